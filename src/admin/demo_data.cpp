@@ -1,0 +1,353 @@
+// A small Italian restaurant with a few rooms: enough to try every screen.
+#include "admin/admin_commands.h"
+#include "frame/database.h"
+#include "frame/decimal.h"
+
+#include <QDate>
+
+namespace velmora::admin {
+
+namespace {
+
+// Adds a row unless one with the same key exists, so the demo can run twice.
+void ensure(Database& db, const QString& table, const QVariantMap& key, QVariantMap values) {
+    if (db.findRecord(table, key)) {
+        return;
+    }
+    for (auto it = key.cbegin(); it != key.cend(); ++it) {
+        values.insert(it.key(), it.value());
+    }
+    db.insertRecord(table, values);
+}
+
+QVariant money(const char* text) { return Decimal::parse(QLatin1String(text))->toVariant(); }
+
+struct Dish {
+    const char* description;
+    const char* category;
+    const char* whole;
+    const char* half; // "" when there is no half portion
+    bool byWeight;
+};
+
+const Dish kDishes[] = {
+    {"BRUSCHETTA AL POMODORO", "ANT", "5.00", "", false},
+    {"TAGLIERE DI SALUMI E FORMAGGI", "ANT", "14.00", "8.00", false},
+    {"CAPRESE DI BUFALA", "ANT", "10.00", "6.00", false},
+    {"CARPACCIO DI MANZO", "ANT", "12.00", "", false},
+    {"INSALATA DI MARE", "ANT", "13.50", "8.00", false},
+    {"FRITTO DI VERDURE IN PASTELLA", "ANT", "7.50", "", false},
+    {"SPAGHETTI ALLA CARBONARA", "PRI", "11.00", "7.00", false},
+    {"TAGLIATELLE AL RAGU'", "PRI", "11.00", "7.00", false},
+    {"RISOTTO AI FUNGHI PORCINI", "PRI", "14.00", "8.50", false},
+    {"LASAGNE ALLA BOLOGNESE", "PRI", "12.00", "", false},
+    {"GNOCCHI AL PESTO", "PRI", "10.50", "6.50", false},
+    {"PASTA E FAGIOLI", "PRI", "9.00", "5.50", false},
+    {"SPAGHETTI ALLE VONGOLE", "PRI", "15.00", "9.00", false},
+    {"ORECCHIETTE CIME DI RAPA", "PRI", "10.00", "6.00", false},
+    {"TORTELLINI IN BRODO", "PRI", "11.50", "7.00", false},
+    {"BISTECCA ALLA FIORENTINA (AL KG)", "SEC", "45.00", "", true},
+    {"PESCE DEL GIORNO (AL KG)", "SEC", "55.00", "", true},
+    {"TAGLIATA DI MANZO RUCOLA E GRANA", "SEC", "19.00", "", false},
+    {"COTOLETTA ALLA MILANESE", "SEC", "16.00", "", false},
+    {"SALTIMBOCCA ALLA ROMANA", "SEC", "15.00", "", false},
+    {"FRITTURA DI CALAMARI E GAMBERI", "SEC", "17.00", "", false},
+    {"POLLO ALLA CACCIATORA", "SEC", "13.00", "", false},
+    {"INVOLTINI DI MELANZANE", "SEC", "12.00", "", false},
+    {"PATATE AL FORNO", "CON", "4.50", "", false},
+    {"INSALATA MISTA", "CON", "4.00", "", false},
+    {"VERDURE GRIGLIATE", "CON", "5.50", "", false},
+    {"SPINACI AL BURRO", "CON", "4.50", "", false},
+    {"PIZZA MARGHERITA", "PIZ", "7.00", "", false},
+    {"PIZZA MARINARA", "PIZ", "6.00", "", false},
+    {"PIZZA DIAVOLA", "PIZ", "8.50", "", false},
+    {"PIZZA QUATTRO STAGIONI", "PIZ", "9.50", "", false},
+    {"PIZZA CAPRICCIOSA", "PIZ", "9.50", "", false},
+    {"CALZONE RIPIENO", "PIZ", "9.00", "", false},
+    {"TIRAMISU'", "DOL", "6.00", "", false},
+    {"PANNA COTTA AI FRUTTI DI BOSCO", "DOL", "5.50", "", false},
+    {"CANNOLO SICILIANO", "DOL", "5.00", "", false},
+    {"SORBETTO AL LIMONE", "DOL", "4.50", "", false},
+    {"TORTA DELLA NONNA", "DOL", "5.50", "", false},
+    {"ACQUA MINERALE 0,75 L", "BEV", "2.50", "", false},
+    {"COCA COLA 0,33 L", "BEV", "3.00", "", false},
+    {"BIRRA ALLA SPINA 0,4 L", "BEV", "5.00", "3.00", false},
+    {"CAFFE' ESPRESSO", "BEV", "1.50", "", false},
+    {"AMARO DELLA CASA", "BEV", "4.00", "", false},
+    {"LIMONCELLO", "BEV", "3.50", "", false},
+    {"VINO DELLA CASA 1/2 L", "VIN", "7.00", "", false},
+    {"VINO DELLA CASA 1 L", "VIN", "12.00", "", false},
+    {"CHIANTI CLASSICO DOCG", "VIN", "24.00", "", false},
+    {"BAROLO DOCG", "VIN", "48.00", "", false},
+    {"PROSECCO DI VALDOBBIADENE", "VIN", "22.00", "", false},
+    {"VERMENTINO DI GALLURA", "VIN", "20.00", "", false},
+};
+
+void settingsAndParameters(Database& db) {
+    ensure(db, QStringLiteral("operatori"), {{QStringLiteral("codice"), QStringLiteral("01")}},
+           {{QStringLiteral("NOME"), QStringLiteral("AMMINISTRATORE")},
+            {QStringLiteral("noscadpassword"), true}});
+    ensure(db, QStringLiteral("operatori"), {{QStringLiteral("codice"), QStringLiteral("02")}},
+           {{QStringLiteral("NOME"), QStringLiteral("CASSA")},
+            {QStringLiteral("NONVEDIPREZZIACQ"), true}});
+    if (db.selectValue(QStringLiteral("SELECT count(*) FROM parametri")) == QLatin1String("0")) {
+        db.insertRecord(QStringLiteral("PARAMETRI"),
+                        {{QStringLiteral("PARDescrizione1"), QStringLiteral("10")},
+                         {QStringLiteral("PARDescrizione2"), QStringLiteral("NR")},
+                         {QStringLiteral("mastrocli"), QStringLiteral("0201")},
+                         {QStringLiteral("mastrofor"), QStringLiteral("0301")},
+                         {QStringLiteral("Contocassa"), QStringLiteral("01010001")},
+                         {QStringLiteral("Contoricavi"), QStringLiteral("05010001")},
+                         {QStringLiteral("GESTIONEINEURO"), true},
+                         {QStringLiteral("LISTINIINEURO"), true},
+                         {QStringLiteral("NUMDECIMALIINQTA"), 2},
+                         {QStringLiteral("PARCifreCodart"), 6},
+                         {QStringLiteral("ValutaImporti"), QStringLiteral("1")}});
+    }
+    ensure(db, QStringLiteral("VALUTE"), {{QStringLiteral("Codice"), QStringLiteral("1")}},
+           {{QStringLiteral("Descrizione"), QStringLiteral("EURO")},
+            {QStringLiteral("DecimaliPrezzi"), 2},
+            {QStringLiteral("DecimaliImporti"), 2}});
+    const struct {
+        const char* code;
+        const char* description;
+        const char* rate;
+        const char* department;
+    } vat[] = {{"10", "IVA 10%", "10", "2"}, {"22", "IVA 22%", "22", "1"}, {"4", "IVA 4%", "4", "3"}};
+    for (const auto& v : vat) {
+        ensure(db, QStringLiteral("Codiva"), {{QStringLiteral("Codice"), QLatin1String(v.code)}},
+               {{QStringLiteral("Descrizione"), QLatin1String(v.description)},
+                {QStringLiteral("Aliquota"), money(v.rate)},
+                {QStringLiteral("RIFECR"), QLatin1String(v.department)}});
+    }
+    const struct {
+        const char* code;
+        const char* description;
+        const char* kind;
+    } payments[] = {{"CONT", "CONTANTI", "C"},
+                    {"POS1", "BANCOMAT", "P"},
+                    {"POS2", "CARTA DI CREDITO", "P"},
+                    {"ASS", "ASSEGNO", "A"},
+                    {"RDVF", "RIMESSA DIRETTA VISTA FATTURA", "R"}};
+    for (const auto& p : payments) {
+        ensure(db, QStringLiteral("Pagamenti"), {{QStringLiteral("codice"), QLatin1String(p.code)}},
+               {{QStringLiteral("descrizione"), QLatin1String(p.description)},
+                {QStringLiteral("TipoPagamento"), QLatin1String(p.kind)},
+                {QStringLiteral("NumeroScadenza"), 1},
+                {QStringLiteral("Scadenza"), QStringLiteral("D")},
+                {QStringLiteral("ChkAttivoRistorante"), true}});
+    }
+    const struct {
+        const char* code;
+        const char* description;
+        const char* report;
+        bool direct;
+    } types[] = {{"R1", "RICEVUTA RISTORANTE", "ricevuta.rpt", true},
+                 {"F1", "FATTURA RISTORANTE", "fattura.rpt", false},
+                 {"O1", "PRESTAZIONE RIST.", "fattura.rpt", true},
+                 {"R2", "RICEVUTA ALBERGO", "ricevuta.rpt", true},
+                 {"F2", "FATTURA ALBERGO", "fattura.rpt", false},
+                 {"O2", "PRESTAZIONE ALBERGO", "fattura.rpt", true},
+                 {"FD", "FATTURA DIFFERITA", "fattura.rpt", false}};
+    for (const auto& t : types) {
+        ensure(db, QStringLiteral("Tipodoc"), {{QStringLiteral("Codice"), QLatin1String(t.code)}},
+               {{QStringLiteral("Descrizione"), QLatin1String(t.description)},
+                {QStringLiteral("Nomereport"), QLatin1String(t.report)},
+                {QStringLiteral("StampaDiretta"), t.direct}});
+    }
+    // The service notes made before the demo existed take the invoice layout.
+    db.execute(QStringLiteral("UPDATE Tipodoc SET Nomereport = 'fattura.rpt' WHERE codice IN "
+                              "('O1', 'O2') AND (Nomereport IS NULL OR Nomereport = '')"));
+    ensure(db, QStringLiteral("caumov"), {{QStringLiteral("codice"), QStringLiteral("VEN")}},
+           {{QStringLiteral("descrizione"), QStringLiteral("VENDITA")}});
+}
+
+void restaurant(Database& db) {
+    auto code = [&](const char* group, const QString& value, const QString& description,
+                    const QString& hall = {}) {
+        QVariantMap key{{QStringLiteral("GRUPPO"), QLatin1String(group)},
+                        {QStringLiteral("CODICE"), value}};
+        if (!hall.isEmpty()) {
+            key.insert(QStringLiteral("SALA"), hall);
+        }
+        ensure(db, QStringLiteral("multicodici"), key,
+               {{QStringLiteral("DESCRIZIONE"), description}});
+    };
+    code("SAL", QStringLiteral("1"), QStringLiteral("SALA PRINCIPALE"));
+    code("SAL", QStringLiteral("2"), QStringLiteral("VERANDA"));
+    code("SAL", QStringLiteral("3"), QStringLiteral("TERRAZZA"));
+    const int tablesPerHall[] = {12, 8, 6};
+    for (int hall = 1; hall <= 3; ++hall) {
+        for (int n = 1; n <= tablesPerHall[hall - 1]; ++n) {
+            const QString table = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+            code("TAV", table, QStringLiteral("Tavolo ") + table, QString::number(hall));
+        }
+    }
+    const char* waiters[] = {"MARCO", "GIULIA", "ANDREA", "FRANCESCA"};
+    for (int i = 0; i < 4; ++i) {
+        code("ADD", QString::number(i + 1), QLatin1String(waiters[i]));
+    }
+    const struct {
+        const char* code;
+        const char* description;
+    } macros[] = {{"CUC", "CUCINA"}, {"PIZ", "PIZZERIA"}, {"BAR", "BAR E CANTINA"}};
+    for (const auto& m : macros) {
+        code("MAC", QLatin1String(m.code), QLatin1String(m.description));
+    }
+    const struct {
+        const char* code;
+        const char* description;
+        const char* macro;
+        bool terminal;
+    } categories[] = {{"ANT", "ANTIPASTI", "CUC", true}, {"PRI", "PRIMI PIATTI", "CUC", true},
+                      {"SEC", "SECONDI PIATTI", "CUC", true}, {"CON", "CONTORNI", "CUC", true},
+                      {"PIZ", "PIZZE", "PIZ", true},      {"DOL", "DOLCI", "CUC", true},
+                      {"BEV", "BEVANDE", "BAR", false},   {"VIN", "VINI", "BAR", false},
+                      {"SER", "SERVIZI", "", false}};
+    for (const auto& c : categories) {
+        ensure(db, QStringLiteral("risto_categ"), {{QStringLiteral("codice"), QLatin1String(c.code)}},
+               {{QStringLiteral("descrizione"), QLatin1String(c.description)},
+                {QStringLiteral("siglass"), QLatin1String(c.macro)},
+                {QStringLiteral("Settore1"), c.terminal}});
+    }
+    int number = 0;
+    for (const Dish& d : kDishes) {
+        const QString dishCode = QStringLiteral("%1").arg(++number, 7, 10, QLatin1Char('0'));
+        QVariantMap values{{QStringLiteral("DESART"), QLatin1String(d.description)},
+                           {QStringLiteral("CATMERCE"), QLatin1String(d.category)},
+                           {QStringLiteral("ALIVA"), QStringLiteral("10")},
+                           {QStringLiteral("UNMIS"), d.byWeight ? QStringLiteral("FO") : QStringLiteral("NR")},
+                           {QStringLiteral("TIPOART"), 99},
+                           {QStringLiteral("PREZZO1"), money(d.whole)},
+                           {QStringLiteral("CHKVENDITAAPESO"), d.byWeight},
+                           {QStringLiteral("FLG_ATTIVOWEB"), true},
+                           {QStringLiteral("DATAINSVAR"), db.dialect().date(QDate(2026, 1, 15))}};
+        if (*d.half != '\0') {
+            values.insert(QStringLiteral("PREZZO2"), money(d.half));
+        }
+        ensure(db, QStringLiteral("Articoli"), {{QStringLiteral("CODART"), dishCode}}, values);
+    }
+    const struct {
+        const char* code;
+        const char* description;
+        const char* price;
+        const char* vat;
+    } services[] = {{"COPERTO", "COPERTO", "2.50", "10"},
+                    {"PASTI", "PASTI RISTORANTE", "0", "10"},
+                    {"MENUFISSO", "MENU' FISSO", "25.00", "10"}};
+    for (const auto& s : services) {
+        ensure(db, QStringLiteral("Articoli"), {{QStringLiteral("CODART"), QLatin1String(s.code)}},
+               {{QStringLiteral("DESART"), QLatin1String(s.description)},
+                {QStringLiteral("CATMERCE"), QStringLiteral("SER")},
+                {QStringLiteral("ALIVA"), QLatin1String(s.vat)},
+                {QStringLiteral("UNMIS"), QStringLiteral("NR")},
+                {QStringLiteral("TIPOART"), 99},
+                {QStringLiteral("PREZZO1"), money(s.price)}});
+    }
+    ensure(db, QStringLiteral("Configurazione"),
+           {{QStringLiteral("COMANDO"), QStringLiteral("RISTO")},
+            {QStringLiteral("CODICE"), QStringLiteral("CODCOPERTO")}},
+           {{QStringLiteral("PARAMETRO"), QStringLiteral("COPERTO")}});
+    ensure(db, QStringLiteral("Configurazione"),
+           {{QStringLiteral("COMANDO"), QStringLiteral("ALB_CODPASTI")}},
+           {{QStringLiteral("PARAMETRO"), QStringLiteral("PASTI")}});
+    ensure(db, QStringLiteral("Configurazione"),
+           {{QStringLiteral("COMANDO"), QStringLiteral("RISTO_CODMENUFISSO")}},
+           {{QStringLiteral("PARAMETRO"), QStringLiteral("MENUFISSO")}});
+    ensure(db, QStringLiteral("Configurazione"),
+           {{QStringLiteral("COMANDO"), QStringLiteral("RISTO_TIPDOC_R1")}},
+           {{QStringLiteral("PARAMETRO"), QStringLiteral("R1")}});
+    ensure(db, QStringLiteral("Configurazione"),
+           {{QStringLiteral("COMANDO"), QStringLiteral("RISTO_TIPDOC_F1")}},
+           {{QStringLiteral("PARAMETRO"), QStringLiteral("F1")}});
+}
+
+void hotel(Database& db) {
+    const char* classes[] = {"SINGOLA", "MATRIMONIALE", "DOPPIA", "TRIPLA", "QUADRUPLA", "QUINTUPLA"};
+    for (int n = 1; n <= 6; ++n) {
+        ensure(db, QStringLiteral("Articoli"), {{QStringLiteral("CODART"), QStringLiteral("PERN0%1").arg(n)}},
+               {{QStringLiteral("DESART"), QStringLiteral("PERNOTTAMENTO CAMERA ") + QLatin1String(classes[n - 1])},
+                {QStringLiteral("ALIVA"), QStringLiteral("10")},
+                {QStringLiteral("UNMIS"), QStringLiteral("NR")},
+                {QStringLiteral("CATMERCE"), QStringLiteral("SER")},
+                {QStringLiteral("TIPOART"), 99}});
+    }
+    const struct {
+        const char* code;
+        const char* description;
+        int base;
+    } rooms[] = {{"101", "CAMERA 101 - VISTA GIARDINO", 60},  {"102", "CAMERA 102 - VISTA GIARDINO", 60},
+                 {"103", "CAMERA 103 - CON BALCONE", 70},    {"104", "CAMERA 104 - FAMILIARE", 80},
+                 {"201", "CAMERA 201 - VISTA MARE", 75},     {"202", "CAMERA 202 - VISTA MARE", 75},
+                 {"203", "SUITE 203", 110},                  {"204", "CAMERA 204 - MANSARDA", 65}};
+    for (const auto& r : rooms) {
+        QVariantMap values{{QStringLiteral("descrizione"), QLatin1String(r.description)}};
+        for (int n = 1; n <= 5; ++n) {
+            const int standard = r.base + (n - 1) * 25;
+            values.insert(QStringLiteral("prezzo%1").arg(n), standard);
+            // Bands A to D: 5 % cheaper each.
+            int band = 0;
+            for (const char letter : {'A', 'B', 'C', 'D'}) {
+                ++band;
+                const Decimal price = Decimal(standard) - Decimal(standard).percent(Decimal(5 * band));
+                values.insert(QStringLiteral("Prezzo%1%2").arg(QLatin1Char(letter)).arg(n),
+                              price.toVariant());
+            }
+        }
+        ensure(db, QStringLiteral("Alb_Camere"), {{QStringLiteral("codice"), QLatin1String(r.code)}}, values);
+    }
+    const struct {
+        const char* name;
+        const char* city;
+        const char* province;
+        const char* phone;
+        int band;
+    } guests[] = {{"ROSSI MARIO", "MILANO", "MI", "333 1234567", 0},
+                  {"BIANCHI LAURA", "TORINO", "TO", "347 7654321", 1},
+                  {"D'ANGELO GIUSEPPE", "NAPOLI", "NA", "328 1112223", 0},
+                  {"MÜLLER HANS", "MÜNCHEN", "", "+49 89 123456", 2},
+                  {"FERRARI CHIARA", "BOLOGNA", "BO", "339 4445556", 0},
+                  {"ESPOSITO ANTONIO", "SALERNO", "SA", "320 9998887", 3}};
+    for (const auto& g : guests) {
+        ensure(db, QStringLiteral("Albergo_Clienti"), {{QStringLiteral("Nominativo"), QString::fromUtf8(g.name)}},
+               {{QStringLiteral("Citta"), QString::fromUtf8(g.city)},
+                {QStringLiteral("Provincia"), QLatin1String(g.province)},
+                {QStringLiteral("Telefono"), QLatin1String(g.phone)},
+                {QStringLiteral("Fascia"), g.band}});
+    }
+}
+
+void customers(Database& db) {
+    const struct {
+        const char* code;
+        const char* name;
+        const char* city;
+        const char* vat;
+    } list[] = {{"0001", "TRATTORIA AMICI SRL", "FIRENZE", "01234567890"},
+                {"0002", "STUDIO LEGALE D'AMICO", "ROMA", "09876543210"},
+                {"0003", "AGENZIA VIAGGI SOLE E MARE SNC", "RIMINI", "11223344556"},
+                {"0004", "ASSOCIAZIONE CULTURALE IL PONTE", "SIENA", ""},
+                {"0005", "BANCA DEL TERRITORIO SPA", "PERUGIA", "66778899001"}};
+    for (const auto& c : list) {
+        ensure(db, QStringLiteral("piacon"),
+               {{QStringLiteral("rifconto"), QStringLiteral("0201") + QLatin1String(c.code)}},
+               {{QStringLiteral("Mastro"), QStringLiteral("0201")},
+                {QStringLiteral("Codice"), QLatin1String(c.code)},
+                {QStringLiteral("RagSoc"), QLatin1String(c.name)},
+                {QStringLiteral("Citta"), QLatin1String(c.city)},
+                {QStringLiteral("partitaIva"), QLatin1String(c.vat)}});
+    }
+}
+
+} // namespace
+
+void fillDemo(Database& db) {
+    Transaction tx(db);
+    settingsAndParameters(db);
+    restaurant(db);
+    hotel(db);
+    customers(db);
+    tx.commit();
+}
+
+} // namespace velmora::admin

@@ -1,0 +1,31 @@
+// Work tables of the dish list and the dish statistics.
+#include "frame/schema.h"
+
+namespace velmora::schema {
+
+QList<TableDef> dishTempTables() {
+    QList<TableDef> tables;
+    // The price list reads a copy of the dishes, under the same name.
+    for (const TableDef& table : suiteTables()) {
+        if (table.name == QLatin1String("Articoli")) {
+            tables.append(table);
+        }
+    }
+    for (const char* name : {"gruppi1", "gruppi2"}) {
+        tables.append(TableBuilder(QLatin1String(name))
+                          .text(QStringLiteral("CODICE"), 10)
+                          .text(QStringLiteral("DESCRIZIONE"), 50));
+    }
+    tables.append(TableBuilder(QStringLiteral("tmp_statpiatti"))
+                      .text(QStringLiteral("Codart"), 20)
+                      .text(QStringLiteral("Desart"), 60)
+                      .text(QStringLiteral("Catmerce"), 10)
+                      .number(QStringLiteral("QtaPranzo"))
+                      .number(QStringLiteral("QtaCena"))
+                      .currency(QStringLiteral("ImportoPranzo"))
+                      .currency(QStringLiteral("ImportoCena"))
+                      .key(QStringLiteral("Codart")));
+    return tables;
+}
+
+} // namespace velmora::schema

@@ -1,0 +1,134 @@
+// The shared sales-document tables and the editor's work tables.
+#include "frame/schema.h"
+
+namespace velmora::schema {
+
+namespace {
+
+TableDef headers() {
+    TableBuilder t(QStringLiteral("TABFAT01"));
+    t.counter(QStringLiteral("id"))
+        .text(QStringLiteral("TIPDOC"), 2)
+        .text(QStringLiteral("Anndoc"), 4)
+        .int32(QStringLiteral("Numdoc"))
+        .date(QStringLiteral("datdoc"))
+        .texts({"RAgbol", "codmag", "caumag", "codspe", "codage", "codvet", "Trasp"}, 20)
+        .text(QStringLiteral("Codcf"), 8)
+        .text(QStringLiteral("Ragsoc"), 40)
+        .text(QStringLiteral("Ragsoc1"), 40)
+        .text(QStringLiteral("Indir"), 60)
+        .text(QStringLiteral("CAP"), 5)
+        .text(QStringLiteral("LOcal"), 30)
+        .text(QStringLiteral("Prov"), 2)
+        .text(QStringLiteral("PartitaIVA"), 11)
+        .text(QStringLiteral("CodFisc"), 16)
+        .int16(QStringLiteral("Flag"))
+        .text(QStringLiteral("Annmag"), 4)
+        .text(QStringLiteral("Descrtipodoc"), 40)
+        .text(QStringLiteral("SUFNUM"), 10)
+        .text(QStringLiteral("Codpag"), 5)
+        .text(QStringLiteral("DescrTipopag"), 40)
+        .text(QStringLiteral("Annotazione1"), 60)
+        .text(QStringLiteral("Annotazione2"), 60)
+        .text(QStringLiteral("CodBan"), 10)
+        .text(QStringLiteral("DescrBanca"), 60)
+        .text(QStringLiteral("Trasportoacura"), 20)
+        .text(QStringLiteral("VSRifer"), 30)
+        .text(QStringLiteral("Aspetto"), 10)
+        .text(QStringLiteral("DescrAspettoBeni"), 60)
+        .text(QStringLiteral("DescrCausaleTrasporto"), 60)
+        .date(QStringLiteral("DataInizioTrasporto"))
+        .text(QStringLiteral("OraInizioTrasporto"), 5)
+        .text(QStringLiteral("Rifdoc"), 14)
+        .int32(QStringLiteral("WebId"))
+        .int32(QStringLiteral("NumBol"))
+        .text(QStringLiteral("Coddes"), 10)
+        .currencies({"TotaleMerce", "NettoMerce", "SpeseTrasporto", "Totaledoc", "TotImp", "TotIva",
+                     "Tot001", "Tot004"})
+        .int16(QStringLiteral("Colli"))
+        .currency(QStringLiteral("Peso"));
+    for (int slot = 1; slot <= 5; ++slot) {
+        t.text(QStringLiteral("CodIVA%1").arg(slot), 4)
+            .currency(QStringLiteral("ImponibileIVA%1").arg(slot))
+            .number(QStringLiteral("AliquotaIva%1").arg(slot))
+            .currency(QStringLiteral("ImpostaIva%1").arg(slot))
+            .text(QStringLiteral("Intestazione%1").arg(slot), 40);
+    }
+    t.text(QStringLiteral("CodIvaSpTrasporto"), 4)
+        .memo(QStringLiteral("desdoc"))
+        .texts({"Destinatario", "DestinaTARIO2", "DestinaTARIO3"}, 80)
+        .text(QStringLiteral("VSORD"), 20)
+        .int32(QStringLiteral("idsdi"))
+        // Two workstations can never issue the same number of one type and year.
+        .unique(QStringLiteral("tabfat01_idx1"),
+                {QStringLiteral("Anndoc"), QStringLiteral("TIPDOC"), QStringLiteral("Numdoc")})
+        .index(QStringLiteral("tabfat01_rifdoc"), {QStringLiteral("Rifdoc")})
+        .index(QStringLiteral("tabfat01_webid"), {QStringLiteral("WebId")})
+        .index(QStringLiteral("tabfat01_numbol"), {QStringLiteral("NumBol")})
+        .index(QStringLiteral("tabfat01_datdoc"), {QStringLiteral("datdoc")});
+    return t;
+}
+
+TableDef lines() {
+    return TableBuilder(QStringLiteral("TABFAT02"))
+        .counter(QStringLiteral("id"))
+        .text(QStringLiteral("Tipdoc"), 2)
+        .text(QStringLiteral("Anndoc"), 4)
+        .int32(QStringLiteral("Numdoc"))
+        .int32(QStringLiteral("Numrig"))
+        .text(QStringLiteral("Lisart"), 4)
+        .text(QStringLiteral("Codmag"), 2)
+        .text(QStringLiteral("CODDIV"), 3)
+        .text(QStringLiteral("Codart"), 20)
+        .text(QStringLiteral("Desart"), 60)
+        .number(QStringLiteral("Quanti"))
+        .currency(QStringLiteral("Prezzo"))
+        .currency(QStringLiteral("Vnetto"))
+        .text(QStringLiteral("OmaSco"), 1)
+        .text(QStringLiteral("Aliva"), 4)
+        .text(QStringLiteral("unmis"), 2)
+        .text(QStringLiteral("CodMer"), 10)
+        .text(QStringLiteral("CODCF"), 8)
+        .text(QStringLiteral("Rifdoc"), 14)
+        .date(QStringLiteral("datdoc"))
+        .index(QStringLiteral("tabfat02_rifdoc"), {QStringLiteral("Rifdoc"), QStringLiteral("Numrig")})
+        .index(QStringLiteral("tabfat02_doc"),
+               {QStringLiteral("Anndoc"), QStringLiteral("Tipdoc"), QStringLiteral("Numdoc")});
+}
+
+TableDef workLines(const QString& name, bool keyedByCategory) {
+    TableBuilder t(name);
+    if (!keyedByCategory) {
+        t.counter(QStringLiteral("Id")).int32(QStringLiteral("Idtesta"));
+    }
+    t.text(QStringLiteral("Codart"), 20)
+        .text(QStringLiteral("Desart"), 60)
+        .number(QStringLiteral("Quantita"))
+        .currency(QStringLiteral("PrezzoUn"))
+        .currency(QStringLiteral("Totale"))
+        .yesNo(QStringLiteral("FlgMezzaPorzione"))
+        .text(QStringLiteral("Macrocateg"), 10)
+        .text(QStringLiteral("Codiva"), 4);
+    if (keyedByCategory) {
+        t.key(QStringLiteral("Codart"));
+    } else {
+        t.text(QStringLiteral("Unmis"), 2).text(QStringLiteral("Note"), 255);
+    }
+    return t;
+}
+
+} // namespace
+
+QList<TableDef> documentTables() { return {headers(), lines()}; }
+
+QList<TableDef> documentTempTables() {
+    return {
+        workLines(QStringLiteral("risto_docrighe"), false),
+        workLines(QStringLiteral("tabfat02_ragg"), true),
+        // Copies of one document for the booking account.
+        headers(),
+        lines(),
+    };
+}
+
+} // namespace velmora::schema

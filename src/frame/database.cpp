@@ -1,0 +1,445 @@
+#include "frame/database.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace velmora {
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+// SQLite result codes and PostgreSQL classes that mean "this is no database of ours".
+bool isForeignFile(const QSqlError& error, Engine engine) {
+    const QString code = error.nativeErrorCode();
+    if (engine == Engine::SQLite) {
+        return code == QLatin1String("26") || code == QLatin1String("11"); // NOTADB, CORRUPT
+    }
+    return code == QLatin1String("3D000"); // database does not exist
+}
+
+// A null QString would be bound as Null; the shared tables tell "" from Null.
+QVariant bindable(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString && value.toString().isNull()) {
+        return QVariant(QString::fromLatin1(""));
+    }
+    return value;
+}
+
+QString fieldText(const QVariant& value) {
+    if (value.isNull()) {
+        return {};
+    }
+    if (value.typeId() == QMetaType::Bool) {
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    if (value.typeId() == QMetaType::QDate) {
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    return value.toString();
+}
+
+} // namespace
+
+DbError::DbError(int number, QString source, QString description, QString nativeCode)
+    : std::runtime_error(description.toStdString()), number_(number), source_(std::move(source)),
+      description_(std::move(description)), nativeCode_(std::move(nativeCode)) {}
+
+bool DbError::isConstraintViolation() const {
+    // 23505 unique, 23P01 exclusion; SQLite 19 constraint (and the booking trigger).
+    return nativeCode_ == QLatin1String("23505") || nativeCode_ == QLatin1String("23P01") ||
+           nativeCode_ == QLatin1String("19") || nativeCode_ == QLatin1String("2067") ||
+           nativeCode_ == QLatin1String("1555");
+}
+
+bool Database::isServerLocation(const QString& location) {
+    return location.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           location.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+QString Database::displayLocation(const QString& location) {
+    if (!isServerLocation(location)) {
+        return location;
+    }
+    QUrl url(location);
+    url.setPassword(QString());
+    return url.toString();
+}
+
+bool Database::isIdentifier(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return pattern.match(name).hasMatch();
+}
+
+Database::Database(QString location, Engine engine)
+    : location_(std::move(location)),
+      connectionName_(QStringLiteral("velmora-%1").arg(connectionCounter.fetchAndAddRelaxed(1))),
+      dialect_(engine) {}
+
+Database::~Database() {
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        if (db.isOpen()) {
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+std::unique_ptr<Database> Database::open(const QString& location, OpenMode mode) {
+    const bool server = isServerLocation(location);
+    std::unique_ptr<Database> db(
+        new Database(location, server ? Engine::PostgreSQL : Engine::SQLite));
+    db->connect(mode);
+    return db;
+}
+
+void Database::connect(OpenMode mode) {
+    const bool pg = dialect_.isPostgres();
+    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+                          ? QSqlDatabase::database(connectionName_, false)
+                          : QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL")
+                                                         : QStringLiteral("QSQLITE"),
+                                                     connectionName_);
+    if (!db.isValid()) {
+        throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                      QStringLiteral("Driver del database non disponibile"));
+    }
+    if (pg) {
+        const QUrl url(location_);
+        if (!url.isValid() || url.host().isEmpty() || url.path().size() < 2) {
+            throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                          QStringLiteral("Indirizzo del database non valido: ") +
+                              displayLocation(location_));
+        }
+        db.setHostName(url.host());
+        db.setPort(url.port(5432));
+        db.setDatabaseName(url.path().mid(1));
+        db.setUserName(url.userName());
+        // Normally empty: libpq then reads PGPASSWORD or ~/.pgpass.
+        db.setPassword(url.password());
+        QStringList options{QStringLiteral("connect_timeout=10")};
+        for (const auto& item : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+            if (isIdentifier(item.first)) {
+                options << item.first + QLatin1Char('=') + item.second;
+            }
+        }
+        db.setConnectOptions(options.join(QLatin1Char(';')));
+    } else {
+        if (mode == OpenMode::ExistingOnly && !QFileInfo::exists(location_)) {
+            throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                          QStringLiteral("File database: ") + location_ +
+                              QStringLiteral(" inesistente!"));
+        }
+        db.setDatabaseName(location_);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        throw DbError(isForeignFile(error, engine()) ? DbError::kUnrecognizedDatabase
+                                                     : DbError::kGeneric,
+                      QStringLiteral("Database"), error.text(), error.nativeErrorCode());
+    }
+    if (!pg) {
+        // Reading the schema proves the file really is a database.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+            !probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const QSqlError error = probe.lastError();
+            db.close();
+            throw DbError(isForeignFile(error, engine()) ? DbError::kUnrecognizedDatabase
+                                                         : DbError::kGeneric,
+                          QStringLiteral("Database"), error.text(), error.nativeErrorCode());
+        }
+    }
+}
+
+QSqlDatabase Database::connection() {
+    QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+    if (!db.isOpen() && transactionDepth_ == 0) {
+        connect(OpenMode::ExistingOnly);
+        db = QSqlDatabase::database(connectionName_, false);
+    }
+    return db;
+}
+
+void Database::fail(const QSqlError& error, const QString& sql) const {
+    int number = DbError::kGeneric;
+    if (isForeignFile(error, engine())) {
+        number = DbError::kUnrecognizedDatabase;
+    } else if (error.nativeErrorCode() == QLatin1String("22P02")) {
+        number = DbError::kTypeMismatch;
+    }
+    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    throw DbError(number, QStringLiteral("Database"), text + QStringLiteral(" [") + sql + QLatin1Char(']'),
+                  error.nativeErrorCode());
+}
+
+QSqlQuery Database::run(const QString& sql, const QVariantList& params) {
+    for (int attempt = 0;; ++attempt) {
+        QSqlDatabase db = connection();
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        bool ok = false;
+        if (params.isEmpty()) {
+            ok = query.exec(sql);
+        } else {
+            ok = query.prepare(sql);
+            if (ok) {
+                for (const QVariant& value : params) {
+                    query.addBindValue(bindable(value));
+                }
+                ok = query.exec();
+            }
+        }
+        if (ok) {
+            return query;
+        }
+        const QSqlError error = query.lastError();
+        // A dropped server connection is reopened once, outside transactions.
+        if (attempt == 0 && transactionDepth_ == 0 && error.type() == QSqlError::ConnectionError &&
+            dialect_.isPostgres()) {
+            db.close();
+            continue;
+        }
+        if (transactionDepth_ > 0) {
+            rollbackOnly_ = true;
+        }
+        fail(error, sql);
+    }
+}
+
+QSqlQuery Database::exec(const QString& sql, const QVariantList& params) {
+    return run(sql, params);
+}
+
+int Database::execute(const QString& sql, const QVariantList& params) {
+    QSqlQuery query = run(sql, params);
+    return query.numRowsAffected();
+}
+
+QString Database::selectValue(const QString& sql, const QVariantList& params) {
+    QSqlQuery query = run(sql, params);
+    if (!query.next()) {
+        return {};
+    }
+    return fieldText(query.value(0));
+}
+
+QString Database::selectPair(const QString& sql, const QVariantList& params) {
+    QSqlQuery query = run(sql, params);
+    if (!query.next()) {
+        return {};
+    }
+    return fieldText(query.value(0)) + QLatin1Char('|') + fieldText(query.value(1));
+}
+
+std::optional<QSqlRecord> Database::selectRow(const QString& sql, const QVariantList& params) {
+    QSqlQuery query = run(sql, params);
+    if (!query.next()) {
+        return std::nullopt;
+    }
+    return query.record();
+}
+
+QList<QSqlRecord> Database::selectRows(const QString& sql, const QVariantList& params) {
+    QSqlQuery query = run(sql, params);
+    QList<QSqlRecord> rows;
+    while (query.next()) {
+        rows.append(query.record());
+    }
+    return rows;
+}
+
+QString Database::whereClause(const QVariantMap& key, QVariantList& params) {
+    QStringList terms;
+    for (auto it = key.cbegin(); it != key.cend(); ++it) {
+        if (!isIdentifier(it.key())) {
+            throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                          QStringLiteral("Nome di colonna non valido: ") + it.key());
+        }
+        if (it.value().isNull()) {
+            terms << it.key() + QStringLiteral(" IS NULL");
+        } else {
+            terms << it.key() + QStringLiteral(" = ?");
+            params << it.value();
+        }
+    }
+    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+}
+
+static void checkTable(const QString& table) {
+    if (!Database::isIdentifier(table)) {
+        throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                      QStringLiteral("Nome di tabella non valido: ") + table);
+    }
+}
+
+std::optional<QSqlRecord> Database::findRecord(const QString& table, const QVariantMap& key) {
+    checkTable(table);
+    QVariantList params;
+    const QString where = whereClause(key, params);
+    return selectRow(QStringLiteral("SELECT * FROM ") + table + where + QStringLiteral(" LIMIT 1"),
+                     params);
+}
+
+QVariant Database::insertRecord(const QString& table, const QVariantMap& values,
+                                const QString& idColumn) {
+    checkTable(table);
+    QStringList columns;
+    QStringList marks;
+    QVariantList params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!isIdentifier(it.key())) {
+            throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                          QStringLiteral("Nome di colonna non valido: ") + it.key());
+        }
+        columns << it.key();
+        marks << QStringLiteral("?");
+        params << it.value();
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + table;
+    sql += columns.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                             : QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+                                   QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
+                                   QLatin1Char(')');
+    if (idColumn.isEmpty()) {
+        run(sql, params);
+        return {};
+    }
+    if (!isIdentifier(idColumn)) {
+        throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                      QStringLiteral("Nome di colonna non valido: ") + idColumn);
+    }
+    QSqlQuery query = run(sql + QStringLiteral(" RETURNING ") + idColumn, params);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+int Database::updateRecords(const QString& table, const QVariantMap& key,
+                            const QVariantMap& values) {
+    checkTable(table);
+    if (values.isEmpty()) {
+        return 0;
+    }
+    QStringList sets;
+    QVariantList params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (!isIdentifier(it.key())) {
+            throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                          QStringLiteral("Nome di colonna non valido: ") + it.key());
+        }
+        sets << it.key() + QStringLiteral(" = ?");
+        params << it.value();
+    }
+    const QString where = whereClause(key, params);
+    return execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
+                       sets.join(QStringLiteral(", ")) + where,
+                   params);
+}
+
+int Database::deleteRecords(const QString& table, const QVariantMap& key) {
+    checkTable(table);
+    QVariantList params;
+    const QString where = whereClause(key, params);
+    return execute(QStringLiteral("DELETE FROM ") + table + where, params);
+}
+
+QStringList Database::tableNames() {
+    if (dialect_.isPostgres()) {
+        QStringList names;
+        for (const QSqlRecord& row :
+             selectRows(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                       "WHERE table_schema = current_schema()"))) {
+            names << row.value(0).toString();
+        }
+        return names;
+    }
+    QStringList names;
+    for (const QSqlRecord& row : selectRows(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+             "AND name NOT LIKE 'sqlite_%'"))) {
+        names << row.value(0).toString();
+    }
+    return names;
+}
+
+bool Database::tableExists(const QString& table) {
+    const QString wanted = table.toUpper();
+    for (const QString& name : tableNames()) {
+        if (name.toUpper() == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList Database::columnNames(const QString& table) {
+    QStringList names;
+    if (dialect_.isPostgres()) {
+        for (const QSqlRecord& row : selectRows(
+                 QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                "WHERE table_schema = current_schema() AND lower(table_name) = "
+                                "lower(?) ORDER BY ordinal_position"),
+                 {table})) {
+            names << row.value(0).toString();
+        }
+        return names;
+    }
+    checkTable(table);
+    for (const QSqlRecord& row :
+         selectRows(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table})) {
+        names << row.value(0).toString();
+    }
+    return names;
+}
+
+void Database::begin() {
+    if (transactionDepth_++ > 0) {
+        return;
+    }
+    rollbackOnly_ = false;
+    try {
+        run(dialect_.isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"),
+            {});
+    } catch (...) {
+        transactionDepth_ = 0;
+        throw;
+    }
+}
+
+void Database::commit() {
+    if (transactionDepth_ == 0) {
+        return;
+    }
+    if (--transactionDepth_ > 0) {
+        return;
+    }
+    if (rollbackOnly_) {
+        rollbackOnly_ = false;
+        run(QStringLiteral("ROLLBACK"), {});
+        throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                      QStringLiteral("Transazione annullata dopo un errore"));
+    }
+    run(QStringLiteral("COMMIT"), {});
+}
+
+void Database::rollback() {
+    if (transactionDepth_ == 0) {
+        return;
+    }
+    if (--transactionDepth_ > 0) {
+        rollbackOnly_ = true;
+        return;
+    }
+    rollbackOnly_ = false;
+    run(QStringLiteral("ROLLBACK"), {});
+}
+
+} // namespace velmora

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "frame/sql_dialect.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace velmora {
+
+// A failure of the database engine, carried up to the shared error report.
+class DbError : public std::runtime_error {
+public:
+    // Error numbers the error report treats apart.
+    static constexpr int kUnrecognizedDatabase = 3343;
+    static constexpr int kTypeMismatch = 13;
+    static constexpr int kGeneric = 3146;
+
+    DbError(int number, QString source, QString description, QString nativeCode = {});
+
+    int number() const { return number_; }
+    const QString& source() const { return source_; }
+    const QString& description() const { return description_; }
+    // SQLSTATE on PostgreSQL, the result code on SQLite.
+    const QString& nativeCode() const { return nativeCode_; }
+    // A unique index or exclusion constraint refused the write.
+    bool isConstraintViolation() const;
+
+private:
+    int number_;
+    QString source_;
+    QString description_;
+    QString nativeCode_;
+};
+
+// One database, SQLite file or PostgreSQL server, reached through one
+// connection that is reopened when lost. Every statement binds its inputs.
+class Database {
+public:
+    enum class OpenMode { ExistingOnly, CreateIfMissing };
+
+    // A SQLite file path or "postgresql://user@host:port/dbname". Throws DbError.
+    static std::unique_ptr<Database> open(const QString& location,
+                                          OpenMode mode = OpenMode::ExistingOnly);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    static bool isServerLocation(const QString& location);
+    // The location without any password, fit to show or log.
+    static QString displayLocation(const QString& location);
+
+    const QString& location() const { return location_; }
+    const SqlDialect& dialect() const { return dialect_; }
+    Engine engine() const { return dialect_.engine(); }
+
+    // Runs a statement with positional '?' parameters; throws DbError.
+    QSqlQuery exec(const QString& sql, const QVariantList& params = {});
+    // Rows affected by an action statement.
+    int execute(const QString& sql, const QVariantList& params = {});
+    // First column of the first row as text; "" for no row or Null.
+    QString selectValue(const QString& sql, const QVariantList& params = {});
+    // First two columns of the first row joined by "|"; "" for no row.
+    QString selectPair(const QString& sql, const QVariantList& params = {});
+    std::optional<QSqlRecord> selectRow(const QString& sql, const QVariantList& params = {});
+    QList<QSqlRecord> selectRows(const QString& sql, const QVariantList& params = {});
+
+    // Record access by column values. Table and column names come from the
+    // program itself, never from input; they are checked as plain identifiers.
+    std::optional<QSqlRecord> findRecord(const QString& table, const QVariantMap& key);
+    // Inserts and returns the new value of idColumn when given (read back from
+    // the insert itself).
+    QVariant insertRecord(const QString& table, const QVariantMap& values,
+                          const QString& idColumn = {});
+    int updateRecords(const QString& table, const QVariantMap& key, const QVariantMap& values);
+    int deleteRecords(const QString& table, const QVariantMap& key);
+
+    bool tableExists(const QString& table);
+    QStringList tableNames();
+    // Column names of a table as the engine reports them.
+    QStringList columnNames(const QString& table);
+
+    // Transactions nest: only the outermost begins and commits.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return transactionDepth_ > 0; }
+
+    static bool isIdentifier(const QString& name);
+
+private:
+    Database(QString location, Engine engine);
+    void connect(OpenMode mode);
+    QSqlDatabase connection();
+    [[noreturn]] void fail(const QSqlError& error, const QString& sql) const;
+    QSqlQuery run(const QString& sql, const QVariantList& params);
+    static QString whereClause(const QVariantMap& key, QVariantList& params);
+
+    QString location_;
+    QString connectionName_;
+    SqlDialect dialect_;
+    int transactionDepth_ = 0;
+    bool rollbackOnly_ = false;
+};
+
+// Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : db_(db) { db_.begin(); }
+    ~Transaction() {
+        if (!done_) {
+            try {
+                db_.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit() {
+        db_.commit();
+        done_ = true;
+    }
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,250 @@
+#include "frame/schema.h"
+
+#include "frame/database.h"
+
+#include <QSet>
+
+namespace velmora {
+
+TableBuilder& TableBuilder::texts(std::initializer_list<const char*> names, int size) {
+    for (const char* name : names) {
+        text(QLatin1String(name), size);
+    }
+    return *this;
+}
+
+TableBuilder& TableBuilder::yesNos(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        yesNo(QLatin1String(name));
+    }
+    return *this;
+}
+
+TableBuilder& TableBuilder::currencies(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        currency(QLatin1String(name));
+    }
+    return *this;
+}
+
+namespace schema {
+
+namespace {
+
+// Names with blanks (kept from the shared database) need quoting; both
+// engines then match them exactly, so they are always written in lower case.
+QString sqlName(const QString& name) {
+    if (name.contains(QLatin1Char(' '))) {
+        return QLatin1Char('"') + name.toLower() + QLatin1Char('"');
+    }
+    return name;
+}
+
+QString columnSql(const ColumnDef& column, const SqlDialect& dialect) {
+    return sqlName(column.name) + QLatin1Char(' ') + dialect.columnType(column.type, column.size);
+}
+
+QStringList indexSql(const TableDef& table) {
+    QStringList out;
+    for (const IndexDef& index : table.indexes) {
+        QStringList columns;
+        for (const QString& c : index.columns) {
+            columns << sqlName(c);
+        }
+        out << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                   .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name,
+                        sqlName(table.name), columns.join(QStringLiteral(", ")));
+    }
+    return out;
+}
+
+// The database itself refuses a second booking of a room for overlapping nights.
+QStringList bookingGuardSql(const SqlDialect& dialect) {
+    if (dialect.isPostgres()) {
+        return {QStringLiteral(
+            "ALTER TABLE alb_prenotazioni ADD CONSTRAINT alb_prenotazioni_camera_libera "
+            "EXCLUDE USING gist ((lower(camera::text)) WITH =, "
+            "daterange(least(datainizio, datafine), greatest(datainizio, datafine), '[]') WITH &&) "
+            "WHERE (id > 0 AND camera IS NOT NULL AND datainizio IS NOT NULL AND datafine IS NOT "
+            "NULL)")};
+    }
+    const QString overlap = QStringLiteral(
+        " WHEN NEW.camera IS NOT NULL AND NEW.datainizio IS NOT NULL AND NEW.datafine IS NOT NULL"
+        " BEGIN SELECT RAISE(ABORT, 'camera occupata nel periodo richiesto') WHERE EXISTS ("
+        "SELECT 1 FROM alb_prenotazioni b WHERE b.id > 0 AND b.camera = NEW.camera"
+        " AND (NEW.id IS NULL OR b.id <> NEW.id)"
+        " AND b.datainizio <= NEW.datafine AND b.datafine >= NEW.datainizio); END");
+    return {QStringLiteral("CREATE TRIGGER IF NOT EXISTS alb_prenotazioni_camera_libera_ins "
+                           "BEFORE INSERT ON alb_prenotazioni") +
+                overlap,
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS alb_prenotazioni_camera_libera_upd "
+                           "BEFORE UPDATE OF camera, datainizio, datafine ON alb_prenotazioni") +
+                overlap};
+}
+
+void createTables(Database& db, const QList<TableDef>& tables) {
+    QSet<QString> existing;
+    for (const QString& name : db.tableNames()) {
+        existing.insert(name.toLower());
+    }
+    for (const TableDef& table : tables) {
+        if (existing.contains(table.name.toLower())) {
+            continue;
+        }
+        db.execute(createTableSql(table, db.dialect()));
+        for (const QString& sql : indexSql(table)) {
+            db.execute(sql);
+        }
+        existing.insert(table.name.toLower());
+        if (table.name.compare(QLatin1String("Alb_Prenotazioni"), Qt::CaseInsensitive) == 0) {
+            for (const QString& sql : bookingGuardSql(db.dialect())) {
+                db.execute(sql);
+            }
+        }
+    }
+}
+
+} // namespace
+
+QString createTableSql(const TableDef& table, const SqlDialect& dialect) {
+    QStringList parts;
+    bool hasCounter = false;
+    for (const ColumnDef& column : table.columns) {
+        if (column.type == ColumnType::Counter && !hasCounter) {
+            parts << dialect.counterKey(column.name);
+            hasCounter = true;
+        } else {
+            parts << columnSql(column, dialect);
+        }
+    }
+    if (!hasCounter && !table.keyColumns.isEmpty()) {
+        QStringList key;
+        for (const QString& c : table.keyColumns.split(QLatin1Char(','))) {
+            key << sqlName(c.trimmed());
+        }
+        parts << QStringLiteral("PRIMARY KEY (") + key.join(QStringLiteral(", ")) + QLatin1Char(')');
+    } else if (hasCounter && !table.keyColumns.isEmpty()) {
+        parts << QStringLiteral("UNIQUE (") + table.keyColumns + QLatin1Char(')');
+    }
+    return QStringLiteral("CREATE TABLE ") + sqlName(table.name) + QStringLiteral(" (") +
+           parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QList<TableDef> mainTables() {
+    return frameTables() + suiteTables() + restaurantTables() + hotelTables() + documentTables();
+}
+
+QList<TableDef> tempTables() {
+    return restaurantTempTables() + hotelTempTables() + documentTempTables() + dishTempTables();
+}
+
+void createMain(Database& db) {
+    if (db.dialect().isPostgres()) {
+        // Outside the transaction: another workstation may be creating them too.
+        db.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+        db.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS btree_gist"));
+    }
+    Transaction tx(db);
+    createTables(db, mainTables());
+    QSet<QString> existing;
+    for (const QString& name : db.tableNames()) {
+        existing.insert(name.toLower());
+    }
+    for (const ViewDef& view : hotelViews(db.dialect())) {
+        if (!existing.contains(view.name.toLower())) {
+            db.execute(QStringLiteral("CREATE VIEW ") + view.name + QStringLiteral(" AS ") +
+                       view.select);
+        }
+    }
+    tx.commit();
+}
+
+void createTemp(Database& db) {
+    Transaction tx(db);
+    createTables(db, tempTables());
+    tx.commit();
+}
+
+QList<UpgradeField> upgradeFields() {
+    QList<UpgradeField> fields{
+        {QStringLiteral("Articoli"), {QStringLiteral("CHKVENDITAAPESO"), ColumnType::YesNo}},
+        {QStringLiteral("Multicodici"), {QStringLiteral("TAVPOSTI"), ColumnType::Int16}},
+        {QStringLiteral("Multicodici"), {QStringLiteral("TAVTIPO"), ColumnType::Text, 1}},
+        {QStringLiteral("Multicodici"), {QStringLiteral("TAVMISURA"), ColumnType::Text, 40}},
+        {QStringLiteral("Multicodici"), {QStringLiteral("RISTOLIVELLO"), ColumnType::Int16}},
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("PrezzoGiorno"), ColumnType::Currency}},
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("Sconto"), ColumnType::Currency}},
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("FlgTest"), ColumnType::YesNo}},
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("Status"), ColumnType::Text, 1}},
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("ARRIVATO"), ColumnType::YesNo}},
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("NONPRONTA"), ColumnType::YesNo}},
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("NOTA2"), ColumnType::Text, 60}},
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("IDPENSIONE"), ColumnType::Int16}},
+        {QStringLiteral("Alb_PrenotazioniADD"), {QStringLiteral("FlgNonAccorpare"), ColumnType::YesNo}},
+        {QStringLiteral("Albergo_Clienti"), {QStringLiteral("Fascia"), ColumnType::Int16}},
+    };
+    for (const char band : {'A', 'B', 'C', 'D'}) {
+        for (int n = 1; n <= 5; ++n) {
+            fields.append({QStringLiteral("Alb_Camere"),
+                           {QStringLiteral("Prezzo%1%2").arg(QLatin1Char(band)).arg(n),
+                            ColumnType::Currency}});
+        }
+    }
+    fields.append({QStringLiteral("risto_contitesta"), {QStringLiteral("IdPrenotazione"), ColumnType::Int32}});
+    fields.append({QStringLiteral("risto_contitesta"), {QStringLiteral("CODPAG"), ColumnType::Text, 5}});
+    fields.append({QStringLiteral("risto_contitesta"), {QStringLiteral("POC"), ColumnType::Text, 1}});
+    fields.append({QStringLiteral("risto_contitesta"), {QStringLiteral("IDOSPITE"), ColumnType::Int32}});
+    return fields;
+}
+
+int upgrade(Database& db) {
+    const QList<UpgradeField> fields = upgradeFields();
+    // Each table's columns are read once, upper-cased for comparison.
+    QHash<QString, QSet<QString>> columnsOf;
+    QSet<QString> tables;
+    for (const QString& name : db.tableNames()) {
+        tables.insert(name.toUpper());
+    }
+    auto columns = [&](const QString& table) -> QSet<QString>& {
+        const QString key = table.toUpper();
+        auto it = columnsOf.find(key);
+        if (it == columnsOf.end()) {
+            QSet<QString> names;
+            for (const QString& c : db.columnNames(table)) {
+                names.insert(c.toUpper());
+            }
+            it = columnsOf.insert(key, names);
+        }
+        return it.value();
+    };
+
+    // The room prices are tested on their last field only: a table that has
+    // PREZZOD5 gets none of them.
+    const QString rooms = QStringLiteral("ALB_CAMERE");
+    const bool roomPricesPresent =
+        tables.contains(rooms) && columns(rooms).contains(QStringLiteral("PREZZOD5"));
+
+    Transaction tx(db);
+    int added = 0;
+    for (const UpgradeField& field : fields) {
+        if (!tables.contains(field.table.toUpper())) {
+            continue;
+        }
+        if (roomPricesPresent && field.table.toUpper() == rooms) {
+            continue;
+        }
+        QSet<QString>& existing = columns(field.table);
+        if (existing.contains(field.column.name.toUpper())) {
+            continue;
+        }
+        db.execute(QStringLiteral("ALTER TABLE ") + field.table + QStringLiteral(" ADD COLUMN ") +
+                   columnSql(field.column, db.dialect()));
+        existing.insert(field.column.name.toUpper());
+        ++added;
+    }
+    tx.commit();
+    return added;
+}
+
+} // namespace schema
+} // namespace velmora

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "frame/sql_dialect.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+
+namespace velmora {
+
+class Database;
+
+struct ColumnDef {
+    QString name;
+    ColumnType type = ColumnType::Text;
+    int size = 0; // text size; 0 for other types
+};
+
+struct IndexDef {
+    QString name;
+    QStringList columns;
+    bool unique = false;
+};
+
+struct TableDef {
+    QString name;
+    QList<ColumnDef> columns;   // the first Counter column is the key
+    QList<IndexDef> indexes;
+    QString keyColumns;         // composite primary key, comma separated (when no counter)
+};
+
+struct ViewDef {
+    QString name;
+    QString select;
+};
+
+// Builds table definitions tersely: table("KESHOP").counter("id").text("Chiave", 40)...
+class TableBuilder {
+public:
+    explicit TableBuilder(QString name) { def_.name = std::move(name); }
+    TableBuilder& counter(const QString& name) { return add(name, ColumnType::Counter); }
+    TableBuilder& text(const QString& name, int size = 255) {
+        def_.columns.append({name, ColumnType::Text, size});
+        return *this;
+    }
+    TableBuilder& texts(std::initializer_list<const char*> names, int size = 255);
+    TableBuilder& memo(const QString& name) { return add(name, ColumnType::Memo); }
+    TableBuilder& yesNo(const QString& name) { return add(name, ColumnType::YesNo); }
+    TableBuilder& yesNos(std::initializer_list<const char*> names);
+    TableBuilder& int16(const QString& name) { return add(name, ColumnType::Int16); }
+    TableBuilder& int32(const QString& name) { return add(name, ColumnType::Int32); }
+    TableBuilder& number(const QString& name) { return add(name, ColumnType::Number); }
+    TableBuilder& currency(const QString& name) { return add(name, ColumnType::Currency); }
+    TableBuilder& currencies(std::initializer_list<const char*> names);
+    TableBuilder& real(const QString& name) { return add(name, ColumnType::Double); }
+    TableBuilder& date(const QString& name) { return add(name, ColumnType::Date); }
+    TableBuilder& dateTime(const QString& name) { return add(name, ColumnType::DateTime); }
+    TableBuilder& index(const QString& name, const QStringList& columns) {
+        def_.indexes.append({name, columns, false});
+        return *this;
+    }
+    TableBuilder& unique(const QString& name, const QStringList& columns) {
+        def_.indexes.append({name, columns, true});
+        return *this;
+    }
+    TableBuilder& key(const QString& columns) {
+        def_.keyColumns = columns;
+        return *this;
+    }
+    operator TableDef() const { return def_; }
+
+private:
+    TableBuilder& add(const QString& name, ColumnType type) {
+        def_.columns.append({name, type, 0});
+        return *this;
+    }
+    TableDef def_;
+};
+
+// One column that the upgrade adds when a database lacks it.
+struct UpgradeField {
+    QString table;
+    ColumnDef column;
+};
+
+namespace schema {
+
+// Every table of the main database, by subsystem.
+QList<TableDef> frameTables();
+QList<TableDef> suiteTables();
+QList<TableDef> restaurantTables();
+QList<TableDef> hotelTables();
+QList<TableDef> documentTables();
+QList<TableDef> mainTables();
+// The hotel export's two stored queries.
+QList<ViewDef> hotelViews(const SqlDialect& dialect);
+// The work tables of the local temporary database, by subsystem.
+QList<TableDef> restaurantTempTables();
+QList<TableDef> hotelTempTables();
+QList<TableDef> documentTempTables();
+QList<TableDef> dishTempTables();
+QList<TableDef> tempTables();
+
+// Creates what is missing (tables, indexes, views, guards); leaves existing
+// tables alone. Runs in one transaction.
+void createMain(Database& db);
+void createTemp(Database& db);
+
+// The fields that older databases lack, in the order they are added.
+QList<UpgradeField> upgradeFields();
+// Adds every missing upgrade field; returns how many were added. Each table's
+// columns are read once.
+int upgrade(Database& db);
+
+QString createTableSql(const TableDef& table, const SqlDialect& dialect);
+
+} // namespace schema
+} // namespace velmora

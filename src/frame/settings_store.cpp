@@ -1,0 +1,97 @@
+#include "frame/settings_store.h"
+
+#include "frame/database.h"
+#include "frame/dialogs.h"
+
+namespace velmora {
+
+namespace {
+
+// Seek the first row of the key and edit it, or add one: as one transaction so
+// that two workstations never add the same key twice from here.
+void upsert(Database& db, const QString& table, const QString& keyColumn, const QString& key,
+            const QVariantMap& values) {
+    Transaction tx(db);
+    const QString idText =
+        db.selectValue(QStringLiteral("SELECT min(id) FROM ") + table + QStringLiteral(" WHERE ") +
+                           keyColumn + QStringLiteral(" = ?"),
+                       {key});
+    if (idText.isEmpty()) {
+        QVariantMap row = values;
+        row.insert(keyColumn, key);
+        db.insertRecord(table, row);
+    } else {
+        db.updateRecords(table, {{QStringLiteral("id"), idText.toInt()}}, values);
+    }
+    tx.commit();
+}
+
+} // namespace
+
+QString SettingsStore::read(const QString& key) {
+    return db_.selectValue(
+        QStringLiteral("SELECT parametro FROM configurazione WHERE comando = ? ORDER BY id"), {key});
+}
+
+QString SettingsStore::readWithCode(const QString& key, const QString& code) {
+    return db_.selectValue(QStringLiteral("SELECT parametro FROM configurazione WHERE comando = ? "
+                                          "AND codice = ? ORDER BY id"),
+                           {key, code});
+}
+
+QString SettingsStore::readShop(const QString& key) {
+    return db_.selectValue(QStringLiteral("SELECT valore FROM keshop WHERE chiave = ? ORDER BY id"),
+                           {key});
+}
+
+void SettingsStore::refuseLong(const QString& key) {
+    dialogs_.tell(
+        QStringLiteral("Parametro non memorizzato poichè più lungo di 40 caratteri per il comando: ") +
+            key,
+        QStringLiteral("Attenzione!"), MessageIcon::Information);
+}
+
+bool SettingsStore::WriteSetting(const QString& key, const QString& value) {
+    if (value.size() > kMaxValueLength) {
+        refuseLong(key);
+        return false;
+    }
+    upsert(db_, QStringLiteral("configurazione"), QStringLiteral("comando"), key,
+           {{QStringLiteral("parametro"), value}});
+    return true;
+}
+
+void SettingsStore::WriteSettingWithCode(const QString& key, const QString& value,
+                                         const QString& code) {
+    upsert(db_, QStringLiteral("configurazione"), QStringLiteral("comando"), key,
+           {{QStringLiteral("codice"), code}, {QStringLiteral("parametro"), value}});
+}
+
+void SettingsStore::DeleteSetting(const QString& key) {
+    if (key.trimmed().isEmpty()) {
+        return;
+    }
+    Transaction tx(db_);
+    const QString idText = db_.selectValue(
+        QStringLiteral("SELECT min(id) FROM configurazione WHERE comando = ?"), {key});
+    if (!idText.isEmpty()) {
+        db_.deleteRecords(QStringLiteral("configurazione"), {{QStringLiteral("id"), idText.toInt()}});
+    }
+    tx.commit();
+}
+
+bool SettingsStore::WriteShopSetting(const QString& key, const QString& value,
+                                     const QString& numbering) {
+    if (key.isEmpty()) {
+        return false;
+    }
+    if (key.size() > kMaxValueLength) {
+        refuseLong(key);
+        return false;
+    }
+    upsert(db_, QStringLiteral("keshop"), QStringLiteral("chiave"), key,
+           {{QStringLiteral("valore"), value}, {QStringLiteral("numerazione"), numbering}});
+    return true;
+}
+
+} // namespace velmora

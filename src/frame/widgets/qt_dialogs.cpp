@@ -1,0 +1,66 @@
+#include "frame/widgets/qt_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace velmora {
+
+namespace {
+
+QMessageBox::Icon toQt(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget* owner(QWidget* parent) {
+    return parent != nullptr ? parent : QApplication::activeWindow();
+}
+
+} // namespace
+
+void QtDialogs::tell(const QString& message, const QString& title, MessageIcon icon) {
+    QMessageBox box(toQt(icon), title, message, QMessageBox::Ok, owner(parent_));
+    box.setAccessibleName(title);
+    box.exec();
+}
+
+bool QtDialogs::ask(const QString& question, const QString& title, bool defaultYes) {
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No,
+                    owner(parent_));
+    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> QtDialogs::prompt(const QString& question, const QString& title,
+                                         const QString& initial) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(owner(parent_), title, question, QLineEdit::Normal, initial, &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return answer;
+}
+
+QString QtDialogs::chooseFile(const QString& title, const QString& startDir,
+                              const QString& filters) {
+    return QFileDialog::getOpenFileName(owner(parent_), title, startDir, filters);
+}
+
+} // namespace velmora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "frame/dialogs.h"
+
+class QWidget;
+
+namespace velmora {
+
+// The operator's side of the dialogs port: real message boxes and choosers.
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    void tell(const QString& message, const QString& title, MessageIcon icon) override;
+    bool ask(const QString& question, const QString& title, bool defaultYes) override;
+    std::optional<QString> prompt(const QString& question, const QString& title,
+                                  const QString& initial) override;
+    QString chooseFile(const QString& title, const QString& startDir,
+                       const QString& filters) override;
+
+private:
+    QWidget* parent_;
+};
+
+} // namespace velmora

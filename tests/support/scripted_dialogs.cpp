@@ -1,0 +1,76 @@
+#include "support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+
+ScriptedDialogs::~ScriptedDialogs() {
+    for (const Message& m : messages_) {
+        ADD_FAILURE() << "message not checked by the test: [" << m.title.toStdString() << "] "
+                      << m.text.toStdString();
+    }
+    EXPECT_TRUE(asks_.empty()) << "scripted yes/no answers left over";
+    EXPECT_TRUE(prompts_.empty()) << "scripted prompt answers left over";
+    EXPECT_TRUE(files_.empty()) << "scripted file choices left over";
+}
+
+void ScriptedDialogs::tell(const QString& message, const QString& title, MessageIcon icon) {
+    messages_.append({message, title, icon});
+}
+
+bool ScriptedDialogs::ask(const QString& question, const QString& title, bool) {
+    questions_ << question;
+    if (asks_.empty()) {
+        ADD_FAILURE() << "unexpected question: [" << title.toStdString() << "] "
+                      << question.toStdString();
+        return false;
+    }
+    const bool answer = asks_.front();
+    asks_.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedDialogs::prompt(const QString& question, const QString& title,
+                                               const QString&) {
+    questions_ << question;
+    if (prompts_.empty()) {
+        ADD_FAILURE() << "unexpected prompt: [" << title.toStdString() << "] "
+                      << question.toStdString();
+        return std::nullopt;
+    }
+    auto answer = prompts_.front();
+    prompts_.pop_front();
+    return answer;
+}
+
+QString ScriptedDialogs::chooseFile(const QString& title, const QString&, const QString&) {
+    if (files_.empty()) {
+        ADD_FAILURE() << "unexpected file chooser: " << title.toStdString();
+        return {};
+    }
+    const QString path = files_.front();
+    files_.pop_front();
+    return path;
+}
+
+QList<ScriptedDialogs::Message> ScriptedDialogs::takeMessages() {
+    QList<Message> out;
+    out.swap(messages_);
+    return out;
+}
+
+QStringList ScriptedDialogs::takeTexts() {
+    QStringList out;
+    for (const Message& m : takeMessages()) {
+        out << m.text;
+    }
+    return out;
+}
+
+QStringList ScriptedDialogs::takeQuestions() {
+    QStringList out;
+    out.swap(questions_);
+    return out;
+}
+
+} // namespace velmora::test

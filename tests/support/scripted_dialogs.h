@@ -1,0 +1,53 @@
+#pragma once
+
+#include "frame/dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+
+namespace velmora::test {
+
+// The operator of a test: answers from queues and records every message. A
+// question without a scripted answer fails the test; every message shown must
+// be read by the test (takeMessages) before the end.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Message {
+        QString text;
+        QString title;
+        MessageIcon icon;
+    };
+
+    ~ScriptedDialogs() override;
+
+    void tell(const QString& message, const QString& title, MessageIcon icon) override;
+    bool ask(const QString& question, const QString& title, bool defaultYes) override;
+    std::optional<QString> prompt(const QString& question, const QString& title,
+                                  const QString& initial) override;
+    QString chooseFile(const QString& title, const QString& startDir,
+                       const QString& filters) override;
+
+    void answerAsk(bool yes) { asks_.push_back(yes); }
+    void answerPrompt(std::optional<QString> answer) { prompts_.push_back(std::move(answer)); }
+    void answerFile(const QString& path) { files_.push_back(path); }
+
+    // The messages shown since the last call, in order.
+    QList<Message> takeMessages();
+    // The texts only.
+    QStringList takeTexts();
+    // Questions and prompts asked, in order.
+    QStringList takeQuestions();
+
+private:
+    QList<Message> messages_;
+    QStringList questions_;
+    std::deque<bool> asks_;
+    std::deque<std::optional<QString>> prompts_;
+    std::deque<QString> files_;
+};
+
+} // namespace velmora::test

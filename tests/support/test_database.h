@@ -1,0 +1,50 @@
+#pragma once
+
+#include "frame/database.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace velmora::test {
+
+// A fresh, empty database for one test, on the engine of this run: SQLite by
+// default, PostgreSQL when VELMORA_TEST_PG names a server's maintenance
+// database (postgresql://user@host:port/postgres). Dropped at the end.
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    static bool onPostgres();
+    const QString& location() const { return location_; }
+    Database& db() { return *db_; }
+    // Closes and opens the connection again (as a new run of the program would).
+    void reopen();
+
+private:
+    QTemporaryDir dir_;
+    QString name_;
+    QString location_;
+    std::unique_ptr<Database> db_;
+};
+
+// Points VELMORA_HOME at a temporary folder for the life of the object.
+class TestHome {
+public:
+    TestHome();
+    ~TestHome();
+    QString path() const { return dir_.path(); }
+    // Writes a file under the home (folders created); returns its full path.
+    QString write(const QString& relative, const QByteArray& content);
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+    bool hadPrevious_ = false;
+};
+
+} // namespace velmora::test
