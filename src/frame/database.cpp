@@ -15,13 +15,11 @@ namespace {
 
 QAtomicInt connectionCounter;
 
-// SQLite result codes and PostgreSQL classes that mean "this is no database of ours".
+// SQLite result codes that mean "this file is no database".
 bool isForeignFile(const QSqlError& error, Engine engine) {
     const QString code = error.nativeErrorCode();
-    if (engine == Engine::SQLite) {
-        return code == QLatin1String("26") || code == QLatin1String("11"); // NOTADB, CORRUPT
-    }
-    return code == QLatin1String("3D000"); // database does not exist
+    return engine == Engine::SQLite &&
+           (code == QLatin1String("26") || code == QLatin1String("11")); // NOTADB, CORRUPT
 }
 
 // A null QString would be bound as Null; the shared tables tell "" from Null.
@@ -52,10 +50,14 @@ DbError::DbError(int number, QString source, QString description, QString native
       description_(std::move(description)), nativeCode_(std::move(nativeCode)) {}
 
 bool DbError::isConstraintViolation() const {
-    // 23505 unique, 23P01 exclusion; SQLite 19 constraint (and the booking trigger).
-    return nativeCode_ == QLatin1String("23505") || nativeCode_ == QLatin1String("23P01") ||
-           nativeCode_ == QLatin1String("19") || nativeCode_ == QLatin1String("2067") ||
-           nativeCode_ == QLatin1String("1555");
+    // PostgreSQL: 23505 unique, 23P01 exclusion. SQLite: the CONSTRAINT family
+    // (19 and its extended codes, the booking trigger's 1811 among them).
+    if (nativeCode_ == QLatin1String("23505") || nativeCode_ == QLatin1String("23P01")) {
+        return true;
+    }
+    bool numeric = false;
+    const int code = nativeCode_.toInt(&numeric);
+    return numeric && (code & 0xff) == 19;
 }
 
 bool Database::isServerLocation(const QString& location) {
@@ -392,7 +394,6 @@ QStringList Database::columnNames(const QString& table) {
         }
         return names;
     }
-    checkTable(table);
     for (const QSqlRecord& row :
          selectRows(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table})) {
         names << row.value(0).toString();

@@ -138,12 +138,17 @@ QList<TableDef> tempTables() {
     return restaurantTempTables() + hotelTempTables() + documentTempTables() + dishTempTables();
 }
 
-void createMain(Database& db) {
+// Case-blind text and the booking guard need two extensions on PostgreSQL.
+static void ensureExtensions(Database& db) {
     if (db.dialect().isPostgres()) {
-        // Outside the transaction: another workstation may be creating them too.
+        // Outside any transaction: another workstation may be creating them too.
         db.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
         db.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS btree_gist"));
     }
+}
+
+void createMain(Database& db) {
+    ensureExtensions(db);
     Transaction tx(db);
     createTables(db, mainTables());
     QSet<QString> existing;
@@ -199,6 +204,7 @@ QList<UpgradeField> upgradeFields() {
 
 int upgrade(Database& db) {
     const QList<UpgradeField> fields = upgradeFields();
+    ensureExtensions(db);
     // Each table's columns are read once, upper-cased for comparison.
     QHash<QString, QSet<QString>> columnsOf;
     QSet<QString> tables;

@@ -1,0 +1,146 @@
+#include "frame/database.h"
+#include "frame/error_report.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using test::ScriptedDialogs;
+using test::TestDatabase;
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db().execute(QStringLiteral("CREATE TABLE persone (id INTEGER, nome TEXT, note TEXT)"));
+    }
+    Database& db() { return tdb.db(); }
+    TestDatabase tdb;
+};
+
+TEST_F(DatabaseTest, SelectValueAndPairOnNoRowAndNull) {
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT nome FROM persone WHERE id = ?"), {1}), QString());
+    EXPECT_EQ(db().selectPair(QStringLiteral("SELECT nome, note FROM persone WHERE id = ?"), {1}),
+              QString());
+    db().insertRecord(QStringLiteral("persone"),
+                      {{QStringLiteral("id"), 1}, {QStringLiteral("nome"), QVariant()},
+                       {QStringLiteral("note"), QStringLiteral("x")}});
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT nome FROM persone WHERE id = ?"), {1}), QString());
+    EXPECT_EQ(db().selectPair(QStringLiteral("SELECT nome, note FROM persone WHERE id = ?"), {1}),
+              QStringLiteral("|x"));
+}
+
+TEST_F(DatabaseTest, ApostrophesAndWildcardsAreData) {
+    const QString name = QStringLiteral("D'Angelo'; DROP TABLE persone; --");
+    db().insertRecord(QStringLiteral("persone"), {{QStringLiteral("id"), 1}, {QStringLiteral("nome"), name}});
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT nome FROM persone WHERE nome = ?"), {name}), name);
+    db().insertRecord(QStringLiteral("persone"),
+                      {{QStringLiteral("id"), 2}, {QStringLiteral("nome"), QStringLiteral("sconto 50%")}});
+    db().insertRecord(QStringLiteral("persone"),
+                      {{QStringLiteral("id"), 3}, {QStringLiteral("nome"), QStringLiteral("sconto 500")}});
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM persone WHERE nome LIKE ? ESCAPE '\\'"),
+                               {SqlDialect::containsPattern(QStringLiteral("50%"))}),
+              QStringLiteral("1"));
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
+    {
+        Transaction tx(db());
+        db().execute(QStringLiteral("INSERT INTO persone (id, nome) VALUES (?, ?)"), {1, QStringLiteral("a")});
+    }
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM persone")), QStringLiteral("0"));
+    {
+        Transaction outer(db());
+        {
+            Transaction inner(db());
+            db().execute(QStringLiteral("INSERT INTO persone (id, nome) VALUES (?, ?)"), {2, QStringLiteral("b")});
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM persone")), QStringLiteral("1"));
+}
+
+TEST_F(DatabaseTest, AFailedStatementReportsTheEngineError) {
+    try {
+        db().execute(QStringLiteral("SELECT nessuna FROM persone"));
+        FAIL() << "no error";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.number(), DbError::kGeneric);
+        EXPECT_TRUE(error.description().contains(QStringLiteral("nessuna")));
+    }
+    // A failure inside a transaction rolls the whole transaction back.
+    EXPECT_THROW(
+        {
+            Transaction tx(db());
+            db().execute(QStringLiteral("INSERT INTO persone (id) VALUES (1)"));
+            db().execute(QStringLiteral("INSERT INTO tabella_assente (id) VALUES (1)"));
+            tx.commit();
+        },
+        DbError);
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM persone")), QStringLiteral("0"));
+}
+
+TEST_F(DatabaseTest, RecordAccessRefusesNamesThatAreNotIdentifiers) {
+    EXPECT_THROW(db().findRecord(QStringLiteral("persone; DROP TABLE persone"), {}), DbError);
+    EXPECT_THROW(db().insertRecord(QStringLiteral("persone"), {{QStringLiteral("nome) --"), 1}}), DbError);
+    EXPECT_TRUE(db().tableExists(QStringLiteral("PERSONE")));
+    EXPECT_FALSE(db().tableExists(QStringLiteral("persona")));
+}
+
+TEST(DatabaseFiles, AFileThatIsNoDatabaseIsUnrecognized) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("conti.mdb"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    try {
+        Database::open(path);
+        FAIL() << "opened a foreign file";
+    } catch (const DbError& error) {
+        EXPECT_EQ(error.number(), DbError::kUnrecognizedDatabase);
+    }
+    EXPECT_THROW(Database::open(dir.filePath(QStringLiteral("assente.db"))), DbError);
+}
+
+TEST(DatabaseFiles, ServerLocationsHideThePassword) {
+    EXPECT_TRUE(Database::isServerLocation(QStringLiteral("postgresql://cassa@server:5432/ristorante")));
+    EXPECT_FALSE(Database::isServerLocation(QStringLiteral("/dati/ristorante.db")));
+    EXPECT_FALSE(Database::displayLocation(QStringLiteral("postgresql://cassa:segreta@server/r"))
+                     .contains(QStringLiteral("segreta")));
+}
+
+TEST(ErrorReport, TheThreeCases) {
+    ScriptedDialogs dialogs;
+    EXPECT_THROW(ErrorReport(dialogs, DbError::kUnrecognizedDatabase, QStringLiteral("DAO"),
+                             QStringLiteral("x"), QStringLiteral("Avvio")),
+                 ProgramEnd);
+    auto messages = dialogs.takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Formato database non valido"));
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Formato di database non corretto  eseguire un ripristino del database "
+                             "( tramite il pulsante chiave inglese presente nella finestra di start ) "
+                             "oppure contattare l'assistenza tecnica"));
+
+    ErrorReport(dialogs, DbError::kTypeMismatch, QStringLiteral("DAO"), QStringLiteral("x"),
+                QStringLiteral("Avvio"));
+    EXPECT_TRUE(dialogs.takeMessages().isEmpty());
+
+    ErrorReport(dialogs, 3021, QStringLiteral("DAO.Recordset"), QStringLiteral("Nessun record"),
+                QStringLiteral("CaricaConto"));
+    messages = dialogs.takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Errore"));
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Errore # 3021 generato da DAO.Recordset\rNessun record In modulo CaricaConto"));
+}
+
+} // namespace
+} // namespace velmora
