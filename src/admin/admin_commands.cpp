@@ -63,8 +63,8 @@ void demo(const QString& location, Dialogs&) {
 }
 
 int run(const QStringList& arguments) {
-    if (arguments.size() == 1 && (arguments[0] == QLatin1String("--help") ||
-                                  arguments[0] == QLatin1String("-h"))) {
+    if (arguments.size() == 1 &&
+        (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
         QTextStream(stdout) << kUsage;
         return 0;
     }

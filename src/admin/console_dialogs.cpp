@@ -8,12 +8,16 @@ void ConsoleDialogs::tell(const QString& message, const QString& title, MessageI
     std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(message));
 }
 
-bool ConsoleDialogs::ask(const QString&, const QString&, bool defaultYes) { return defaultYes; }
+bool ConsoleDialogs::ask(const QString&, const QString&, bool defaultYes) {
+    return defaultYes;
+}
 
 std::optional<QString> ConsoleDialogs::prompt(const QString&, const QString&, const QString&) {
     return std::nullopt;
 }
 
-QString ConsoleDialogs::chooseFile(const QString&, const QString&, const QString&) { return {}; }
+QString ConsoleDialogs::chooseFile(const QString&, const QString&, const QString&) {
+    return {};
+}
 
 } // namespace velmora

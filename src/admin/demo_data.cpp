@@ -20,7 +20,9 @@ void ensure(Database& db, const QString& table, const QVariantMap& key, QVariant
     db.insertRecord(table, values);
 }
 
-QVariant money(const char* text) { return Decimal::parse(QLatin1String(text))->toVariant(); }
+QVariant money(const char* text) {
+    return Decimal::parse(QLatin1String(text))->toVariant();
+}
 
 struct Dish {
     const char* description;
@@ -113,7 +115,8 @@ void settingsAndParameters(Database& db) {
         const char* description;
         const char* rate;
         const char* department;
-    } vat[] = {{"10", "IVA 10%", "10", "2"}, {"22", "IVA 22%", "22", "1"}, {"4", "IVA 4%", "4", "3"}};
+    } vat[] = {
+        {"10", "IVA 10%", "10", "2"}, {"22", "IVA 22%", "22", "1"}, {"4", "IVA 4%", "4", "3"}};
     for (const auto& v : vat) {
         ensure(db, QStringLiteral("Codiva"), {{QStringLiteral("Codice"), QLatin1String(v.code)}},
                {{QStringLiteral("Descrizione"), QLatin1String(v.description)},
@@ -199,13 +202,14 @@ void restaurant(Database& db) {
         const char* description;
         const char* macro;
         bool terminal;
-    } categories[] = {{"ANT", "ANTIPASTI", "CUC", true}, {"PRI", "PRIMI PIATTI", "CUC", true},
+    } categories[] = {{"ANT", "ANTIPASTI", "CUC", true},      {"PRI", "PRIMI PIATTI", "CUC", true},
                       {"SEC", "SECONDI PIATTI", "CUC", true}, {"CON", "CONTORNI", "CUC", true},
-                      {"PIZ", "PIZZE", "PIZ", true},      {"DOL", "DOLCI", "CUC", true},
-                      {"BEV", "BEVANDE", "BAR", false},   {"VIN", "VINI", "BAR", false},
+                      {"PIZ", "PIZZE", "PIZ", true},          {"DOL", "DOLCI", "CUC", true},
+                      {"BEV", "BEVANDE", "BAR", false},       {"VIN", "VINI", "BAR", false},
                       {"SER", "SERVIZI", "", false}};
     for (const auto& c : categories) {
-        ensure(db, QStringLiteral("risto_categ"), {{QStringLiteral("codice"), QLatin1String(c.code)}},
+        ensure(db, QStringLiteral("risto_categ"),
+               {{QStringLiteral("codice"), QLatin1String(c.code)}},
                {{QStringLiteral("descrizione"), QLatin1String(c.description)},
                 {QStringLiteral("siglass"), QLatin1String(c.macro)},
                 {QStringLiteral("Settore1"), c.terminal}});
@@ -213,15 +217,16 @@ void restaurant(Database& db) {
     int number = 0;
     for (const Dish& d : kDishes) {
         const QString dishCode = QStringLiteral("%1").arg(++number, 7, 10, QLatin1Char('0'));
-        QVariantMap values{{QStringLiteral("DESART"), QLatin1String(d.description)},
-                           {QStringLiteral("CATMERCE"), QLatin1String(d.category)},
-                           {QStringLiteral("ALIVA"), QStringLiteral("10")},
-                           {QStringLiteral("UNMIS"), d.byWeight ? QStringLiteral("FO") : QStringLiteral("NR")},
-                           {QStringLiteral("TIPOART"), 99},
-                           {QStringLiteral("PREZZO1"), money(d.whole)},
-                           {QStringLiteral("CHKVENDITAAPESO"), d.byWeight},
-                           {QStringLiteral("FLG_ATTIVOWEB"), true},
-                           {QStringLiteral("DATAINSVAR"), db.dialect().date(QDate(2026, 1, 15))}};
+        QVariantMap values{
+            {QStringLiteral("DESART"), QLatin1String(d.description)},
+            {QStringLiteral("CATMERCE"), QLatin1String(d.category)},
+            {QStringLiteral("ALIVA"), QStringLiteral("10")},
+            {QStringLiteral("UNMIS"), d.byWeight ? QStringLiteral("FO") : QStringLiteral("NR")},
+            {QStringLiteral("TIPOART"), 99},
+            {QStringLiteral("PREZZO1"), money(d.whole)},
+            {QStringLiteral("CHKVENDITAAPESO"), d.byWeight},
+            {QStringLiteral("FLG_ATTIVOWEB"), true},
+            {QStringLiteral("DATAINSVAR"), db.dialect().date(QDate(2026, 1, 15))}};
         if (*d.half != '\0') {
             values.insert(QStringLiteral("PREZZO2"), money(d.half));
         }
@@ -263,10 +268,13 @@ void restaurant(Database& db) {
 }
 
 void hotel(Database& db) {
-    const char* classes[] = {"SINGOLA", "MATRIMONIALE", "DOPPIA", "TRIPLA", "QUADRUPLA", "QUINTUPLA"};
+    const char* classes[] = {"SINGOLA", "MATRIMONIALE", "DOPPIA",
+                             "TRIPLA",  "QUADRUPLA",    "QUINTUPLA"};
     for (int n = 1; n <= 6; ++n) {
-        ensure(db, QStringLiteral("Articoli"), {{QStringLiteral("CODART"), QStringLiteral("PERN0%1").arg(n)}},
-               {{QStringLiteral("DESART"), QStringLiteral("PERNOTTAMENTO CAMERA ") + QLatin1String(classes[n - 1])},
+        ensure(db, QStringLiteral("Articoli"),
+               {{QStringLiteral("CODART"), QStringLiteral("PERN0%1").arg(n)}},
+               {{QStringLiteral("DESART"),
+                 QStringLiteral("PERNOTTAMENTO CAMERA ") + QLatin1String(classes[n - 1])},
                 {QStringLiteral("ALIVA"), QStringLiteral("10")},
                 {QStringLiteral("UNMIS"), QStringLiteral("NR")},
                 {QStringLiteral("CATMERCE"), QStringLiteral("SER")},
@@ -276,10 +284,14 @@ void hotel(Database& db) {
         const char* code;
         const char* description;
         int base;
-    } rooms[] = {{"101", "CAMERA 101 - VISTA GIARDINO", 60},  {"102", "CAMERA 102 - VISTA GIARDINO", 60},
-                 {"103", "CAMERA 103 - CON BALCONE", 70},    {"104", "CAMERA 104 - FAMILIARE", 80},
-                 {"201", "CAMERA 201 - VISTA MARE", 75},     {"202", "CAMERA 202 - VISTA MARE", 75},
-                 {"203", "SUITE 203", 110},                  {"204", "CAMERA 204 - MANSARDA", 65}};
+    } rooms[] = {{"101", "CAMERA 101 - VISTA GIARDINO", 60},
+                 {"102", "CAMERA 102 - VISTA GIARDINO", 60},
+                 {"103", "CAMERA 103 - CON BALCONE", 70},
+                 {"104", "CAMERA 104 - FAMILIARE", 80},
+                 {"201", "CAMERA 201 - VISTA MARE", 75},
+                 {"202", "CAMERA 202 - VISTA MARE", 75},
+                 {"203", "SUITE 203", 110},
+                 {"204", "CAMERA 204 - MANSARDA", 65}};
     for (const auto& r : rooms) {
         QVariantMap values{{QStringLiteral("descrizione"), QLatin1String(r.description)}};
         for (int n = 1; n <= 5; ++n) {
@@ -289,12 +301,14 @@ void hotel(Database& db) {
             int band = 0;
             for (const char letter : {'A', 'B', 'C', 'D'}) {
                 ++band;
-                const Decimal price = Decimal(standard) - Decimal(standard).percent(Decimal(5 * band));
+                const Decimal price =
+                    Decimal(standard) - Decimal(standard).percent(Decimal(5 * band));
                 values.insert(QStringLiteral("Prezzo%1%2").arg(QLatin1Char(letter)).arg(n),
                               price.toVariant());
             }
         }
-        ensure(db, QStringLiteral("Alb_Camere"), {{QStringLiteral("codice"), QLatin1String(r.code)}}, values);
+        ensure(db, QStringLiteral("Alb_Camere"),
+               {{QStringLiteral("codice"), QLatin1String(r.code)}}, values);
     }
     const struct {
         const char* name;
@@ -309,7 +323,8 @@ void hotel(Database& db) {
                   {"FERRARI CHIARA", "BOLOGNA", "BO", "339 4445556", 0},
                   {"ESPOSITO ANTONIO", "SALERNO", "SA", "320 9998887", 3}};
     for (const auto& g : guests) {
-        ensure(db, QStringLiteral("Albergo_Clienti"), {{QStringLiteral("Nominativo"), QString::fromUtf8(g.name)}},
+        ensure(db, QStringLiteral("Albergo_Clienti"),
+               {{QStringLiteral("Nominativo"), QString::fromUtf8(g.name)}},
                {{QStringLiteral("Citta"), QString::fromUtf8(g.city)},
                 {QStringLiteral("Provincia"), QLatin1String(g.province)},
                 {QStringLiteral("Telefono"), QLatin1String(g.phone)},

@@ -91,7 +91,8 @@ TableDef lines() {
         .text(QStringLiteral("CODCF"), 8)
         .text(QStringLiteral("Rifdoc"), 14)
         .date(QStringLiteral("datdoc"))
-        .index(QStringLiteral("tabfat02_rifdoc"), {QStringLiteral("Rifdoc"), QStringLiteral("Numrig")})
+        .index(QStringLiteral("tabfat02_rifdoc"),
+               {QStringLiteral("Rifdoc"), QStringLiteral("Numrig")})
         .index(QStringLiteral("tabfat02_doc"),
                {QStringLiteral("Anndoc"), QStringLiteral("Tipdoc"), QStringLiteral("Numdoc")});
 }
@@ -119,7 +120,9 @@ TableDef workLines(const QString& name, bool keyedByCategory) {
 
 } // namespace
 
-QList<TableDef> documentTables() { return {headers(), lines()}; }
+QList<TableDef> documentTables() {
+    return {headers(), lines()};
+}
 
 QList<TableDef> documentTempTables() {
     return {

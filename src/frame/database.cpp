@@ -104,11 +104,11 @@ std::unique_ptr<Database> Database::open(const QString& location, OpenMode mode)
 
 void Database::connect(OpenMode mode) {
     const bool pg = dialect_.isPostgres();
-    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
-                          ? QSqlDatabase::database(connectionName_, false)
-                          : QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL")
-                                                         : QStringLiteral("QSQLITE"),
-                                                     connectionName_);
+    QSqlDatabase db =
+        QSqlDatabase::contains(connectionName_)
+            ? QSqlDatabase::database(connectionName_, false)
+            : QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+                                        connectionName_);
     if (!db.isValid()) {
         throw DbError(DbError::kGeneric, QStringLiteral("Database"),
                       QStringLiteral("Driver del database non disponibile"));
@@ -180,8 +180,8 @@ void Database::fail(const QSqlError& error, const QString& sql) const {
         number = DbError::kTypeMismatch;
     }
     QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    throw DbError(number, QStringLiteral("Database"), text + QStringLiteral(" [") + sql + QLatin1Char(']'),
-                  error.nativeErrorCode());
+    throw DbError(number, QStringLiteral("Database"),
+                  text + QStringLiteral(" [") + sql + QLatin1Char(']'), error.nativeErrorCode());
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& params) {
@@ -274,7 +274,8 @@ QString Database::whereClause(const QVariantMap& key, QVariantList& params) {
             params << it.value();
         }
     }
-    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    return terms.isEmpty() ? QString()
+                           : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
 }
 
 static void checkTable(const QString& table) {
@@ -364,9 +365,9 @@ QStringList Database::tableNames() {
         return names;
     }
     QStringList names;
-    for (const QSqlRecord& row : selectRows(QStringLiteral(
-             "SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
-             "AND name NOT LIKE 'sqlite_%'"))) {
+    for (const QSqlRecord& row :
+         selectRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                                   "AND name NOT LIKE 'sqlite_%'"))) {
         names << row.value(0).toString();
     }
     return names;

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
-
 #include <memory>
 #include <optional>
 #include <stdexcept>

@@ -155,8 +155,8 @@ Decimal Decimal::roundedUpToWhole() const {
 
 QString Decimal::toPlainString() const {
     const bool negative = units_ < 0;
-    const std::uint64_t magnitude =
-        negative ? static_cast<std::uint64_t>(-(units_ + 1)) + 1 : static_cast<std::uint64_t>(units_);
+    const std::uint64_t magnitude = negative ? static_cast<std::uint64_t>(-(units_ + 1)) + 1
+                                             : static_cast<std::uint64_t>(units_);
     QString text = QString::number(magnitude / kOne);
     std::uint64_t fraction = magnitude % kOne;
     if (fraction != 0) {
@@ -183,9 +183,10 @@ QString Decimal::toItalian(int decimals) const {
         grouped += wholeDigits[i];
     }
     if (decimals > 0) {
-        const std::uint64_t fraction = (magnitude % kOne) / static_cast<std::uint64_t>(pow10(kScale - decimals));
-        grouped += QLatin1Char(',') +
-                   QString::number(fraction).rightJustified(decimals, QLatin1Char('0'));
+        const std::uint64_t fraction =
+            (magnitude % kOne) / static_cast<std::uint64_t>(pow10(kScale - decimals));
+        grouped +=
+            QLatin1Char(',') + QString::number(fraction).rightJustified(decimals, QLatin1Char('0'));
     }
     return negative && rounded.units_ != 0 ? QLatin1Char('-') + grouped : grouped;
 }

@@ -16,11 +16,12 @@ void ErrorReport(Dialogs& dialogs, int number, const QString& source, const QStr
     }
     switch (number) {
     case DbError::kUnrecognizedDatabase:
-        dialogs.tell(QStringLiteral("Formato di database non corretto ") +
-                         QStringLiteral(" eseguire un ripristino del database ( tramite il pulsante "
-                                        "chiave inglese presente nella finestra di start ) oppure "
-                                        "contattare l'assistenza tecnica"),
-                     QStringLiteral("Formato database non valido"), MessageIcon::Information);
+        dialogs.tell(
+            QStringLiteral("Formato di database non corretto ") +
+                QStringLiteral(" eseguire un ripristino del database ( tramite il pulsante "
+                               "chiave inglese presente nella finestra di start ) oppure "
+                               "contattare l'assistenza tecnica"),
+            QStringLiteral("Formato database non valido"), MessageIcon::Information);
         throw ProgramEnd{1};
     case DbError::kTypeMismatch:
         return;

@@ -18,11 +18,12 @@ void ensureBoardArticles(Database& db) {
             if (db.findRecord(QStringLiteral("Articoli"), {{QStringLiteral("CODART"), code}})) {
                 continue;
             }
-            db.insertRecord(QStringLiteral("Articoli"), {{QStringLiteral("CODART"), code},
-                                                         {QStringLiteral("DESART"), description},
-                                                         {QStringLiteral("UNMIS"), QStringLiteral("NR")},
-                                                         {QStringLiteral("ALIVA"), QStringLiteral("10")},
-                                                         {QStringLiteral("TIPOART"), 99}});
+            db.insertRecord(QStringLiteral("Articoli"),
+                            {{QStringLiteral("CODART"), code},
+                             {QStringLiteral("DESART"), description},
+                             {QStringLiteral("UNMIS"), QStringLiteral("NR")},
+                             {QStringLiteral("ALIVA"), QStringLiteral("10")},
+                             {QStringLiteral("TIPOART"), 99}});
         }
     }
 }

@@ -83,7 +83,8 @@ QList<TableDef> frameTables() {
             .int16(QStringLiteral("RISTOLIVELLO"))
             .index(QStringLiteral("multicodici_gruppo"),
                    {QStringLiteral("GRUPPO"), QStringLiteral("CODICE")})
-            .index(QStringLiteral("multicodici_sala"), {QStringLiteral("SALA"), QStringLiteral("CODICE")}),
+            .index(QStringLiteral("multicodici_sala"),
+                   {QStringLiteral("SALA"), QStringLiteral("CODICE")}),
         TableBuilder(QStringLiteral("Variazioni"))
             .counter(QStringLiteral("id"))
             .text(QStringLiteral("VARIAZIONETIPO"), 1)

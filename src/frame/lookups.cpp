@@ -38,8 +38,8 @@ template <> void keep<bool>(const QSqlRecord& row, const char* column, bool& tar
 template <> void keep<int>(const QSqlRecord& row, const char* column, int& target) {
     const int index = row.indexOf(QLatin1String(column));
     if (index >= 0 && !row.isNull(index)) {
-        target = static_cast<int>(Decimal::fromVariant(row.value(index)).roundedHalfEven(0).units() /
-                                  Decimal::kOne);
+        target = static_cast<int>(
+            Decimal::fromVariant(row.value(index)).roundedHalfEven(0).units() / Decimal::kOne);
     }
 }
 
@@ -96,8 +96,8 @@ QString Lookups::numberFormat(int decimals) {
 }
 
 bool Lookups::CurrencyLookup(const QString& code) {
-    const auto row = run_.db->selectRow(
-        QStringLiteral("SELECT * FROM valute WHERE codice = ?"), {code});
+    const auto row =
+        run_.db->selectRow(QStringLiteral("SELECT * FROM valute WHERE codice = ?"), {code});
     if (!row) {
         return false;
     }

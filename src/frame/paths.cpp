@@ -62,21 +62,37 @@ QString map(const QString& windowsPath) {
     return path;
 }
 
-QString tempDatabase() { return map(QStringLiteral("c:\\norva2000\\temp_risto.mdb")); }
-QString municipalities() { return map(QStringLiteral("c:\\norva2000\\comuni.mdb")); }
-QString userFile() { return map(QStringLiteral("c:\\norva_loc\\user.txt")); }
-QString reportDirFile() { return map(QStringLiteral("c:\\norva_loc\\report.txt")); }
+QString tempDatabase() {
+    return map(QStringLiteral("c:\\norva2000\\temp_risto.mdb"));
+}
+QString municipalities() {
+    return map(QStringLiteral("c:\\norva2000\\comuni.mdb"));
+}
+QString userFile() {
+    return map(QStringLiteral("c:\\norva_loc\\user.txt"));
+}
+QString reportDirFile() {
+    return map(QStringLiteral("c:\\norva_loc\\report.txt"));
+}
 QString startupScript() {
     return map(onWindows() ? QStringLiteral("c:\\norva2000\\aggrep.bat")
                            : QStringLiteral("c:\\norva2000\\aggrep.sh"));
 }
-QString remoteAssistance() { return map(QStringLiteral("c:\\norva2000\\supremo.exe")); }
-QString exchangeInput() { return map(QStringLiteral("c:\\norva2000\\scontrino.inp")); }
-QString exchangeOutput() { return map(QStringLiteral("c:\\norva2000\\scontrino.out")); }
+QString remoteAssistance() {
+    return map(QStringLiteral("c:\\norva2000\\supremo.exe"));
+}
+QString exchangeInput() {
+    return map(QStringLiteral("c:\\norva2000\\scontrino.inp"));
+}
+QString exchangeOutput() {
+    return map(QStringLiteral("c:\\norva2000\\scontrino.out"));
+}
 QString hotelExportModel() {
     return map(QStringLiteral("c:\\norva2000\\modelli\\Albergo_dettaglio.xls"));
 }
-QString markerFile(const QString& name) { return join(sharedDir(), name); }
+QString markerFile(const QString& name) {
+    return join(sharedDir(), name);
+}
 
 QString join(const QString& dir, const QString& name) {
     if (dir.isEmpty()) {

@@ -19,15 +19,15 @@ QString localDir();
 // machine; any other path is returned with its separators normalised.
 QString map(const QString& windowsPath);
 
-QString tempDatabase();    // c:\norva2000\temp_risto.mdb
-QString municipalities();  // c:\norva2000\comuni.mdb
-QString userFile();        // c:\norva_loc\user.txt
-QString reportDirFile();   // c:\norva_loc\report.txt
-QString startupScript();   // c:\norva2000\aggrep.bat (aggrep.sh off Windows)
-QString remoteAssistance(); // c:\norva2000\supremo.exe
-QString exchangeInput();   // c:\norva2000\scontrino.inp
-QString exchangeOutput();  // c:\norva2000\scontrino.out
-QString hotelExportModel(); // c:\norva2000\modelli\Albergo_dettaglio.xls
+QString tempDatabase();                  // c:\norva2000\temp_risto.mdb
+QString municipalities();                // c:\norva2000\comuni.mdb
+QString userFile();                      // c:\norva_loc\user.txt
+QString reportDirFile();                 // c:\norva_loc\report.txt
+QString startupScript();                 // c:\norva2000\aggrep.bat (aggrep.sh off Windows)
+QString remoteAssistance();              // c:\norva2000\supremo.exe
+QString exchangeInput();                 // c:\norva2000\scontrino.inp
+QString exchangeOutput();                // c:\norva2000\scontrino.out
+QString hotelExportModel();              // c:\norva2000\modelli\Albergo_dettaglio.xls
 QString markerFile(const QString& name); // c:\norva2000\<name>
 
 // Joins a directory that may or may not end with a separator and a file name.

@@ -36,10 +36,12 @@ struct RunContext {
     CurrencyValues currency;
     Parameters parameters;
 
-    Database* db = nullptr;      // the main database
-    Dialogs* dialogs = nullptr;  // the operator
+    Database* db = nullptr;     // the main database
+    Dialogs* dialogs = nullptr; // the operator
 
-    QDate workingDate() const { return QDate::fromString(WorkingDate, QStringLiteral("dd/MM/yyyy")); }
+    QDate workingDate() const {
+        return QDate::fromString(WorkingDate, QStringLiteral("dd/MM/yyyy"));
+    }
     void setWorkingDate(const QDate& date) {
         WorkingDate = date.toString(QStringLiteral("dd/MM/yyyy"));
         WorkingYear = WorkingDate.right(4);

@@ -122,7 +122,8 @@ QString createTableSql(const TableDef& table, const SqlDialect& dialect) {
         for (const QString& c : table.keyColumns.split(QLatin1Char(','))) {
             key << sqlName(c.trimmed());
         }
-        parts << QStringLiteral("PRIMARY KEY (") + key.join(QStringLiteral(", ")) + QLatin1Char(')');
+        parts << QStringLiteral("PRIMARY KEY (") + key.join(QStringLiteral(", ")) +
+                     QLatin1Char(')');
     } else if (hasCounter && !table.keyColumns.isEmpty()) {
         parts << QStringLiteral("UNIQUE (") + table.keyColumns + QLatin1Char(')');
     }
@@ -177,7 +178,8 @@ QList<UpgradeField> upgradeFields() {
         {QStringLiteral("Multicodici"), {QStringLiteral("TAVTIPO"), ColumnType::Text, 1}},
         {QStringLiteral("Multicodici"), {QStringLiteral("TAVMISURA"), ColumnType::Text, 40}},
         {QStringLiteral("Multicodici"), {QStringLiteral("RISTOLIVELLO"), ColumnType::Int16}},
-        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("PrezzoGiorno"), ColumnType::Currency}},
+        {QStringLiteral("Alb_Prenotazioni"),
+         {QStringLiteral("PrezzoGiorno"), ColumnType::Currency}},
         {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("Sconto"), ColumnType::Currency}},
         {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("FlgTest"), ColumnType::YesNo}},
         {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("Status"), ColumnType::Text, 1}},
@@ -185,7 +187,8 @@ QList<UpgradeField> upgradeFields() {
         {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("NONPRONTA"), ColumnType::YesNo}},
         {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("NOTA2"), ColumnType::Text, 60}},
         {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("IDPENSIONE"), ColumnType::Int16}},
-        {QStringLiteral("Alb_PrenotazioniADD"), {QStringLiteral("FlgNonAccorpare"), ColumnType::YesNo}},
+        {QStringLiteral("Alb_PrenotazioniADD"),
+         {QStringLiteral("FlgNonAccorpare"), ColumnType::YesNo}},
         {QStringLiteral("Albergo_Clienti"), {QStringLiteral("Fascia"), ColumnType::Int16}},
     };
     for (const char band : {'A', 'B', 'C', 'D'}) {
@@ -195,10 +198,14 @@ QList<UpgradeField> upgradeFields() {
                             ColumnType::Currency}});
         }
     }
-    fields.append({QStringLiteral("risto_contitesta"), {QStringLiteral("IdPrenotazione"), ColumnType::Int32}});
-    fields.append({QStringLiteral("risto_contitesta"), {QStringLiteral("CODPAG"), ColumnType::Text, 5}});
-    fields.append({QStringLiteral("risto_contitesta"), {QStringLiteral("POC"), ColumnType::Text, 1}});
-    fields.append({QStringLiteral("risto_contitesta"), {QStringLiteral("IDOSPITE"), ColumnType::Int32}});
+    fields.append({QStringLiteral("risto_contitesta"),
+                   {QStringLiteral("IdPrenotazione"), ColumnType::Int32}});
+    fields.append(
+        {QStringLiteral("risto_contitesta"), {QStringLiteral("CODPAG"), ColumnType::Text, 5}});
+    fields.append(
+        {QStringLiteral("risto_contitesta"), {QStringLiteral("POC"), ColumnType::Text, 1}});
+    fields.append(
+        {QStringLiteral("risto_contitesta"), {QStringLiteral("IDOSPITE"), ColumnType::Int32}});
     return fields;
 }
 

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <initializer_list>
 
 namespace velmora {
@@ -26,9 +25,9 @@ struct IndexDef {
 
 struct TableDef {
     QString name;
-    QList<ColumnDef> columns;   // the first Counter column is the key
+    QList<ColumnDef> columns; // the first Counter column is the key
     QList<IndexDef> indexes;
-    QString keyColumns;         // composite primary key, comma separated (when no counter)
+    QString keyColumns; // composite primary key, comma separated (when no counter)
 };
 
 struct ViewDef {

@@ -30,7 +30,8 @@ void upsert(Database& db, const QString& table, const QString& keyColumn, const 
 
 QString SettingsStore::read(const QString& key) {
     return db_.selectValue(
-        QStringLiteral("SELECT parametro FROM configurazione WHERE comando = ? ORDER BY id"), {key});
+        QStringLiteral("SELECT parametro FROM configurazione WHERE comando = ? ORDER BY id"),
+        {key});
 }
 
 QString SettingsStore::readWithCode(const QString& key, const QString& code) {
@@ -46,7 +47,8 @@ QString SettingsStore::readShop(const QString& key) {
 
 void SettingsStore::refuseLong(const QString& key) {
     dialogs_.tell(
-        QStringLiteral("Parametro non memorizzato poichè più lungo di 40 caratteri per il comando: ") +
+        QStringLiteral(
+            "Parametro non memorizzato poichè più lungo di 40 caratteri per il comando: ") +
             key,
         QStringLiteral("Attenzione!"), MessageIcon::Information);
 }
@@ -75,7 +77,8 @@ void SettingsStore::DeleteSetting(const QString& key) {
     const QString idText = db_.selectValue(
         QStringLiteral("SELECT min(id) FROM configurazione WHERE comando = ?"), {key});
     if (!idText.isEmpty()) {
-        db_.deleteRecords(QStringLiteral("configurazione"), {{QStringLiteral("id"), idText.toInt()}});
+        db_.deleteRecords(QStringLiteral("configurazione"),
+                          {{QStringLiteral("id"), idText.toInt()}});
     }
     tx.commit();
 }

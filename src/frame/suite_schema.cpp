@@ -80,7 +80,8 @@ TableDef articles() {
         .index(QStringLiteral("articoli_desart"), {QStringLiteral("DESART")})
         .index(QStringLiteral("articoli_codean"), {QStringLiteral("CODEAN")})
         .index(QStringLiteral("articoli_catmerce"), {QStringLiteral("CATMERCE")})
-        .index(QStringLiteral("articoli_tipoart"), {QStringLiteral("TIPOART"), QStringLiteral("CODART")});
+        .index(QStringLiteral("articoli_tipoart"),
+               {QStringLiteral("TIPOART"), QStringLiteral("CODART")});
     return t;
 }
 
@@ -106,7 +107,8 @@ QList<TableDef> suiteTables() {
             .yesNo(QStringLiteral("disattivato"))
             .key(QStringLiteral("rifconto"))
             .index(QStringLiteral("piacon_ragsoc"), {QStringLiteral("RagSoc")})
-            .index(QStringLiteral("piacon_mastro"), {QStringLiteral("Mastro"), QStringLiteral("Codice")}),
+            .index(QStringLiteral("piacon_mastro"),
+                   {QStringLiteral("Mastro"), QStringLiteral("Codice")}),
         TableBuilder(QStringLiteral("Pagamenti"))
             .text(QStringLiteral("codice"), 5)
             .text(QStringLiteral("descrizione"), 40)

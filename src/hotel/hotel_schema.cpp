@@ -99,21 +99,18 @@ QList<ViewDef> hotelViews(const SqlDialect& dialect) {
                                ? QStringLiteral("(p.datafine - p.datainizio + 1)")
                                : QStringLiteral("CAST(julianday(p.datafine) - "
                                                 "julianday(p.datainizio) + 1 AS INTEGER)");
-    const QString departure = dialect.isPostgres()
-                                  ? QStringLiteral("(p.datafine + 1)")
-                                  : QStringLiteral("date(p.datafine, '+1 day')");
+    const QString departure = dialect.isPostgres() ? QStringLiteral("(p.datafine + 1)")
+                                                   : QStringLiteral("date(p.datafine, '+1 day')");
     const QString booking =
         QStringLiteral("p.camera AS Camera, p.IDPENSIONE AS IdPensione, p.datainizio AS "
                        "DataInizio, p.datafine AS DataFine, ") +
-        departure +
-        QStringLiteral(" AS DataPartenza, ") + nights +
+        departure + QStringLiteral(" AS DataPartenza, ") + nights +
         QStringLiteral(" AS Giorni, p.Posti AS Posti, p.riferimento AS Riferimento, "
                        "p.DaConfermare AS daconfermare, p.Sconto AS sconto, p.PrezzoGiorno AS "
                        "PrezzoGiorno, p.CodConto AS CodConto, p.IdOspite AS IdOspite, "
                        "c.Nominativo AS Ospite, a.RagSoc AS Azienda");
-    const QString joins = QStringLiteral(
-        " LEFT JOIN Albergo_Clienti c ON c.ID = p.IdOspite"
-        " LEFT JOIN piacon a ON a.rifconto = p.CodConto");
+    const QString joins = QStringLiteral(" LEFT JOIN Albergo_Clienti c ON c.ID = p.IdOspite"
+                                         " LEFT JOIN piacon a ON a.rifconto = p.CodConto");
     return {
         // One row per booking: the stay itself.
         {QStringLiteral("Qry_DettaglioAlbergoTestata"),

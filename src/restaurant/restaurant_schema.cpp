@@ -33,8 +33,10 @@ TableDef billHeaders() {
         .text(QStringLiteral("CODPAG"), 5)
         .text(QStringLiteral("POC"), 1)
         .int32(QStringLiteral("IDOSPITE"))
-        .index(QStringLiteral("risto_contitesta_data"), {QStringLiteral("data"), QStringLiteral("tavolo")})
-        .index(QStringLiteral("risto_contitesta_sala"), {QStringLiteral("sala"), QStringLiteral("data")})
+        .index(QStringLiteral("risto_contitesta_data"),
+               {QStringLiteral("data"), QStringLiteral("tavolo")})
+        .index(QStringLiteral("risto_contitesta_sala"),
+               {QStringLiteral("sala"), QStringLiteral("data")})
         .index(QStringLiteral("risto_contitesta_rifdoc"), {QStringLiteral("rifdoc")})
         .index(QStringLiteral("risto_contitesta_prenotazione"), {QStringLiteral("IdPrenotazione")});
 }
@@ -54,7 +56,8 @@ TableDef billLines() {
         .yesNo(QStringLiteral("flgMezzaporzione"))
         .text(QStringLiteral("macrocateg"), 10)
         .int32(QStringLiteral("pesogr"))
-        .index(QStringLiteral("risto_contiriga_testa"), {QStringLiteral("idtesta"), QStringLiteral("portata")})
+        .index(QStringLiteral("risto_contiriga_testa"),
+               {QStringLiteral("idtesta"), QStringLiteral("portata")})
         .index(QStringLiteral("risto_contiriga_codart"), {QStringLiteral("codart")});
 }
 

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -24,46 +23,57 @@ protected:
 };
 
 TEST_F(DatabaseTest, SelectValueAndPairOnNoRowAndNull) {
-    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT nome FROM persone WHERE id = ?"), {1}), QString());
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT nome FROM persone WHERE id = ?"), {1}),
+              QString());
     EXPECT_EQ(db().selectPair(QStringLiteral("SELECT nome, note FROM persone WHERE id = ?"), {1}),
               QString());
-    db().insertRecord(QStringLiteral("persone"),
-                      {{QStringLiteral("id"), 1}, {QStringLiteral("nome"), QVariant()},
-                       {QStringLiteral("note"), QStringLiteral("x")}});
-    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT nome FROM persone WHERE id = ?"), {1}), QString());
+    db().insertRecord(QStringLiteral("persone"), {{QStringLiteral("id"), 1},
+                                                  {QStringLiteral("nome"), QVariant()},
+                                                  {QStringLiteral("note"), QStringLiteral("x")}});
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT nome FROM persone WHERE id = ?"), {1}),
+              QString());
     EXPECT_EQ(db().selectPair(QStringLiteral("SELECT nome, note FROM persone WHERE id = ?"), {1}),
               QStringLiteral("|x"));
 }
 
 TEST_F(DatabaseTest, ApostrophesAndWildcardsAreData) {
     const QString name = QStringLiteral("D'Angelo'; DROP TABLE persone; --");
-    db().insertRecord(QStringLiteral("persone"), {{QStringLiteral("id"), 1}, {QStringLiteral("nome"), name}});
-    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT nome FROM persone WHERE nome = ?"), {name}), name);
     db().insertRecord(QStringLiteral("persone"),
-                      {{QStringLiteral("id"), 2}, {QStringLiteral("nome"), QStringLiteral("sconto 50%")}});
-    db().insertRecord(QStringLiteral("persone"),
-                      {{QStringLiteral("id"), 3}, {QStringLiteral("nome"), QStringLiteral("sconto 500")}});
-    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM persone WHERE nome LIKE ? ESCAPE '\\'"),
-                               {SqlDialect::containsPattern(QStringLiteral("50%"))}),
+                      {{QStringLiteral("id"), 1}, {QStringLiteral("nome"), name}});
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT nome FROM persone WHERE nome = ?"), {name}),
+              name);
+    db().insertRecord(
+        QStringLiteral("persone"),
+        {{QStringLiteral("id"), 2}, {QStringLiteral("nome"), QStringLiteral("sconto 50%")}});
+    db().insertRecord(
+        QStringLiteral("persone"),
+        {{QStringLiteral("id"), 3}, {QStringLiteral("nome"), QStringLiteral("sconto 500")}});
+    EXPECT_EQ(db().selectValue(
+                  QStringLiteral("SELECT count(*) FROM persone WHERE nome LIKE ? ESCAPE '\\'"),
+                  {SqlDialect::containsPattern(QStringLiteral("50%"))}),
               QStringLiteral("1"));
 }
 
 TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
     {
         Transaction tx(db());
-        db().execute(QStringLiteral("INSERT INTO persone (id, nome) VALUES (?, ?)"), {1, QStringLiteral("a")});
+        db().execute(QStringLiteral("INSERT INTO persone (id, nome) VALUES (?, ?)"),
+                     {1, QStringLiteral("a")});
     }
-    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM persone")), QStringLiteral("0"));
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM persone")),
+              QStringLiteral("0"));
     {
         Transaction outer(db());
         {
             Transaction inner(db());
-            db().execute(QStringLiteral("INSERT INTO persone (id, nome) VALUES (?, ?)"), {2, QStringLiteral("b")});
+            db().execute(QStringLiteral("INSERT INTO persone (id, nome) VALUES (?, ?)"),
+                         {2, QStringLiteral("b")});
             inner.commit();
         }
         outer.commit();
     }
-    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM persone")), QStringLiteral("1"));
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM persone")),
+              QStringLiteral("1"));
 }
 
 TEST_F(DatabaseTest, AFailedStatementReportsTheEngineError) {
@@ -83,12 +93,14 @@ TEST_F(DatabaseTest, AFailedStatementReportsTheEngineError) {
             tx.commit();
         },
         DbError);
-    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM persone")), QStringLiteral("0"));
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM persone")),
+              QStringLiteral("0"));
 }
 
 TEST_F(DatabaseTest, RecordAccessRefusesNamesThatAreNotIdentifiers) {
     EXPECT_THROW(db().findRecord(QStringLiteral("persone; DROP TABLE persone"), {}), DbError);
-    EXPECT_THROW(db().insertRecord(QStringLiteral("persone"), {{QStringLiteral("nome) --"), 1}}), DbError);
+    EXPECT_THROW(db().insertRecord(QStringLiteral("persone"), {{QStringLiteral("nome) --"), 1}}),
+                 DbError);
     EXPECT_TRUE(db().tableExists(QStringLiteral("PERSONE")));
     EXPECT_FALSE(db().tableExists(QStringLiteral("persona")));
 }
@@ -110,7 +122,8 @@ TEST(DatabaseFiles, AFileThatIsNoDatabaseIsUnrecognized) {
 }
 
 TEST(DatabaseFiles, ServerLocationsHideThePassword) {
-    EXPECT_TRUE(Database::isServerLocation(QStringLiteral("postgresql://cassa@server:5432/ristorante")));
+    EXPECT_TRUE(
+        Database::isServerLocation(QStringLiteral("postgresql://cassa@server:5432/ristorante")));
     EXPECT_FALSE(Database::isServerLocation(QStringLiteral("/dati/ristorante.db")));
     EXPECT_FALSE(Database::displayLocation(QStringLiteral("postgresql://cassa:segreta@server/r"))
                      .contains(QStringLiteral("segreta")));
@@ -124,10 +137,11 @@ TEST(ErrorReport, TheThreeCases) {
     auto messages = dialogs.takeMessages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].title, QStringLiteral("Formato database non valido"));
-    EXPECT_EQ(messages[0].text,
-              QStringLiteral("Formato di database non corretto  eseguire un ripristino del database "
-                             "( tramite il pulsante chiave inglese presente nella finestra di start ) "
-                             "oppure contattare l'assistenza tecnica"));
+    EXPECT_EQ(
+        messages[0].text,
+        QStringLiteral("Formato di database non corretto  eseguire un ripristino del database "
+                       "( tramite il pulsante chiave inglese presente nella finestra di start ) "
+                       "oppure contattare l'assistenza tecnica"));
 
     ErrorReport(dialogs, DbError::kTypeMismatch, QStringLiteral("DAO"), QStringLiteral("x"),
                 QStringLiteral("Avvio"));
@@ -139,7 +153,8 @@ TEST(ErrorReport, TheThreeCases) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].title, QStringLiteral("Errore"));
     EXPECT_EQ(messages[0].text,
-              QStringLiteral("Errore # 3021 generato da DAO.Recordset\rNessun record In modulo CaricaConto"));
+              QStringLiteral(
+                  "Errore # 3021 generato da DAO.Recordset\rNessun record In modulo CaricaConto"));
 }
 
 } // namespace

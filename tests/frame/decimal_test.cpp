@@ -9,10 +9,9 @@ TEST(Decimal, ParsesPlainAndItalianText) {
     const struct {
         const char* text;
         std::int64_t units;
-    } cases[] = {{"12.5", 125000},       {"-3", -30000},        {"1.234,50", 12345000},
-                 {"7,5", 75000},         {"0.00005", 0},        {"0.00015", 2},
-                 {"0.00025", 2},         {"1234.56789", 12345679}, {"+2", 20000},
-                 {"1.0e-05", 0},         {"90", 900000}};
+    } cases[] = {{"12.5", 125000}, {"-3", -30000}, {"1.234,50", 12345000}, {"7,5", 75000},
+                 {"0.00005", 0},   {"0.00015", 2}, {"0.00025", 2},         {"1234.56789", 12345679},
+                 {"+2", 20000},    {"1.0e-05", 0}, {"90", 900000}};
     for (const auto& c : cases) {
         const auto value = Decimal::parse(QLatin1String(c.text));
         ASSERT_TRUE(value.has_value()) << c.text;
@@ -41,9 +40,8 @@ TEST(Decimal, RoundsHalfToEvenAndUp) {
         const char* value;
         int decimals;
         const char* expected;
-    } cases[] = {{"2.345", 2, "2.34"},  {"2.355", 2, "2.36"}, {"2.5", 0, "2"},
-                 {"3.5", 0, "4"},       {"-2.5", 0, "-2"},    {"1.005", 2, "1"},
-                 {"1.0051", 2, "1.01"}};
+    } cases[] = {{"2.345", 2, "2.34"}, {"2.355", 2, "2.36"}, {"2.5", 0, "2"},      {"3.5", 0, "4"},
+                 {"-2.5", 0, "-2"},    {"1.005", 2, "1"},    {"1.0051", 2, "1.01"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Decimal::parse(QLatin1String(c.value))->roundedHalfEven(c.decimals),
                   *Decimal::parse(QLatin1String(c.expected)))
@@ -59,8 +57,8 @@ TEST(Decimal, FormatsTheItalianWay) {
         const char* value;
         int decimals;
         const char* shown;
-    } cases[] = {{"1234.5", 2, "1.234,50"}, {"0", 2, "0,00"},     {"-1234567.891", 2, "-1.234.567,89"},
-                 {"999.995", 2, "1.000,00"}, {"12", 0, "12"},     {"-0.001", 2, "0,00"},
+    } cases[] = {{"1234.5", 2, "1.234,50"},  {"0", 2, "0,00"}, {"-1234567.891", 2, "-1.234.567,89"},
+                 {"999.995", 2, "1.000,00"}, {"12", 0, "12"},  {"-0.001", 2, "0,00"},
                  {"12.3456", 4, "12,3456"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Decimal::parse(QLatin1String(c.value))->toItalian(c.decimals),

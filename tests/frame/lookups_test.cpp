@@ -1,9 +1,8 @@
-#include "frame/lookups.h"
 #include "frame/database.h"
+#include "frame/lookups.h"
 #include "support/schema_database.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -20,11 +19,12 @@ TEST_F(LookupsTest, ParametersKeepTheirDefaultsForNullFields) {
     db().insertRecord(QStringLiteral("VALUTE"), {{QStringLiteral("Codice"), QStringLiteral("1")},
                                                  {QStringLiteral("DecimaliPrezzi"), 3},
                                                  {QStringLiteral("DecimaliImporti"), 0}});
-    db().insertRecord(QStringLiteral("PARAMETRI"), {{QStringLiteral("mastrocli"), QVariant()},
-                                                    {QStringLiteral("mastrofor"), QStringLiteral("0399XX")},
-                                                    {QStringLiteral("PARDescrizione1"), QStringLiteral("10   IVA")},
-                                                    {QStringLiteral("PARintero5"), 7},
-                                                    {QStringLiteral("PARBoolean3"), true}});
+    db().insertRecord(QStringLiteral("PARAMETRI"),
+                      {{QStringLiteral("mastrocli"), QVariant()},
+                       {QStringLiteral("mastrofor"), QStringLiteral("0399XX")},
+                       {QStringLiteral("PARDescrizione1"), QStringLiteral("10   IVA")},
+                       {QStringLiteral("PARintero5"), 7},
+                       {QStringLiteral("PARBoolean3"), true}});
     lookups.ParametersLoad();
     const Parameters& p = data.run.parameters;
     EXPECT_EQ(p.mastrocli, QStringLiteral("0201"));
@@ -38,19 +38,22 @@ TEST_F(LookupsTest, ParametersKeepTheirDefaultsForNullFields) {
 }
 
 TEST_F(LookupsTest, AMissingCurrencyIsToldOnceAndLoadingGoesOn) {
-    db().insertRecord(QStringLiteral("PARAMETRI"), {{QStringLiteral("mastrofor"), QStringLiteral("0302")}});
+    db().insertRecord(QStringLiteral("PARAMETRI"),
+                      {{QStringLiteral("mastrofor"), QStringLiteral("0302")}});
     lookups.ParametersLoad();
     const auto messages = data.dialogs.takeMessages();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, QStringLiteral("La valuta 1 non esiste. Inseritela immediatamente !!!"));
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("La valuta 1 non esiste. Inseritela immediatamente !!!"));
     EXPECT_EQ(messages[0].title, QStringLiteral("Attenzione !"));
     EXPECT_EQ(data.run.parameters.mastrofor, QStringLiteral("0302"));
 }
 
 TEST_F(LookupsTest, OperatorAndVatLookups) {
-    db().insertRecord(QStringLiteral("operatori"), {{QStringLiteral("codice"), QStringLiteral("01")},
-                                                    {QStringLiteral("NOME"), QStringLiteral("MARIA D'ALESSIO E FIGLI SRL")},
-                                                    {QStringLiteral("NONVEDIVARIAPREZZI"), true}});
+    db().insertRecord(QStringLiteral("operatori"),
+                      {{QStringLiteral("codice"), QStringLiteral("01")},
+                       {QStringLiteral("NOME"), QStringLiteral("MARIA D'ALESSIO E FIGLI SRL")},
+                       {QStringLiteral("NONVEDIVARIAPREZZI"), true}});
     EXPECT_EQ(lookups.OperatorLookup(QStringLiteral("01")), 1);
     EXPECT_EQ(data.run.OperatorName, QStringLiteral("MARIA D'ALESSIO E FI"));
     EXPECT_TRUE(data.run.operatorValues.NONVEDIVARIAPREZZI);
@@ -58,10 +61,11 @@ TEST_F(LookupsTest, OperatorAndVatLookups) {
     EXPECT_EQ(data.run.OperatorName, QString());
     EXPECT_FALSE(data.run.operatorValues.NONVEDIVARIAPREZZI);
 
-    db().insertRecord(QStringLiteral("Codiva"), {{QStringLiteral("Codice"), QStringLiteral("10")},
-                                                 {QStringLiteral("Descrizione"), QStringLiteral("  IVA 10%  ")},
-                                                 {QStringLiteral("Aliquota"), QStringLiteral("10")},
-                                                 {QStringLiteral("RIFECR"), QStringLiteral("2")}});
+    db().insertRecord(QStringLiteral("Codiva"),
+                      {{QStringLiteral("Codice"), QStringLiteral("10")},
+                       {QStringLiteral("Descrizione"), QStringLiteral("  IVA 10%  ")},
+                       {QStringLiteral("Aliquota"), QStringLiteral("10")},
+                       {QStringLiteral("RIFECR"), QStringLiteral("2")}});
     EXPECT_TRUE(lookups.VatLookup(QStringLiteral("10")));
     EXPECT_EQ(data.run.vat.description, QStringLiteral("IVA 10%"));
     EXPECT_EQ(data.run.vat.rate, Decimal(10));
@@ -73,16 +77,19 @@ TEST_F(LookupsTest, OperatorAndVatLookups) {
 
 TEST_F(LookupsTest, CodesCompanyNamesAndRoomTypes) {
     for (const char* code : {"2", "1"}) {
-        db().insertRecord(QStringLiteral("multicodici"), {{QStringLiteral("GRUPPO"), QStringLiteral("SAL")},
-                                                          {QStringLiteral("CODICE"), QLatin1String(code)},
-                                                          {QStringLiteral("DESCRIZIONE"), QStringLiteral("SALA ") + QLatin1String(code)}});
+        db().insertRecord(
+            QStringLiteral("multicodici"),
+            {{QStringLiteral("GRUPPO"), QStringLiteral("SAL")},
+             {QStringLiteral("CODICE"), QLatin1String(code)},
+             {QStringLiteral("DESCRIZIONE"), QStringLiteral("SALA ") + QLatin1String(code)}});
     }
     const auto halls = lookups.CodeDescriptions(QStringLiteral("sal"));
     ASSERT_EQ(halls.size(), 2);
     EXPECT_EQ(halls[0], qMakePair(QStringLiteral("1"), QStringLiteral("SALA 1")));
 
-    db().insertRecord(QStringLiteral("piacon"), {{QStringLiteral("rifconto"), QStringLiteral("02010001")},
-                                                 {QStringLiteral("RagSoc"), QStringLiteral("L'OSTERIA")}});
+    db().insertRecord(QStringLiteral("piacon"),
+                      {{QStringLiteral("rifconto"), QStringLiteral("02010001")},
+                       {QStringLiteral("RagSoc"), QStringLiteral("L'OSTERIA")}});
     EXPECT_EQ(lookups.companyName(QStringLiteral("02010001")), QStringLiteral("L'OSTERIA"));
     EXPECT_EQ(lookups.companyName(QStringLiteral("0201000")), QString());
     EXPECT_EQ(lookups.companyName(QStringLiteral("02019999")), QString());
@@ -96,15 +103,20 @@ TEST_F(LookupsTest, CodesCompanyNamesAndRoomTypes) {
 
 TEST_F(LookupsTest, CategorySummaryIsRefilledWithoutEmptyCodes) {
     QTemporaryDir dir;
-    auto temp = Database::open(dir.filePath(QStringLiteral("temp_risto.db")), Database::OpenMode::CreateIfMissing);
+    auto temp = Database::open(dir.filePath(QStringLiteral("temp_risto.db")),
+                               Database::OpenMode::CreateIfMissing);
     schema::createTemp(*temp);
-    temp->insertRecord(QStringLiteral("riep_catme"), {{QStringLiteral("Codice"), QStringLiteral("OLD")}});
+    temp->insertRecord(QStringLiteral("riep_catme"),
+                       {{QStringLiteral("Codice"), QStringLiteral("OLD")}});
     for (const char* code : {"PRI", "", "ANT"}) {
-        db().insertRecord(QStringLiteral("risto_categ"), {{QStringLiteral("codice"), QLatin1String(code)},
-                                                          {QStringLiteral("descrizione"), QStringLiteral("D ") + QLatin1String(code)}});
+        db().insertRecord(
+            QStringLiteral("risto_categ"),
+            {{QStringLiteral("codice"), QLatin1String(code)},
+             {QStringLiteral("descrizione"), QStringLiteral("D ") + QLatin1String(code)}});
     }
     lookups.refillCategorySummary(*temp);
-    EXPECT_EQ(temp->selectValue(QStringLiteral("SELECT group_concat(codice, ',') FROM (SELECT codice FROM riep_catme ORDER BY codice)")),
+    EXPECT_EQ(temp->selectValue(QStringLiteral("SELECT group_concat(codice, ',') FROM (SELECT "
+                                               "codice FROM riep_catme ORDER BY codice)")),
               QStringLiteral("ANT,PRI"));
 }
 

@@ -4,7 +4,6 @@
 #include "support/schema_database.h"
 
 #include <QElapsedTimer>
-
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -22,9 +21,8 @@ TEST(Schema, CreatesEveryTableWithItsColumnsOnce) {
             wanted << c.name.toUpper();
         }
         QStringList found;
-        for (const QString& c : data.db().columnNames(table.name.contains(QLatin1Char(' '))
-                                                          ? table.name.toLower()
-                                                          : table.name)) {
+        for (const QString& c : data.db().columnNames(
+                 table.name.contains(QLatin1Char(' ')) ? table.name.toLower() : table.name)) {
             found << c.toUpper();
         }
         EXPECT_EQ(found, wanted) << table.name.toStdString();
@@ -40,7 +38,8 @@ TEST(Schema, CreatesEveryTableWithItsColumnsOnce) {
 // A database written by an older release: the tables exist, the newer fields do not.
 void createOlderDatabase(Database& db, bool withRoomPriceD5) {
     db.execute(QStringLiteral("CREATE TABLE articoli (codart TEXT, desart TEXT)"));
-    db.execute(QStringLiteral("CREATE TABLE multicodici (gruppo TEXT, codice TEXT, tavposti INTEGER)"));
+    db.execute(
+        QStringLiteral("CREATE TABLE multicodici (gruppo TEXT, codice TEXT, tavposti INTEGER)"));
     db.execute(QStringLiteral("CREATE TABLE alb_camere (codice TEXT, prezzo1 NUMERIC") +
                QString(withRoomPriceD5 ? QStringLiteral(", PrezzoD5 NUMERIC") : QString()) +
                QLatin1Char(')'));
@@ -57,9 +56,11 @@ TEST(SchemaUpgrade, AddsMissingFieldsOnceAndKeepsData) {
     EXPECT_EQ(rooms.size(), 22);
     EXPECT_EQ(rooms.last().toUpper(), QStringLiteral("PREZZOD5"));
     EXPECT_EQ(schema::upgrade(tdb.db()), 0);
-    EXPECT_EQ(tdb.db().selectValue(QStringLiteral("SELECT desart FROM articoli WHERE codart = 'A1'")),
-              QStringLiteral("PANE"));
-    tdb.db().execute(QStringLiteral("UPDATE articoli SET chkvenditaapeso = ? WHERE codart = 'A1'"), {true});
+    EXPECT_EQ(
+        tdb.db().selectValue(QStringLiteral("SELECT desart FROM articoli WHERE codart = 'A1'")),
+        QStringLiteral("PANE"));
+    tdb.db().execute(QStringLiteral("UPDATE articoli SET chkvenditaapeso = ? WHERE codart = 'A1'"),
+                     {true});
 }
 
 TEST(SchemaUpgrade, RoomPricesAreNotAddedWhenTheLastOneExists) {
@@ -71,37 +72,48 @@ TEST(SchemaUpgrade, RoomPricesAreNotAddedWhenTheLastOneExists) {
 
 TEST(FixedRecords, AreAddedOnlyTheFirstTime) {
     SchemaDatabase data;
-    data.db().insertRecord(QStringLiteral("Tipodoc"), {{QStringLiteral("Codice"), QStringLiteral("F1")},
-                                                       {QStringLiteral("Nomereport"), QStringLiteral("fattura.rpt")}});
-    data.db().insertRecord(QStringLiteral("Articoli"), {{QStringLiteral("CODART"), QStringLiteral("PENS-M2")},
-                                                        {QStringLiteral("DESART"), QStringLiteral("MIA DESCRIZIONE")}});
+    data.db().insertRecord(QStringLiteral("Tipodoc"),
+                           {{QStringLiteral("Codice"), QStringLiteral("F1")},
+                            {QStringLiteral("Nomereport"), QStringLiteral("fattura.rpt")}});
+    data.db().insertRecord(QStringLiteral("Articoli"),
+                           {{QStringLiteral("CODART"), QStringLiteral("PENS-M2")},
+                            {QStringLiteral("DESART"), QStringLiteral("MIA DESCRIZIONE")}});
     ensureFixedRecords(data.db(), data.dialogs);
     ensureFixedRecords(data.db(), data.dialogs);
     Database& db = data.db();
-    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM articoli WHERE codart LIKE 'PENS-%'")),
-              QStringLiteral("10"));
-    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT desart FROM articoli WHERE codart = 'PENS-M2'")),
-              QStringLiteral("MIA DESCRIZIONE"));
-    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT desart FROM articoli WHERE codart = 'PENS-C5'")),
-              QStringLiteral("PENSIONE COMPLETA Quadrupla"));
-    EXPECT_EQ(db.selectPair(QStringLiteral("SELECT unmis, aliva FROM articoli WHERE codart = 'PENS-M1'")),
-              QStringLiteral("NR|10"));
-    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT tipoart FROM articoli WHERE codart = 'PENS-M1'")),
-              QStringLiteral("99"));
+    EXPECT_EQ(
+        db.selectValue(QStringLiteral("SELECT count(*) FROM articoli WHERE codart LIKE 'PENS-%'")),
+        QStringLiteral("10"));
+    EXPECT_EQ(
+        db.selectValue(QStringLiteral("SELECT desart FROM articoli WHERE codart = 'PENS-M2'")),
+        QStringLiteral("MIA DESCRIZIONE"));
+    EXPECT_EQ(
+        db.selectValue(QStringLiteral("SELECT desart FROM articoli WHERE codart = 'PENS-C5'")),
+        QStringLiteral("PENSIONE COMPLETA Quadrupla"));
+    EXPECT_EQ(
+        db.selectPair(QStringLiteral("SELECT unmis, aliva FROM articoli WHERE codart = 'PENS-M1'")),
+        QStringLiteral("NR|10"));
+    EXPECT_EQ(
+        db.selectValue(QStringLiteral("SELECT tipoart FROM articoli WHERE codart = 'PENS-M1'")),
+        QStringLiteral("99"));
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM tipodoc")), QStringLiteral("3"));
-    EXPECT_EQ(db.selectPair(QStringLiteral("SELECT descrizione, nomereport FROM tipodoc WHERE codice = 'O2'")),
+    EXPECT_EQ(db.selectPair(QStringLiteral(
+                  "SELECT descrizione, nomereport FROM tipodoc WHERE codice = 'O2'")),
               QStringLiteral("PRESTAZIONE ALBERGO|fattura.rpt"));
-    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM configurazione")), QStringLiteral("2"));
-    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT parametro FROM configurazione WHERE comando = 'ALB_TIPDOC_O2'")),
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM configurazione")),
+              QStringLiteral("2"));
+    EXPECT_EQ(db.selectValue(QStringLiteral(
+                  "SELECT parametro FROM configurazione WHERE comando = 'ALB_TIPDOC_O2'")),
               QStringLiteral("O2"));
 }
 
 TEST(SchemaGuards, DocumentNumbersNeverRepeatPerTypeAndYear) {
     SchemaDatabase data;
     auto insert = [&](const char* year, const char* type, int number) {
-        data.db().insertRecord(QStringLiteral("TABFAT01"), {{QStringLiteral("Anndoc"), QLatin1String(year)},
-                                                            {QStringLiteral("TIPDOC"), QLatin1String(type)},
-                                                            {QStringLiteral("Numdoc"), number}});
+        data.db().insertRecord(QStringLiteral("TABFAT01"),
+                               {{QStringLiteral("Anndoc"), QLatin1String(year)},
+                                {QStringLiteral("TIPDOC"), QLatin1String(type)},
+                                {QStringLiteral("Numdoc"), number}});
     };
     insert("2026", "R1", 1);
     insert("2026", "F1", 1);
@@ -141,9 +153,10 @@ TEST(SchemaGuards, ARoomIsNeverBookedTwiceForTheSameNight) {
     // A booking may be saved again over its own nights, and moved onto another's.
     db.updateRecords(QStringLiteral("Alb_Prenotazioni"), {{QStringLiteral("id"), first}},
                      {{QStringLiteral("datafine"), db.dialect().date(QDate(2026, 8, 4))}});
-    EXPECT_THROW(db.updateRecords(QStringLiteral("Alb_Prenotazioni"), {{QStringLiteral("id"), first}},
-                                  {{QStringLiteral("datafine"), db.dialect().date(QDate(2026, 8, 6))}}),
-                 DbError);
+    EXPECT_THROW(
+        db.updateRecords(QStringLiteral("Alb_Prenotazioni"), {{QStringLiteral("id"), first}},
+                         {{QStringLiteral("datafine"), db.dialect().date(QDate(2026, 8, 6))}}),
+        DbError);
     // Room codes compare without regard to case, like every text.
     book("SUITE", QDate(2026, 8, 2), QDate(2026, 8, 3));
     EXPECT_THROW(book("suite", QDate(2026, 8, 3), QDate(2026, 8, 3)), DbError);
@@ -163,16 +176,19 @@ TEST(AdminCommands, InitAndDemoBuildAWorkingDatabaseTwice) {
     admin::init(location, dialogs);
     admin::demo(location, dialogs);
     Database& db = tdb.db();
-    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM articoli WHERE tipoart = 99 AND catmerce <> 'SER' AND codart LIKE '0%'")),
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM articoli WHERE tipoart = 99 AND "
+                                            "catmerce <> 'SER' AND codart LIKE '0%'")),
               QStringLiteral("50"));
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM tipodoc")), QStringLiteral("7"));
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT nomereport FROM tipodoc WHERE codice = 'O1'")),
               QStringLiteral("fattura.rpt"));
-    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM multicodici WHERE gruppo = 'TAV' AND sala = '1'")),
+    EXPECT_EQ(db.selectValue(QStringLiteral(
+                  "SELECT count(*) FROM multicodici WHERE gruppo = 'TAV' AND sala = '1'")),
               QStringLiteral("12"));
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM operatori WHERE codice = '01'")),
               QStringLiteral("1"));
-    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT parametro FROM configurazione WHERE comando = 'RISTO' AND codice = 'CODCOPERTO'")),
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT parametro FROM configurazione WHERE comando = "
+                                            "'RISTO' AND codice = 'CODCOPERTO'")),
               QStringLiteral("COPERTO"));
     EXPECT_EQ(admin::upgrade(location), 0);
 }
@@ -182,7 +198,8 @@ TEST(AdminCommands, ReportErrorsWithANonZeroExit) {
     EXPECT_EQ(admin::run({QStringLiteral("demo"), tdb.location()}), 1);
     EXPECT_EQ(admin::run({QStringLiteral("sconosciuto"), tdb.location()}), 2);
     EXPECT_EQ(admin::run({QStringLiteral("init")}), 2);
-    EXPECT_EQ(admin::run({QStringLiteral("upgrade"), QStringLiteral("/percorso/inesistente.db")}), 1);
+    EXPECT_EQ(admin::run({QStringLiteral("upgrade"), QStringLiteral("/percorso/inesistente.db")}),
+              1);
 }
 
 } // namespace

@@ -45,17 +45,20 @@ TEST_F(SettingsTest, SettingWithCodeAndShopSettings) {
     EXPECT_EQ(settings.readWithCode(QStringLiteral("RISTO"), QStringLiteral("CODCOPERTO")),
               QStringLiteral("COPERTO"));
 
-    EXPECT_TRUE(settings.WriteShopSetting(QStringLiteral("RISTO_DRIVER"), QStringLiteral("/opt/driver"), {}));
+    EXPECT_TRUE(settings.WriteShopSetting(QStringLiteral("RISTO_DRIVER"),
+                                          QStringLiteral("/opt/driver"), {}));
     EXPECT_TRUE(settings.WriteShopSetting(QStringLiteral("RISTO_DRIVER"), QString(), {}));
     EXPECT_EQ(settings.readShop(QStringLiteral("RISTO_DRIVER")), QString());
-    EXPECT_EQ(data.db().selectValue(QStringLiteral("SELECT count(*) FROM keshop WHERE valore IS NULL")),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        data.db().selectValue(QStringLiteral("SELECT count(*) FROM keshop WHERE valore IS NULL")),
+        QStringLiteral("0"));
 
     const QString longKey(41, QLatin1Char('K'));
     EXPECT_FALSE(settings.WriteShopSetting(longKey, QStringLiteral("x"), {}));
     EXPECT_EQ(data.dialogs.takeTexts(), QStringList{kTooLong + longKey});
     EXPECT_FALSE(settings.WriteShopSetting(QString(), QStringLiteral("x"), {}));
-    EXPECT_EQ(data.db().selectValue(QStringLiteral("SELECT count(*) FROM keshop")), QStringLiteral("1"));
+    EXPECT_EQ(data.db().selectValue(QStringLiteral("SELECT count(*) FROM keshop")),
+              QStringLiteral("1"));
 }
 
 } // namespace

@@ -5,20 +5,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-
 #include <atomic>
 
 namespace velmora::test {
 
 namespace {
 
-QString serverUri() { return qEnvironmentVariable("VELMORA_TEST_PG"); }
+QString serverUri() {
+    return qEnvironmentVariable("VELMORA_TEST_PG");
+}
 
 std::atomic<int> counter{0};
 
 } // namespace
 
-bool TestDatabase::onPostgres() { return !serverUri().isEmpty(); }
+bool TestDatabase::onPostgres() {
+    return !serverUri().isEmpty();
+}
 
 TestDatabase::TestDatabase() {
     if (onPostgres()) {

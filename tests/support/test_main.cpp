@@ -1,6 +1,5 @@
 #include <QCoreApplication>
 #include <QLocale>
-
 #include <gtest/gtest.h>
 
 // Core tests run without a display.

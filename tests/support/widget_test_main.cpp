@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QLocale>
-
 #include <gtest/gtest.h>
 
 // Widget tests draw on the offscreen platform.
