@@ -1,6 +1,69 @@
+#include "frame/access.h"
+#include "frame/process_launcher.h"
+#include "frame/revision.h"
+#include "frame/run_context.h"
+#include "frame/startup.h"
+#include "frame/widgets/access_dialog.h"
+#include "frame/widgets/field_rules.h"
+#include "frame/widgets/frame_screens.h"
+#include "frame/widgets/main_window.h"
+#include "frame/widgets/qt_dialogs.h"
+
 #include <QApplication>
+#include <QLocale>
+#include <QTextStream>
+#include <cstring>
+
+namespace {
+
+const char* const kHelp =
+    "Uso: velmora [RIGA_DI_COMANDO]\n"
+    "Senza argomenti il database e l'operatore si leggono da norva_loc/user.txt.\n"
+    "Un programma chiamante può passare una riga letta per posizione:\n"
+    "  1-3 azione, 4-12 valore, 13-14 operatore, 15-24 data gg/mm/aaaa, 25- database.\n"
+    "  --help     questo testo\n"
+    "  --version  la revisione del programma\n";
+
+} // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            QTextStream(stdout) << kHelp;
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            QTextStream(stdout) << "Velmora rev. " << velmora::kRevision << Qt::endl;
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    velmora::FieldNavigation::install();
+
+    velmora::QtDialogs dialogs;
+    velmora::RunContext run;
+    run.dialogs = &dialogs;
+
+    const velmora::AccessPasswords passwords = velmora::AccessPasswords::load();
+    velmora::AccessScreen accessScreen(passwords);
+    velmora::AccessDialog accessDialog(accessScreen, dialogs);
+    const auto access = accessDialog.ask();
+
+    velmora::SystemProcessLauncher launcher;
+    velmora::Startup startup(run, passwords, launcher);
+    const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    if (!startup.start({access, commandLine, QDate::currentDate()})) {
+        return 0;
+    }
+    const auto database = startup.takeDatabase();
+    run.db = database.get();
+
+    velmora::MainWindowModel model(run, launcher, startup.mainTitle());
+    velmora::MainWindow window(model);
+    dialogs.setParent(&window);
+    velmora::registerFrameScreens(window, run);
+    window.show();
+    return QApplication::exec();
 }

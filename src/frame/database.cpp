@@ -152,8 +152,7 @@ void Database::connect(OpenMode mode) {
     if (!pg) {
         // Reading the schema proves the file really is a database.
         QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-            !probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
             const QSqlError error = probe.lastError();
             db.close();
             throw DbError(isForeignFile(error, engine()) ? DbError::kUnrecognizedDatabase
@@ -400,6 +399,12 @@ QStringList Database::columnNames(const QString& table) {
         names << row.value(0).toString();
     }
     return names;
+}
+
+void Database::useWriteAheadLog() {
+    if (!dialect_.isPostgres() && transactionDepth_ == 0) {
+        run(QStringLiteral("PRAGMA journal_mode=WAL"), {});
+    }
 }
 
 void Database::begin() {

@@ -86,6 +86,10 @@ public:
     // Column names of a table as the engine reports them.
     QStringList columnNames(const QString& table);
 
+    // Lets readers work while another workstation writes (SQLite). It changes
+    // the file, so it is done with the first writes of a run, not on opening.
+    void useWriteAheadLog();
+
     // Transactions nest: only the outermost begins and commits.
     void begin();
     void commit();

@@ -150,6 +150,7 @@ static void ensureExtensions(Database& db) {
 
 void createMain(Database& db) {
     ensureExtensions(db);
+    db.useWriteAheadLog();
     Transaction tx(db);
     createTables(db, mainTables());
     QSet<QString> existing;

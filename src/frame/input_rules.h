@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+class Decimal;
+class Dialogs;
+
+// The input rules every field of the program obeys.
+namespace input {
+
+// Completes a typed date into "dd/mm/yyyy"; "" when it is not a date.
+// "0101" takes the working year; "010129" is 2029 and "010130" is 1930.
+QString NormalizeDate(const QString& typed, const QString& workingYear);
+// The text without any of the characters in the set.
+QString StripChars(const QString& text, const QString& set);
+// Key filters: they return the key code to keep, or 0 to suppress the key.
+int DigitsOnlyKey(int key);
+int DecimalKey(int key, const QString& fieldText);
+// 0 for a month outside 1..12; February has 29 days in every year divisible by 4.
+int DaysInMonth(int month, int year);
+// "" when the Italian tax code's check character is right, otherwise "Errata".
+QString TaxCodeCheck(const QString& code);
+
+void ShowRequired(Dialogs& dialogs);
+void ShowInvalid(Dialogs& dialogs);
+
+// Amounts the Italian way with the program's formats ("###,##0.00").
+QString formatAmount(const Decimal& value);
+// Whole numbers "###,###,##0".
+QString formatWhole(qint64 value);
+
+constexpr int kBackspace = 8;
+constexpr int kTab = 9;
+
+} // namespace input
+} // namespace velmora

@@ -1,0 +1,179 @@
+#include "frame/widgets/field_rules.h"
+
+#include "frame/input_rules.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDate>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+namespace velmora {
+
+namespace {
+
+bool isEntryField(QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr || !widget->isEnabled()) {
+        return false;
+    }
+    return qobject_cast<QLineEdit*>(widget) != nullptr ||
+           qobject_cast<QAbstractSpinBox*>(widget) != nullptr ||
+           qobject_cast<QComboBox*>(widget) != nullptr;
+}
+
+bool popupOpen(QObject* object) {
+    if (auto* combo = qobject_cast<QComboBox*>(object)) {
+        return combo->view() != nullptr && combo->view()->isVisible();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+        return edit->completer() != nullptr && edit->completer()->popup() != nullptr &&
+               edit->completer()->popup()->isVisible();
+    }
+    return false;
+}
+
+void moveFocus(QObject* from, bool forward) {
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                  forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(from, &tab);
+}
+
+} // namespace
+
+void FieldNavigation::install() {
+    static FieldNavigation* navigation = nullptr;
+    if (navigation == nullptr) {
+        navigation = new FieldNavigation(qApp);
+        qApp->installEventFilter(navigation);
+    }
+}
+
+bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !isEntryField(watched) || popupOpen(watched)) {
+        return false;
+    }
+    // A combo box's own line edit forwards its keys to the combo box.
+    if (qobject_cast<QComboBox*>(watched->parent()) != nullptr) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) {
+        return false;
+    }
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        moveFocus(watched, true);
+        return true;
+    }
+    // Up stays with the lists and counters that use it.
+    if (key->key() == Qt::Key_Up && qobject_cast<QLineEdit*>(watched) != nullptr) {
+        moveFocus(watched, false);
+        return true;
+    }
+    return false;
+}
+
+KeyFilter::KeyFilter(QLineEdit* edit, Kind kind) : QObject(edit), kind_(kind) {
+    edit->installEventFilter(this);
+}
+
+KeyFilter* KeyFilter::attach(QLineEdit* edit, Kind kind) {
+    return new KeyFilter(edit, kind);
+}
+
+bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    auto* edit = static_cast<QLineEdit*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString text = key->text();
+    // Keys without text (arrows, Delete, Home...) and shortcuts pass.
+    if (text.size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+        !text[0].isPrint()) {
+        return false;
+    }
+    const int code = text[0].unicode();
+    const int kept =
+        kind_ == Kind::Digits ? input::DigitsOnlyKey(code) : input::DecimalKey(code, edit->text());
+    if (kept == 0) {
+        return true;
+    }
+    if (kept != code) {
+        edit->insert(QString(QChar(kept)));
+        return true;
+    }
+    return false;
+}
+
+DateField::DateField(QLineEdit* edit, std::function<QString()> workingYear,
+                     std::function<void(const QString&)> left)
+    : QObject(edit), edit_(edit), workingYear_(std::move(workingYear)), left_(std::move(left)) {
+    edit->installEventFilter(this);
+    edit->setMaxLength(10);
+    edit->setPlaceholderText(QStringLiteral("gg/mm/aaaa"));
+    KeyFilter::attach(edit, KeyFilter::Kind::Digits);
+}
+
+DateField* DateField::attach(QLineEdit* edit, std::function<QString()> workingYear,
+                             std::function<void(const QString&)> left) {
+    return new DateField(edit, std::move(workingYear), std::move(left));
+}
+
+bool DateField::eventFilter(QObject*, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        edit_->setText(input::StripChars(edit_->text(), QStringLiteral("/")));
+        break;
+    case QEvent::FocusOut: {
+        const QString completed = input::NormalizeDate(edit_->text(), workingYear_());
+        edit_->setText(completed);
+        if (left_) {
+            left_(completed);
+        }
+        break;
+    }
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F6) {
+            edit_->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void CenterWindow(QWidget* window) {
+    const QScreen* screen =
+        window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    window->move(area.left() + (area.width() - window->width()) / 2,
+                 area.top() + (area.height() - window->height()) / 2);
+}
+
+void SetWindowTitle(QWidget* window, const QString& text) {
+    window->setWindowTitle(text);
+    window->setAccessibleName(text);
+}
+
+void labelField(QLabel* label, QWidget* field) {
+    label->setBuddy(field);
+    QString caption = label->text();
+    caption.remove(QLatin1Char('&'));
+    while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QLatin1Char(' '))) {
+        caption.chop(1);
+    }
+    field->setAccessibleName(caption);
+}
+
+} // namespace velmora

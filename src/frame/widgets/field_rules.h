@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace velmora {
+
+// Enter moves to the next entry field and the up arrow to the previous one,
+// in every window of the program. Installed once on the application.
+class FieldNavigation : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    static void install();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The key filters of numeric fields: digits only, or a decimal number with
+// the Italian comma ("." typed becomes ",").
+class KeyFilter : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Digits, Decimal };
+    static KeyFilter* attach(QLineEdit* edit, Kind kind);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    KeyFilter(QLineEdit* edit, Kind kind);
+    Kind kind_;
+};
+
+// The date field: while it has the focus only its digits are edited; leaving
+// it completes the date ("0101" → "01/01/<working year>"); F6 puts today.
+class DateField : public QObject {
+    Q_OBJECT
+public:
+    // workingYear is read at every completion; left() receives the completed text.
+    static DateField* attach(QLineEdit* edit, std::function<QString()> workingYear,
+                             std::function<void(const QString&)> left = {});
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    DateField(QLineEdit* edit, std::function<QString()> workingYear,
+              std::function<void(const QString&)> left);
+    QLineEdit* edit_;
+    std::function<QString()> workingYear_;
+    std::function<void(const QString&)> left_;
+};
+
+// Centres a window on its screen.
+void CenterWindow(QWidget* window);
+void SetWindowTitle(QWidget* window, const QString& text);
+// Gives an entry field the caption of its label, for screen readers.
+void labelField(QLabel* label, QWidget* field);
+
+} // namespace velmora

@@ -1,0 +1,151 @@
+#include "frame/widgets/frame_dialogs.h"
+
+#include "frame/widgets/field_rules.h"
+#include "frame/working_date_screens.h"
+
+#include <QCalendarWidget>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+QPushButton* button(const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    QString name = caption;
+    b->setAccessibleName(name.remove(QLatin1Char('&')));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+WorkingDateDialog::WorkingDateDialog(WorkingDateScreen& screen, QWidget* parent)
+    : QDialog(parent), screen_(screen) {
+    SetWindowTitle(this, WorkingDateScreen::title());
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    date_ = new QLineEdit(screen.dateText(), this);
+    auto* label = new QLabel(QStringLiteral("&Data:"), this);
+    labelField(label, date_);
+    form->addRow(label, date_);
+    layout->addLayout(form);
+    auto* row = new QHBoxLayout;
+    ok_ = button(QStringLiteral("&Ok"), this);
+    auto* cancel = button(QStringLiteral("Ann&ulla"), this);
+    row->addStretch();
+    row->addWidget(ok_);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+    ok_->setEnabled(screen.okEnabled());
+
+    DateField::attach(
+        date_, [this] { return screen_.workingYear(); },
+        [this](const QString& completed) {
+            screen_.setDateText(completed);
+            const bool valid = screen_.fieldLeft();
+            ok_->setEnabled(valid);
+            if (valid) {
+                ok_->setDefault(true);
+                // Move on only when the field lost the focus to something else.
+                if (!ok_->hasFocus()) {
+                    QTimer::singleShot(0, ok_, qOverload<>(&QWidget::setFocus));
+                }
+            } else {
+                QTimer::singleShot(0, date_, qOverload<>(&QWidget::setFocus));
+            }
+        });
+    connect(date_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { screen_.setDateText(text); });
+    connect(ok_, &QPushButton::clicked, this, [this] {
+        screen_.setDateText(date_->text());
+        if (screen_.fieldLeft() && screen_.ok()) {
+            accept();
+        } else {
+            date_->setFocus();
+        }
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    CenterWindow(this);
+}
+
+DayPickerDialog::DayPickerDialog(DayPickerScreen& screen, QWidget* parent) : QDialog(parent) {
+    SetWindowTitle(this, DayPickerScreen::title());
+    auto* layout = new QVBoxLayout(this);
+    auto* calendar = new QCalendarWidget(this);
+    calendar->setAccessibleName(QStringLiteral("Calendario"));
+    calendar->setSelectedDate(screen.initialDate());
+    calendar->setGridVisible(true);
+    layout->addWidget(calendar);
+    auto* close = button(QStringLiteral("Chiudi"), this);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    connect(calendar, &QCalendarWidget::clicked, this, [this, &screen](QDate day) {
+        screen.dayClicked(day);
+        accept();
+    });
+    connect(calendar, &QCalendarWidget::activated, this, [this, &screen](QDate day) {
+        screen.dayClicked(day);
+        accept();
+    });
+    connect(close, &QPushButton::clicked, this, [this, &screen] {
+        screen.close();
+        reject();
+    });
+    CenterWindow(this);
+}
+
+ReceiptParametersDialog::ReceiptParametersDialog(ReceiptParametersScreen& screen, QWidget* parent)
+    : QDialog(parent) {
+    SetWindowTitle(this, ReceiptParametersScreen::title());
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    auto* driverRow = new QHBoxLayout;
+    auto* driver = new QLineEdit(screen.driver, this);
+    auto* browse = button(QStringLiteral("..."), this);
+    browse->setAccessibleName(QStringLiteral("Sfoglia"));
+    driverRow->addWidget(driver, 1);
+    driverRow->addWidget(browse);
+    auto* driverLabel = new QLabel(QStringLiteral("Driver di stampa ricevute:"), this);
+    labelField(driverLabel, driver);
+    form->addRow(driverLabel, driverRow);
+    auto* fromDate = new QLineEdit(screen.fromDate, this);
+    auto* dateLabel = new QLabel(
+        QStringLiteral("Attiva la stampa sul driver per i documenti successivi al :"), this);
+    labelField(dateLabel, fromDate);
+    form->addRow(dateLabel, fromDate);
+    layout->addLayout(form);
+    auto* row = new QHBoxLayout;
+    auto* confirm = button(QStringLiteral("&Conferma"), this);
+    auto* cancel = button(QStringLiteral("Annulla"), this);
+    row->addStretch();
+    row->addWidget(confirm);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+
+    DateField::attach(
+        fromDate, [&screen] { return screen.workingYear(); },
+        [&screen](const QString& completed) { screen.fromDate = completed; });
+    connect(driver, &QLineEdit::textChanged, this,
+            [&screen](const QString& t) { screen.driver = t; });
+    connect(browse, &QPushButton::clicked, this, [&screen, driver] {
+        screen.browse();
+        driver->setText(screen.driver);
+    });
+    connect(confirm, &QPushButton::clicked, this, [this, &screen, fromDate] {
+        screen.fromDate = fromDate->text();
+        screen.dateFieldLeft();
+        screen.confirm();
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setMinimumWidth(560);
+    CenterWindow(this);
+}
+
+} // namespace velmora

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+namespace velmora {
+
+class ReceiptParametersScreen;
+class WorkingDateScreen;
+class DayPickerScreen;
+
+// "Data operazioni".
+class WorkingDateDialog : public QDialog {
+    Q_OBJECT
+public:
+    WorkingDateDialog(WorkingDateScreen& screen, QWidget* parent = nullptr);
+
+private:
+    WorkingDateScreen& screen_;
+    QLineEdit* date_;
+    QPushButton* ok_;
+};
+
+// "Seleziona Giorno".
+class DayPickerDialog : public QDialog {
+    Q_OBJECT
+public:
+    DayPickerDialog(DayPickerScreen& screen, QWidget* parent = nullptr);
+};
+
+// "Parametri stampa Ricevute".
+class ReceiptParametersDialog : public QDialog {
+    Q_OBJECT
+public:
+    ReceiptParametersDialog(ReceiptParametersScreen& screen, QWidget* parent = nullptr);
+};
+
+} // namespace velmora

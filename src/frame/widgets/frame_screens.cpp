@@ -1,0 +1,53 @@
+#include "frame/widgets/frame_screens.h"
+
+#include "frame/database.h"
+#include "frame/error_report.h"
+#include "frame/run_context.h"
+#include "frame/widgets/frame_dialogs.h"
+#include "frame/widgets/main_window.h"
+#include "frame/working_date_screens.h"
+
+#include <QCoreApplication>
+
+namespace velmora {
+
+void safely(RunContext& run, const QString& procName, const std::function<void()>& action) {
+    run.CurrentProcName = procName;
+    try {
+        action();
+    } catch (const DbError& error) {
+        try {
+            ErrorReport(*run.dialogs, error, procName);
+        } catch (const ProgramEnd& end) {
+            QCoreApplication::exit(end.exitCode);
+        }
+    }
+}
+
+void registerFrameScreens(MainWindow& window, RunContext& run) {
+    window.registerOpener(Command::ChangeDate, [&run](MainWindow& w) {
+        safely(run, QStringLiteral("CambiaData"), [&] {
+            WorkingDateScreen screen(run);
+            WorkingDateDialog dialog(screen, &w);
+            if (dialog.exec() == QDialog::Accepted) {
+                w.model().workingDateChanged();
+                w.refreshTitle();
+            }
+        });
+    });
+    window.registerOpener(Command::ReceiptParameters, [&run](MainWindow& w) {
+        safely(run, QStringLiteral("ParametriRicevute"), [&] {
+            ReceiptParametersScreen screen(run);
+            ReceiptParametersDialog dialog(screen, &w);
+            dialog.exec();
+        });
+    });
+    window.registerOpener(Command::Assistance, [&run](MainWindow& w) {
+        safely(run, QStringLiteral("Assistenza"), [&] { w.model().remoteAssistance(); });
+    });
+    window.registerOpener(Command::SendMenu, [&run](MainWindow& w) {
+        safely(run, QStringLiteral("InviaMenu"), [&] { w.model().sendMenuToTerminal(); });
+    });
+}
+
+} // namespace velmora

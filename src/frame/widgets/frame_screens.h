@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace velmora {
+
+class MainWindow;
+class ProcessLauncher;
+struct RunContext;
+
+// Runs one operator command: engine errors go to the shared error report and
+// the screen stays open; an unreadable database ends the program.
+void safely(RunContext& run, const QString& procName, const std::function<void()>& action);
+
+// The frame's own commands: working date, receipt printing parameters,
+// remote assistance and sending the menu to the order terminal.
+void registerFrameScreens(MainWindow& window, RunContext& run);
+
+} // namespace velmora

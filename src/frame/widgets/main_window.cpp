@@ -1,0 +1,130 @@
+#include "frame/widgets/main_window.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace velmora {
+
+namespace {
+
+QIcon iconFor(const QStyle* style, Command command) {
+    switch (command) {
+    case Command::ChangeDate:
+        return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+    case Command::Assistance:
+        return style->standardIcon(QStyle::SP_MessageBoxQuestion);
+    case Command::SendMenu:
+        return style->standardIcon(QStyle::SP_ArrowRight);
+    case Command::Documents:
+        return style->standardIcon(QStyle::SP_FileIcon);
+    case Command::Bills:
+        return style->standardIcon(QStyle::SP_FileDialogListView);
+    default:
+        return style->standardIcon(QStyle::SP_DirIcon);
+    }
+}
+
+} // namespace
+
+MainWindow::MainWindow(MainWindowModel& model, QWidget* parent)
+    : QMainWindow(parent), model_(model), area_(new QMdiArea(this)) {
+    setCentralWidget(area_);
+    area_->setAccessibleName(QStringLiteral("Area di lavoro"));
+    const QColor background = model_.background();
+    if (background.isValid()) {
+        area_->setBackground(QBrush(background));
+    }
+    build();
+    refreshTitle();
+    resize(1100, 720);
+}
+
+void MainWindow::build() {
+    for (const Menu& menu : MainWindowModel::menus()) {
+        QMenu* m = menuBar()->addMenu(menu.title);
+        for (const MenuItem& item : menu.items) {
+            QAction* action = m->addAction(item.caption);
+            const Command command = item.command;
+            connect(action, &QAction::triggered, this, [this, command] { run(command); });
+            menuActions_.append({command, action});
+        }
+    }
+    QToolBar* bar = addToolBar(QStringLiteral("Comandi"));
+    bar->setObjectName(QStringLiteral("comandi"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const ToolButton& button : MainWindowModel::toolbar()) {
+        QAction* action = nullptr;
+        if (button.spacer) {
+            action = bar->addSeparator();
+        } else {
+            action = bar->addAction(iconFor(style(), button.command), button.caption);
+            action->setObjectName(button.tag);
+            action->setData(button.tag.toUpper());
+            action->setToolTip(button.tooltip.isEmpty() ? button.caption : button.tooltip);
+            const Command command = button.command;
+            connect(action, &QAction::triggered, this, [this, command] { run(command); });
+        }
+        toolActions_.append({button, action});
+    }
+    refreshStates();
+}
+
+void MainWindow::refreshStates() {
+    for (const auto& [command, action] : menuActions_) {
+        action->setEnabled(model_.menuItemEnabled(command));
+    }
+    for (const auto& [button, action] : toolActions_) {
+        action->setVisible(model_.toolButtonVisible(button));
+        if (!button.spacer) {
+            action->setEnabled(model_.available(button.command));
+        }
+    }
+}
+
+void MainWindow::registerOpener(Command command, Opener opener) {
+    openers_.insert(command, std::move(opener));
+    model_.setAvailable(command);
+    refreshStates();
+}
+
+void MainWindow::run(Command command) {
+    const auto it = openers_.find(command);
+    if (it != openers_.end()) {
+        it.value()(*this);
+    }
+}
+
+void MainWindow::showChild(QWidget* child) {
+    QMdiSubWindow* window = area_->addSubWindow(child);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    child->show();
+}
+
+void MainWindow::refreshTitle() {
+    setWindowTitle(model_.title());
+    setAccessibleName(model_.title());
+}
+
+QAction* MainWindow::actionFor(Command command, bool toolbar) const {
+    if (toolbar) {
+        for (const auto& [button, action] : toolActions_) {
+            if (!button.spacer && button.command == command) {
+                return action;
+            }
+        }
+        return nullptr;
+    }
+    for (const auto& [c, action] : menuActions_) {
+        if (c == command) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace velmora

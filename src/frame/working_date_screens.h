@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace velmora {
+
+struct RunContext;
+
+// "Data operazioni": sets the date the whole program works on.
+class WorkingDateScreen {
+public:
+    explicit WorkingDateScreen(RunContext& run);
+
+    static QString title() { return QStringLiteral("Data operazioni"); }
+    const QString& dateText() const { return dateText_; }
+    void setDateText(const QString& text) { dateText_ = text; }
+    bool okEnabled() const { return okEnabled_; }
+    QString workingYear() const;
+
+    // F6 puts today's date.
+    void todayKey(const QDate& today);
+    // Leaving the field completes the date; false keeps the focus in the field.
+    bool fieldLeft();
+    // "&Ok": true when the window closes (the date was taken).
+    bool ok();
+
+private:
+    RunContext& run_;
+    QString dateText_;
+    bool okEnabled_ = false;
+};
+
+// "Seleziona Giorno": hands one day back through PickedText.
+class DayPickerScreen {
+public:
+    explicit DayPickerScreen(RunContext& run) : run_(run) {}
+    static QString title() { return QStringLiteral("Seleziona Giorno"); }
+    QDate initialDate() const;
+    void dayClicked(const QDate& day);
+    void close();
+
+private:
+    RunContext& run_;
+};
+
+// "Parametri stampa Ricevute": the fiscal receipt driver and the date from
+// which documents go to it.
+class ReceiptParametersScreen {
+public:
+    explicit ReceiptParametersScreen(RunContext& run);
+
+    static QString title() { return QStringLiteral("Parametri stampa Ricevute"); }
+    QString driver;
+    QString fromDate;
+
+    QString workingYear() const;
+    void browse();
+    void dateFieldLeft();
+    void confirm();
+
+private:
+    RunContext& run_;
+};
+
+} // namespace velmora

@@ -1,0 +1,289 @@
+#include "admin/admin_commands.h"
+#include "frame/access.h"
+#include "frame/database.h"
+#include "frame/main_window_model.h"
+#include "frame/process_launcher.h"
+#include "frame/run_context.h"
+#include "frame/startup.h"
+#include "support/scripted_dialogs.h"
+#include "support/test_database.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using test::ScriptedDialogs;
+using test::TestDatabase;
+using test::TestHome;
+
+struct RecordingLauncher : ProcessLauncher {
+    bool startDetached(const QString& program, const QStringList& arguments) override {
+        started << program + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+        return true;
+    }
+    QStringList started;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        admin::init(tdb.location(), dialogs);
+        tdb.db().insertRecord(QStringLiteral("operatori"),
+                              {{QStringLiteral("codice"), QStringLiteral("01")},
+                               {QStringLiteral("NOME"), QStringLiteral("CASSA")}});
+        tdb.db().insertRecord(QStringLiteral("VALUTE"),
+                              {{QStringLiteral("Codice"), QStringLiteral("1")},
+                               {QStringLiteral("DecimaliPrezzi"), 2},
+                               {QStringLiteral("DecimaliImporti"), 2}});
+        run.dialogs = &dialogs;
+    }
+    void writeUserFile(const QString& database, const QString& op = QStringLiteral("01")) {
+        home.write(QStringLiteral("norva_loc/user.txt"),
+                   (database + QStringLiteral("\r\n") + op + QStringLiteral("\r\n")).toUtf8());
+    }
+    bool start(const QString& password, const QString& commandLine = {},
+               const QString& chosen = {}) {
+        AccessScreen screen(passwords);
+        screen.setPassword(password);
+        screen.setDatabasePath(chosen);
+        return startup.start({screen.ok(), commandLine, QDate(2026, 12, 12)});
+    }
+
+    TestHome home;
+    ScriptedDialogs dialogs;
+    TestDatabase tdb;
+    RunContext run;
+    AccessPasswords passwords = AccessPasswords::defaults();
+    RecordingLauncher launcher;
+    Startup startup{run, passwords, launcher};
+};
+
+TEST_F(StartupTest, AccessLevelsFollowThePassword) {
+    const struct {
+        const char* password;
+        int level;
+    } cases[] = {{"corvane", 1}, {"CORVANE", 1}, {"dulmesa", 2},  {"peltrix", 3},
+                 {"PELTRIX", 3}, {"Peltrix", 3}, {"corvanex", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(passwords.levelFor(QLatin1String(c.password)), c.level) << c.password;
+        AccessScreen screen(passwords);
+        screen.setPassword(QLatin1String(c.password));
+        screen.passwordFieldLeft();
+        EXPECT_EQ(screen.databaseChoiceVisible(), c.level == 3) << c.password;
+    }
+}
+
+TEST_F(StartupTest, ANormalStartPreparesTheRun) {
+    writeUserFile(tdb.location());
+    home.write(QStringLiteral("norva_loc/report.txt"), "/opt/velmora/layouts/\n");
+    ASSERT_TRUE(start(QStringLiteral("corvane")));
+    EXPECT_EQ(run.AccessLevel, 1);
+    EXPECT_EQ(run.WorkingDate, QStringLiteral("12/12/2026"));
+    EXPECT_EQ(run.WorkingYear, QStringLiteral("2026"));
+    EXPECT_EQ(run.OperatorName, QStringLiteral("CASSA"));
+    EXPECT_EQ(run.InstallDir, QStringLiteral("/opt/velmora/layouts/"));
+    EXPECT_EQ(run.TempDatabasePath,
+              QDir(home.path()).filePath(QStringLiteral("norva2000/temp_risto.mdb")));
+    EXPECT_TRUE(startup.mainTitle().startsWith(QStringLiteral("Velmora rev. ")));
+    EXPECT_TRUE(startup.mainTitle().endsWith(
+        QStringLiteral(" Data Accesso: 12/12/2026 Azienda: ") +
+        (TestDatabase::onPostgres() ? tdb.location().section(QLatin1Char('/'), -1).toUpper()
+                                    : QStringLiteral("TEST"))));
+    EXPECT_TRUE(launcher.started.isEmpty());
+    EXPECT_TRUE(dialogs.takeMessages().isEmpty());
+}
+
+TEST_F(StartupTest, RefusalsEndTheStartWithTheirMessage) {
+    // A wrong password ends without a word.
+    writeUserFile(tdb.location());
+    EXPECT_FALSE(start(QStringLiteral("sbagliata")));
+    EXPECT_TRUE(dialogs.takeMessages().isEmpty());
+
+    // An unknown operator.
+    writeUserFile(tdb.location(), QStringLiteral("77"));
+    EXPECT_FALSE(start(QStringLiteral("corvane")));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("Operatore inesistente: 77")});
+
+    // A missing database file.
+    writeUserFile(QDir(home.path()).filePath(QStringLiteral("manca.db")));
+    EXPECT_FALSE(start(QStringLiteral("corvane")));
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{QStringLiteral("File database: ") +
+                          QDir(home.path()).filePath(QStringLiteral("manca.db")) +
+                          QStringLiteral(" inesistente!")});
+}
+
+TEST_F(StartupTest, AMissingUserFileLeavesTheDatabaseEmpty) {
+    EXPECT_FALSE(start(QStringLiteral("dulmesa")));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("File database:  inesistente!")});
+}
+
+TEST_F(StartupTest, TheCommandLineIsReadByPosition) {
+    if (TestDatabase::onPostgres()) {
+        GTEST_SKIP() << "the command line names a database file";
+    }
+    const QString line = QStringLiteral("ABC123456789") + QStringLiteral("01") +
+                         QStringLiteral("15/03/2026") + tdb.location();
+    ASSERT_TRUE(start(QStringLiteral("corvane"), line));
+    EXPECT_EQ(run.WorkingDate, QStringLiteral("15/03/2026"));
+    EXPECT_EQ(run.DatabasePath, tdb.location());
+
+    const QString badDate = QStringLiteral("ABC123456789") + QStringLiteral("01") +
+                            QStringLiteral("31/02/2026") + tdb.location();
+    RunContext other;
+    other.dialogs = &dialogs;
+    Startup second(other, passwords, launcher);
+    AccessScreen screen(passwords);
+    screen.setPassword(QStringLiteral("corvane"));
+    EXPECT_FALSE(second.start({screen.ok(), badDate, QDate(2026, 12, 12)}));
+    const auto messages = dialogs.takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Data ricevuta non valida"));
+    EXPECT_EQ(messages[0].icon, MessageIcon::Information);
+}
+
+TEST_F(StartupTest, NothingIsWrittenBeforeTheUpgrade) {
+    if (TestDatabase::onPostgres()) {
+        GTEST_SKIP() << "compares the bytes of a database file";
+    }
+    // A database of an older release, with an operator the start refuses.
+    const QString path = QDir(home.path()).filePath(QStringLiteral("vecchio.db"));
+    {
+        auto old = Database::open(path, Database::OpenMode::CreateIfMissing);
+        old->execute(QStringLiteral("CREATE TABLE operatori (codice TEXT, nome TEXT)"));
+        old->execute(QStringLiteral("CREATE TABLE articoli (codart TEXT)"));
+    }
+    auto checksum = [&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    };
+    const QByteArray before = checksum();
+    writeUserFile(path, QStringLiteral("05"));
+    EXPECT_FALSE(start(QStringLiteral("corvane")));
+    EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("Operatore inesistente: 05")});
+    EXPECT_EQ(checksum(), before);
+}
+
+TEST_F(StartupTest, TheStartUpScriptRunsWithTheInstallFolder) {
+    writeUserFile(tdb.location());
+    const QString script = home.write(QStringLiteral("norva2000/aggrep.sh"), "#!/bin/sh\n");
+    ASSERT_TRUE(start(QStringLiteral("corvane")));
+    ASSERT_EQ(launcher.started.size(), 1);
+    EXPECT_EQ(launcher.started[0], script + QLatin1Char(' ') + run.InstallDir);
+}
+
+TEST_F(StartupTest, TheTechnicianMayOpenAnotherDatabase) {
+    writeUserFile(QStringLiteral("/non/esiste.db"));
+    ASSERT_TRUE(start(QStringLiteral("peltrix"), QString(), tdb.location()));
+    EXPECT_EQ(run.AccessLevel, 3);
+    EXPECT_EQ(run.DatabasePath, tdb.location());
+
+    AccessScreen screen(passwords);
+    screen.setPassword(QStringLiteral("peltrix"));
+    screen.setDatabasePath(QStringLiteral("/non/esiste/altro.db"));
+    EXPECT_EQ(screen.ok().warning, QStringLiteral("Impossibile aprire /non/esiste/altro.db"));
+}
+
+TEST(StartupRules, InstallFolderAndTitles) {
+    EXPECT_EQ(Startup::installDirFor(QStringLiteral("c:\\norva2000\\dati\\ditta.mdb")),
+              QStringLiteral("c:\\norva20"));
+    EXPECT_EQ(Startup::installDirFor(QStringLiteral("\\\\server\\dati\\ditta.mdb")),
+              QStringLiteral("\\\\server\\dati\\"));
+    EXPECT_EQ(Startup::installDirFor(QStringLiteral("/srv/dati/ditta.db")),
+              QStringLiteral("/srv/dati/"));
+    EXPECT_EQ(Startup::windowTitle(7, QStringLiteral("01/02/2026"),
+                                   QStringLiteral("/srv/dati/Bar Sport.db"), true),
+              QStringLiteral("Velmora rev. 7 Data Accesso: 01/02/2026 Azienda: BAR SPORT"));
+    EXPECT_EQ(Startup::windowTitle(7, QStringLiteral("01/02/2026"),
+                                   QStringLiteral("/srv/dati/Bar Sport.db"), false),
+              QStringLiteral("Velmora rev. 7 Data Accesso: 01/02/2026"));
+    EXPECT_TRUE(Startup::isOnNetworkShare(QStringLiteral("\\\\server\\dati\\ditta.mdb")));
+    EXPECT_FALSE(Startup::isOnNetworkShare(QDir::tempPath()));
+}
+
+TEST(AccessPasswordsFile, StoresOnlyAHash) {
+    TestHome home;
+    ASSERT_TRUE(AccessPasswords::store(1, QStringLiteral("NuovaParola")));
+    const AccessPasswords passwords = AccessPasswords::load();
+    EXPECT_EQ(passwords.levelFor(QStringLiteral("nuovaparola")), 1);
+    EXPECT_EQ(passwords.levelFor(QStringLiteral("corvane")), 0);
+    EXPECT_EQ(passwords.levelFor(QStringLiteral("dulmesa")), 2);
+    QFile file(QDir(home.path()).filePath(QStringLiteral("norva_loc/accesso.ini")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().toLower().contains("nuovaparola"));
+}
+
+TEST(MainWindowModel, ToolbarAndMenusFollowTheAccessLevel) {
+    RunContext run;
+    RecordingLauncher launcher;
+    MainWindowModel model(run, launcher, QStringLiteral("titolo"));
+    for (Command c : {Command::Halls, Command::Guests, Command::Bills, Command::ChangeDate}) {
+        model.setAvailable(c);
+    }
+    auto visibleCaptions = [&] {
+        QStringList captions;
+        for (const ToolButton& b : MainWindowModel::toolbar()) {
+            if (!b.spacer && model.toolButtonVisible(b)) {
+                captions << b.caption;
+            }
+        }
+        return captions;
+    };
+    run.AccessLevel = 1;
+    EXPECT_EQ(visibleCaptions().size(), 13);
+    EXPECT_TRUE(model.menuItemEnabled(Command::Halls));
+    EXPECT_FALSE(model.menuItemEnabled(Command::Rooms)); // no screen yet
+    EXPECT_FALSE(model.background().isValid());
+    run.AccessLevel = 2;
+    EXPECT_EQ(model.background(), QColor(0, 0, 255));
+    run.AccessLevel = 3;
+    EXPECT_EQ(visibleCaptions(),
+              (QStringList{QStringLiteral("Conti"), QStringLiteral("Riepilogo"),
+                           QStringLiteral("Cambia Data"), QStringLiteral("Assistenza"),
+                           QStringLiteral("Invia Menù ->"), QStringLiteral("Zoom Piatti")}));
+    EXPECT_FALSE(model.menuItemEnabled(Command::Halls));
+    EXPECT_FALSE(model.menuItemEnabled(Command::Guests));
+    EXPECT_TRUE(model.menuItemEnabled(Command::Bills));
+}
+
+TEST(MainWindowModel, AssistanceAndSendingTheMenu) {
+    TestHome home;
+    ScriptedDialogs dialogs;
+    RunContext run;
+    run.dialogs = &dialogs;
+    RecordingLauncher launcher;
+    MainWindowModel model(run, launcher, {});
+    model.remoteAssistance();
+    const auto messages = dialogs.takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.startsWith(
+        QStringLiteral("Modulo Teleassistenza non installato. Contattare assistenza ")));
+    EXPECT_EQ(messages[0].title, QStringLiteral("Attenzione!"));
+    const QString assistance = home.write(QStringLiteral("norva2000/supremo.exe"), "x");
+    model.remoteAssistance();
+
+    const QString connector = MainWindowModel::connectorProgram();
+    home.write(QDir(home.path()).relativeFilePath(connector), "x");
+    for (const char* wrong : {"", "908", " 907"}) {
+        dialogs.answerPrompt(QString::fromLatin1(wrong));
+        model.sendMenuToTerminal();
+    }
+    dialogs.answerPrompt(std::nullopt);
+    model.sendMenuToTerminal();
+    dialogs.answerPrompt(QStringLiteral("907"));
+    model.sendMenuToTerminal();
+    EXPECT_EQ(
+        dialogs.takeQuestions().first(),
+        QStringLiteral("Digita la password per eseguire invio al terminale. La password è 907 "));
+    EXPECT_EQ(launcher.started,
+              (QStringList{assistance + QLatin1Char(' '), connector + QLatin1Char(' ')}));
+    EXPECT_TRUE(dialogs.takeMessages().isEmpty());
+}
+
+} // namespace
+} // namespace velmora
