@@ -26,7 +26,7 @@ struct NoLauncher : ProcessLauncher {
 QStringList visibleToolbarCaptions(MainWindow& window) {
     QStringList captions;
     for (QAction* action : window.findChild<QToolBar*>()->actions()) {
-        if (action->isVisible() && !action->isSeparator()) {
+        if (action->isVisible() && !action->text().isEmpty()) {
             captions << action->text();
         }
     }

@@ -60,7 +60,9 @@ void MainWindow::build() {
     for (const ToolButton& button : MainWindowModel::toolbar()) {
         QAction* action = nullptr;
         if (button.spacer) {
-            action = bar->addSeparator();
+            auto* gap = new QWidget(bar);
+            gap->setFixedWidth(14);
+            action = bar->addWidget(gap);
         } else {
             action = bar->addAction(iconFor(style(), button.command), button.caption);
             action->setObjectName(button.tag);
