@@ -16,6 +16,8 @@ std::optional<QString> ConsoleDialogs::prompt(const QString&, const QString&, co
     return std::nullopt;
 }
 
+PickResult ConsoleDialogs::pick(const PickRequest&) { return {}; }
+
 QString ConsoleDialogs::chooseFile(const QString&, const QString&, const QString&) {
     return {};
 }

@@ -14,6 +14,7 @@ public:
                                   const QString& initial) override;
     QString chooseFile(const QString& title, const QString& startDir,
                        const QString& filters) override;
+    PickResult pick(const PickRequest& request) override;
 };
 
 } // namespace velmora

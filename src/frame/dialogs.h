@@ -8,6 +8,26 @@ namespace velmora {
 
 enum class MessageIcon { None, Information, Warning, Critical, Question };
 
+// The pickers other screens open to turn a fragment into a code.
+enum class PickerKind {
+    CodeLookup,    // one row of a code table, by lookup kind
+    AccountSearch, // a customer, supplier or ledger account
+    DishSearch,    // a dish
+};
+
+struct PickRequest {
+    PickerKind kind = PickerKind::CodeLookup;
+    int lookupKind = 0; // code lookup kind, or account search kind (0, 1, 2)
+    QString argument;   // the code lookup's argument, or the initial search text
+    QString title;      // the caller's title, where the kind takes one
+};
+
+// What a picker hands back; an empty value means nothing was chosen.
+struct PickResult {
+    QString value;
+    QString description;
+};
+
 // How screen models talk to the operator. The program answers with real Qt
 // dialogs; tests answer from a script and record every message.
 class Dialogs {
@@ -24,6 +44,8 @@ public:
     // File chooser; empty when cancelled. filters like "Eseguibili (*.exe)".
     virtual QString chooseFile(const QString& title, const QString& startDir,
                                const QString& filters) = 0;
+    // Opens a picker modally and returns its choice.
+    virtual PickResult pick(const PickRequest& request) = 0;
 };
 
 } // namespace velmora

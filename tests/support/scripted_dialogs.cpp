@@ -12,6 +12,7 @@ ScriptedDialogs::~ScriptedDialogs() {
     EXPECT_TRUE(asks_.empty()) << "scripted yes/no answers left over";
     EXPECT_TRUE(prompts_.empty()) << "scripted prompt answers left over";
     EXPECT_TRUE(files_.empty()) << "scripted file choices left over";
+    EXPECT_TRUE(picks_.empty()) << "scripted picks left over";
 }
 
 void ScriptedDialogs::tell(const QString& message, const QString& title, MessageIcon icon) {
@@ -51,6 +52,23 @@ QString ScriptedDialogs::chooseFile(const QString& title, const QString&, const 
     const QString path = files_.front();
     files_.pop_front();
     return path;
+}
+
+PickResult ScriptedDialogs::pick(const PickRequest& request) {
+    pickRequests_.append(request);
+    if (picks_.empty()) {
+        ADD_FAILURE() << "unexpected picker, lookup kind " << request.lookupKind;
+        return {};
+    }
+    const PickResult result = picks_.front();
+    picks_.pop_front();
+    return result;
+}
+
+QList<PickRequest> ScriptedDialogs::takePickRequests() {
+    QList<PickRequest> out;
+    out.swap(pickRequests_);
+    return out;
 }
 
 QList<ScriptedDialogs::Message> ScriptedDialogs::takeMessages() {

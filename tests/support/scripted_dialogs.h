@@ -29,10 +29,17 @@ public:
                                   const QString& initial) override;
     QString chooseFile(const QString& title, const QString& startDir,
                        const QString& filters) override;
+    PickResult pick(const PickRequest& request) override;
 
     void answerAsk(bool yes) { asks_.push_back(yes); }
     void answerPrompt(std::optional<QString> answer) { prompts_.push_back(std::move(answer)); }
     void answerFile(const QString& path) { files_.push_back(path); }
+    // The next picker opened hands this back (an empty value: nothing chosen).
+    void answerPick(const QString& value, const QString& description = {}) {
+        picks_.push_back({value, description});
+    }
+    // The pickers opened, in order.
+    QList<PickRequest> takePickRequests();
 
     // The messages shown since the last call, in order.
     QList<Message> takeMessages();
@@ -47,6 +54,8 @@ private:
     std::deque<bool> asks_;
     std::deque<std::optional<QString>> prompts_;
     std::deque<QString> files_;
+    std::deque<PickResult> picks_;
+    QList<PickRequest> pickRequests_;
 };
 
 } // namespace velmora::test

@@ -63,4 +63,9 @@ QString QtDialogs::chooseFile(const QString& title, const QString& startDir,
     return QFileDialog::getOpenFileName(owner(parent_), title, startDir, filters);
 }
 
+PickResult QtDialogs::pick(const PickRequest& request) {
+    const auto it = pickers_.find(request.kind);
+    return it == pickers_.end() ? PickResult{} : it.value()(request, owner(parent_));
+}
+
 } // namespace velmora

@@ -2,6 +2,10 @@
 
 #include "frame/dialogs.h"
 
+#include <QHash>
+
+#include <functional>
+
 class QWidget;
 
 namespace velmora {
@@ -18,9 +22,15 @@ public:
                                   const QString& initial) override;
     QString chooseFile(const QString& title, const QString& startDir,
                        const QString& filters) override;
+    PickResult pick(const PickRequest& request) override;
+
+    // Each subsystem registers the windows of its pickers.
+    using Picker = std::function<PickResult(const PickRequest&, QWidget* parent)>;
+    void registerPicker(PickerKind kind, Picker picker) { pickers_.insert(kind, std::move(picker)); }
 
 private:
     QWidget* parent_;
+    QHash<PickerKind, Picker> pickers_;
 };
 
 } // namespace velmora
