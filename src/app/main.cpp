@@ -1,3 +1,4 @@
+#include "dishes/widgets/dish_screens.h"
 #include "frame/access.h"
 #include "frame/process_launcher.h"
 #include "frame/revision.h"
@@ -8,6 +9,7 @@
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
 #include "frame/widgets/qt_dialogs.h"
+#include "restaurant/widgets/restaurant_setup_screens.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
     velmora::MainWindow window(model);
     dialogs.setParent(&window);
     velmora::registerFrameScreens(window, run);
+    velmora::registerRestaurantSetupScreens(window, run);
+    velmora::registerDishScreens(window, run);
     window.show();
     return QApplication::exec();
 }

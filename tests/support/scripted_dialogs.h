@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/dialogs.h"
+#include "support/qt_printers.h"
 
 #include <QList>
 #include <QString>

@@ -1,0 +1,135 @@
+#include "restaurant/code_table_screens.h"
+
+#include "frame/database.h"
+#include "frame/dialogs.h"
+#include "frame/run_context.h"
+
+namespace velmora {
+
+namespace code_tables {
+
+namespace {
+
+const char* const kListed = "SELECT * FROM multicodici WHERE gruppo = ? AND codice > '0' ";
+
+EditorSpec common(const QString& title, const QString& group) {
+    EditorSpec spec;
+    spec.title = title;
+    spec.table = QStringLiteral("multicodici");
+    spec.codeColumn = QStringLiteral("CODICE");
+    spec.codeCaption = QStringLiteral("Codice:");
+    spec.codeMaxLength = 10;
+    spec.fields = {{QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione:")}};
+    spec.fields.first().maxLength = 50;
+    spec.listSql = QLatin1String(kListed) + QStringLiteral("ORDER BY descrizione");
+    spec.listParams = {group};
+    spec.fixedValues = {{QStringLiteral("GRUPPO"), group}};
+    spec.grid = {{QStringLiteral("CODICE"), QStringLiteral("Codice")},
+                 {QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")}};
+    spec.duplicateMessage = QStringLiteral("Codice già esistente");
+    spec.duplicateTitle = QStringLiteral("Attenzione !");
+    spec.changeLog = true;
+    return spec;
+}
+
+} // namespace
+
+EditorSpec screenFor(RunContext& run, int mode) {
+    switch (mode) {
+    case kHalls:
+        return common(QStringLiteral("RISTORANTI - SALE"), QStringLiteral("SAL"));
+    case kWaiters:
+        return common(QStringLiteral("RISTORANTI - CAMERIERI"), QStringLiteral("ADD"));
+    default:
+        break;
+    }
+    const QString hall = run.PickedText;
+    const QString description = run.db->selectValue(
+        QStringLiteral("SELECT descrizione FROM multicodici WHERE gruppo = 'SAL' AND codice = ?"),
+        {hall});
+    if (description.isEmpty()) {
+        run.dialogs->tell(QStringLiteral("Impossibile leggere tabella sala =") + hall, QString());
+    }
+    EditorSpec spec = common(QStringLiteral("RISTORANTI - TAVOLI SALA: ") + hall +
+                                 QStringLiteral(" - ") + description,
+                             QStringLiteral("TAV"));
+    spec.listSql = QLatin1String(kListed) + QStringLiteral("AND sala = ? ORDER BY descrizione");
+    spec.listParams = {QStringLiteral("TAV"), hall};
+    spec.fixedValues.insert(QStringLiteral("SALA"), hall);
+    spec.frameCaption = QStringLiteral("Dettaglio Tavolo");
+    EditorField seats{QStringLiteral("TavPosti"), QStringLiteral("Posti:"), FieldKind::Integer};
+    seats.ranged = true;
+    seats.minimum = Decimal(0);
+    seats.maximum = Decimal(999);
+    EditorField shape{QStringLiteral("TavTipo"), QStringLiteral("Tondo/Quadrato (T/Q):")};
+    shape.maxLength = 1;
+    EditorField size{QStringLiteral("TavMisura"), QStringLiteral("Misure:")};
+    size.maxLength = 40;
+    spec.fields << seats << shape << size;
+    return spec;
+}
+
+QList<QPair<QString, QString>> halls(RunContext& run) {
+    QList<QPair<QString, QString>> out;
+    for (const QSqlRecord& row :
+         run.db->selectRows(QLatin1String(kListed) + QStringLiteral("ORDER BY descrizione"),
+                            {QStringLiteral("SAL")})) {
+        out.append({row.value(QStringLiteral("CODICE")).toString(),
+                    row.value(QStringLiteral("DESCRIZIONE")).toString()});
+    }
+    return out;
+}
+
+} // namespace code_tables
+
+bool TableGenerator::numberGiven(const QString& text) {
+    if (text.trimmed().isEmpty() || text.trimmed().toLongLong() == 0) {
+        run_.dialogs->tell(QStringLiteral("Il campo non può avere valore zero"),
+                           QStringLiteral("Attenzione!"));
+        return false;
+    }
+    return true;
+}
+
+int TableGenerator::generate() {
+    if (!numberGiven(from) || !numberGiven(to)) {
+        return -1;
+    }
+    const int first = from.trimmed().toInt();
+    const int last = to.trimmed().toInt();
+    if (last <= first) {
+        run_.dialogs->tell(QStringLiteral("Valore deve essere maggiore del valore iniziale"),
+                           QStringLiteral("Attenzione!"));
+        return -1;
+    }
+    if (!run_.dialogs->ask(QStringLiteral("Confermi generazione tavoli per la sala ?"),
+                           QStringLiteral("Attenzione"), false)) {
+        return -1;
+    }
+    int added = 0;
+    Transaction tx(*run_.db);
+    for (int n = first; n <= last; ++n) {
+        const QString code = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+        // A code the hall already has is skipped, whatever its group.
+        if (!run_.db
+                 ->selectValue(QStringLiteral("SELECT codice FROM multicodici WHERE codice = ? AND "
+                                              "sala = ?"),
+                               {code, hall_})
+                 .isEmpty()) {
+            continue;
+        }
+        run_.db->insertRecord(QStringLiteral("multicodici"),
+                              {{QStringLiteral("GRUPPO"), QStringLiteral("TAV")},
+                               {QStringLiteral("CODICE"), code},
+                               {QStringLiteral("DESCRIZIONE"), QStringLiteral("Tavolo ") + code},
+                               {QStringLiteral("SALA"), hall_}});
+        ++added;
+    }
+    tx.commit();
+    run_.dialogs->tell(QStringLiteral("Generati tavoli da ") + QString::number(first) +
+                           QStringLiteral(" a ") + QString::number(last),
+                       QStringLiteral("Fatto!"));
+    return added;
+}
+
+} // namespace velmora

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "shared_windows/record_editor.h"
+
+#include <QList>
+#include <QPair>
+
+namespace velmora {
+
+struct RunContext;
+
+// The restaurant's code tables in `multicodici`: halls (21), the tables of
+// one hall (23) and waiters (24), each a mode of one maintenance screen.
+namespace code_tables {
+
+constexpr int kHalls = 21;
+constexpr int kTables = 23;
+constexpr int kWaiters = 24;
+
+// The screen for a mode; mode 23 takes the hall from PickedText. Tells
+// "Impossibile leggere tabella sala =" when the hall cannot be read.
+EditorSpec screenFor(RunContext& run, int mode);
+
+// "Seleziona Sala": the halls with code and description.
+QList<QPair<QString, QString>> halls(RunContext& run);
+
+} // namespace code_tables
+
+// "Genera Tavoli per la sala": a numbered run of tables for one hall.
+class TableGenerator {
+public:
+    TableGenerator(RunContext& run, QString hall) : run_(run), hall_(std::move(hall)) {}
+
+    static QString title() { return QStringLiteral("Genera Tavoli per la sala"); }
+    QString from;
+    QString to;
+
+    // Checks the two numbers, asks for confirmation and adds the tables that
+    // the hall does not have yet; returns the number added (-1 when refused).
+    int generate();
+
+private:
+    bool numberGiven(const QString& text);
+
+    RunContext& run_;
+    QString hall_;
+};
+
+} // namespace velmora

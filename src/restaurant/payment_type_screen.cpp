@@ -1,0 +1,159 @@
+#include "restaurant/payment_type_screen.h"
+
+#include "frame/database.h"
+#include "frame/dialogs.h"
+#include "frame/paths.h"
+#include "frame/run_context.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace velmora {
+
+namespace {
+
+EditorField ranged(const char* column, const char* caption, int low, int high) {
+    EditorField f{QLatin1String(column), QString::fromUtf8(caption), FieldKind::Integer};
+    f.ranged = true;
+    f.minimum = Decimal(low);
+    f.maximum = Decimal(high);
+    return f;
+}
+
+EditorField text(const char* column, const char* caption, int size) {
+    EditorField f{QLatin1String(column), QString::fromUtf8(caption)};
+    f.maxLength = size;
+    return f;
+}
+
+bool onlyLetters(RunContext& run, RecordEditor& editor, const QString& column,
+                 const QString& letters) {
+    const QString typed = editor.value(column).trimmed();
+    if (typed.size() == 1 && letters.contains(typed)) {
+        return true;
+    }
+    run.dialogs->tell(
+        QStringLiteral("ATTENZIONE ! In questo campo può inserire soltanto i caratteri : ") +
+            letters,
+        QString());
+    return false;
+}
+
+} // namespace
+
+QStringList electronicInvoiceCodes(const QString& fileName) {
+    QStringList entries{QString()};
+    QFile file(paths::join(paths::sharedDir(), fileName));
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&file);
+        while (!in.atEnd()) {
+            const QString line = in.readLine().trimmed();
+            if (!line.isEmpty()) {
+                entries << line;
+            }
+        }
+    }
+    return entries;
+}
+
+EditorSpec paymentTypeScreen(RunContext& run) {
+    EditorSpec spec;
+    spec.title = QStringLiteral("Tipi di pagamento");
+    spec.table = QStringLiteral("pagamenti");
+    spec.codeColumn = QStringLiteral("codice");
+    spec.codeCaption = QStringLiteral("Codice Pagamenti :");
+    spec.codeMaxLength = 5;
+    EditorField condition{QStringLiteral("FatturaPACondizione"), QStringLiteral("Condizione:"),
+                          FieldKind::Choice};
+    condition.choices = electronicInvoiceCodes(QStringLiteral("FE_condizioniPagamento.txt"));
+    condition.storeLength = 4;
+    EditorField method{QStringLiteral("FatturaPAModalita"), QStringLiteral("Modalità:"),
+                       FieldKind::Choice};
+    method.choices = electronicInvoiceCodes(QStringLiteral("FE_modalitaPagamento.txt"));
+    method.storeLength = 4;
+    EditorField discount{QStringLiteral("ScontoPraticato"), QStringLiteral("% Sconto Praticato :"),
+                         FieldKind::Decimal};
+    discount.ranged = true;
+    discount.minimum = Decimal(0);
+    discount.maximum = Decimal(100);
+    EditorField charges{QStringLiteral("SpeseIncassi"), QStringLiteral("Spese Incasso :"),
+                        FieldKind::Decimal};
+    EditorField account{QStringLiteral("codconto"),
+                        QStringLiteral("Genera in G/conto Acconto doc.  nel conto: "),
+                        FieldKind::Account};
+    account.maxLength = 8;
+    spec.fields = {text("descrizione", "Descrizione :", 40),
+                   text("TipoPagamento", "Tipo Pagamento :", 1),
+                   discount,
+                   charges,
+                   ranged("NumeroScadenza", "Numero Scadenze :", 0, 99),
+                   text("Scadenza", "Scadenza :", 1),
+                   ranged("NumGiorPrimScad", "Num. gg prima rata:", 0, 999),
+                   ranged("NumGiorSecScad", "Num. gg. tra le rate : ", 0, 999),
+                   ranged("GiornoScadFisso", "Giorno Scad. Fisso :", 0, 31),
+                   ranged("PrimoEsluso", "Primo Mese Escluso :", 0, 12),
+                   ranged("Secondoescluso", "Secondo mese escluso:", 0, 12),
+                   text("DESAGG1", "Desc. aggiuntiva 1 :", 40),
+                   text("DESAGG2", "Desc. aggiuntiva 2 :", 40),
+                   text("DESAGG3", "Descr. aggiuntiva 3 :", 40),
+                   text("Banca", "Banca proposta in Ft. :", 10),
+                   account,
+                   condition,
+                   method,
+                   {QStringLiteral("ChkAttivoRistorante"),
+                    QStringLiteral("Attivo emissione documenti Velmora"), FieldKind::YesNo}};
+    spec.listSql =
+        QStringLiteral("SELECT * FROM pagamenti WHERE descrizione > '0' ORDER BY codice");
+    spec.grid = {{QStringLiteral("codice"), QStringLiteral("Codice")},
+                 {QStringLiteral("descrizione"), QStringLiteral("Descrizione")}};
+    spec.lookupKind = 3;
+
+    spec.rules.fieldLeft = [&run](RecordEditor& editor, const QString& column) {
+        const QString c = column.toLower();
+        if (c == QLatin1String("scadenza")) {
+            return onlyLetters(run, editor, column, QStringLiteral("DF"));
+        }
+        if (c == QLatin1String("tipopagamento")) {
+            return onlyLetters(run, editor, column, QStringLiteral("RTBCOAP"));
+        }
+        if (c == QLatin1String("numeroscadenza") &&
+            editor.value(QStringLiteral("TipoPagamento")).trimmed() != QLatin1String("C") &&
+            editor.value(column).toInt() < 1) {
+            run.dialogs->tell(
+                QStringLiteral("Devi specificare almeno una rata perchè il pagamento sia valido"),
+                QString());
+            return false;
+        }
+        if (c == QLatin1String("codconto")) {
+            const QString code = editor.value(column).trimmed();
+            if (!code.isEmpty() && ((!code.startsWith(QLatin1String("0101")) &&
+                                     !code.startsWith(QLatin1String("0102"))) ||
+                                    editor.accountName(column).isEmpty())) {
+                editor.setValue(column, QString());
+            }
+        }
+        return true;
+    };
+    spec.rules.beforeSave = [&run](RecordEditor& editor) {
+        if (editor.value(QStringLiteral("descrizione")).trimmed().isEmpty()) {
+            run.dialogs->tell(QStringLiteral("Dato obbligatorio non inserito o non valido"),
+                              QStringLiteral("Attenzione!"));
+            return false;
+        }
+        return true;
+    };
+    spec.rules.refuseDelete = [&run](RecordEditor& editor) {
+        const QString used = run.db->selectValue(
+            QStringLiteral("SELECT count(numreg) FROM movcon WHERE tipopag = ?"), {editor.code()});
+        if (used.toInt() > 0) {
+            run.dialogs->tell(QStringLiteral("Impossibile eliminare! Esistono movimenti contabili "
+                                             "con questo codice"),
+                              QStringLiteral("Attenzione!"));
+            return true;
+        }
+        return false;
+    };
+    return spec;
+}
+
+} // namespace velmora

@@ -1,0 +1,168 @@
+#include "restaurant/widgets/restaurant_setup_screens.h"
+
+#include "frame/run_context.h"
+#include "frame/widgets/field_rules.h"
+#include "frame/widgets/frame_screens.h"
+#include "frame/widgets/main_window.h"
+#include "restaurant/code_table_screens.h"
+#include "restaurant/payment_type_screen.h"
+#include "shared_windows/record_editor.h"
+#include "shared_windows/widgets/record_editor_view.h"
+
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+QPushButton* commandButton(const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    QString name = caption;
+    button->setAccessibleName(name.remove(QLatin1Char('&')));
+    button->setAutoDefault(false);
+    return button;
+}
+
+// "Genera Tavoli per la sala".
+void openTableGenerator(RunContext& run, const QString& hall, QWidget* parent) {
+    TableGenerator generator(run, hall);
+    QDialog dialog(parent);
+    SetWindowTitle(&dialog, TableGenerator::title());
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* form = new QFormLayout;
+    auto* from = new QLineEdit(&dialog);
+    auto* to = new QLineEdit(&dialog);
+    for (QLineEdit* edit : {from, to}) {
+        edit->setMaxLength(3);
+        KeyFilter::attach(edit, KeyFilter::Kind::Digits);
+    }
+    auto* fromLabel = new QLabel(QStringLiteral("Dal Numero:"), &dialog);
+    auto* toLabel = new QLabel(QStringLiteral("Al numero:"), &dialog);
+    labelField(fromLabel, from);
+    labelField(toLabel, to);
+    form->addRow(fromLabel, from);
+    form->addRow(toLabel, to);
+    layout->addLayout(form);
+    auto* row = new QHBoxLayout;
+    auto* generate = commandButton(QStringLiteral("&Genera"), &dialog);
+    auto* close = commandButton(QStringLiteral("&Uscita"), &dialog);
+    row->addStretch();
+    row->addWidget(generate);
+    row->addWidget(close);
+    layout->addLayout(row);
+    QObject::connect(generate, &QPushButton::clicked, &dialog, [&] {
+        generator.from = from->text();
+        generator.to = to->text();
+        int added = -1;
+        safely(run, TableGenerator::title(), [&] { added = generator.generate(); });
+        if (added >= 0) {
+            dialog.accept();
+        } else {
+            (from->text().trimmed().toInt() == 0 ? from : to)->setFocus();
+        }
+    });
+    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
+    CenterWindow(&dialog);
+    dialog.exec();
+}
+
+// "Seleziona Sala": "&Modifica" opens the tables of the chosen hall.
+void openHallSelection(RunContext& run, QWidget* parent) {
+    QDialog dialog(parent);
+    SetWindowTitle(&dialog, QStringLiteral("Seleziona Sala"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QTableWidget(&dialog);
+    list->setAccessibleName(QStringLiteral("Sale"));
+    list->setColumnCount(2);
+    list->setHorizontalHeaderLabels({QStringLiteral("Codice"), QStringLiteral("Descrizione")});
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->verticalHeader()->setVisible(false);
+    list->horizontalHeader()->setStretchLastSection(true);
+    safely(run, QStringLiteral("Seleziona Sala"), [&] {
+        const auto halls = code_tables::halls(run);
+        list->setRowCount(static_cast<int>(halls.size()));
+        for (int i = 0; i < halls.size(); ++i) {
+            list->setItem(i, 0, new QTableWidgetItem(halls[i].first));
+            list->setItem(i, 1, new QTableWidgetItem(halls[i].second));
+        }
+    });
+    if (list->rowCount() > 0) {
+        list->setCurrentCell(0, 0);
+    }
+    layout->addWidget(list);
+    auto* row = new QHBoxLayout;
+    auto* modify = commandButton(QStringLiteral("&Modifica"), &dialog);
+    auto* close = commandButton(QStringLiteral("&Uscita"), &dialog);
+    row->addStretch();
+    row->addWidget(modify);
+    row->addWidget(close);
+    layout->addLayout(row);
+    auto openTables = [&] {
+        if (list->currentRow() < 0) {
+            return;
+        }
+        run.PickedText = list->item(list->currentRow(), 0)->text();
+        openCodeTable(run, code_tables::kTables, &dialog);
+    };
+    QObject::connect(modify, &QPushButton::clicked, &dialog, openTables);
+    QObject::connect(list, &QTableWidget::cellDoubleClicked, &dialog, openTables);
+    QObject::connect(close, &QPushButton::clicked, &dialog, [&] {
+        run.PickedText.clear();
+        dialog.accept();
+    });
+    dialog.resize(460, 360);
+    CenterWindow(&dialog);
+    dialog.exec();
+}
+
+void openEditor(RunContext& run, const EditorSpec& spec, QWidget* parent,
+                const std::function<void(RecordEditorView&)>& extend = {}) {
+    RecordEditor editor(run, spec);
+    RecordEditorView view(editor, parent);
+    if (extend) {
+        extend(view);
+    }
+    view.exec();
+}
+
+} // namespace
+
+void openCodeTable(RunContext& run, int mode, QWidget* parent) {
+    safely(run, QStringLiteral("TabelleCodici"), [&] {
+        run.TableEditorMode = mode;
+        const EditorSpec spec = code_tables::screenFor(run, mode);
+        const QString hall = run.PickedText;
+        openEditor(run, spec, parent, [&](RecordEditorView& view) {
+            if (mode == code_tables::kTables) {
+                view.addCommand(QStringLiteral("&Genera Tavoli"), [&run, hall, &view] {
+                    openTableGenerator(run, hall, &view);
+                    safely(run, QStringLiteral("TabelleCodici"), [&] { view.reload(); });
+                });
+            }
+        });
+    });
+}
+
+void registerRestaurantSetupScreens(MainWindow& window, RunContext& run) {
+    window.registerOpener(Command::Halls,
+                          [&run](MainWindow& w) { openCodeTable(run, code_tables::kHalls, &w); });
+    window.registerOpener(Command::Waiters,
+                          [&run](MainWindow& w) { openCodeTable(run, code_tables::kWaiters, &w); });
+    window.registerOpener(Command::Tables, [&run](MainWindow& w) { openHallSelection(run, &w); });
+    window.registerOpener(Command::PaymentTypes, [&run](MainWindow& w) {
+        safely(run, QStringLiteral("TipiPagamento"),
+               [&] { openEditor(run, paymentTypeScreen(run), &w); });
+    });
+}
+
+} // namespace velmora

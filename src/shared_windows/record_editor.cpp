@@ -1,0 +1,393 @@
+#include "shared_windows/record_editor.h"
+
+#include "frame/change_log.h"
+#include "frame/database.h"
+#include "frame/dialogs.h"
+#include "frame/lookups.h"
+#include "frame/run_context.h"
+
+namespace velmora {
+
+namespace {
+
+QString numberText(const Decimal& value) {
+    QString text = value.toPlainString();
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+QString shownText(const EditorField& field, const QVariant& stored) {
+    switch (field.kind) {
+    case FieldKind::YesNo:
+        return !stored.isNull() && stored.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case FieldKind::Integer:
+    case FieldKind::Decimal:
+        return stored.isNull() ? QStringLiteral("0") : numberText(Decimal::fromVariant(stored));
+    case FieldKind::Choice: {
+        const QString code = stored.toString();
+        for (const QString& entry : field.choices) {
+            if (!code.isEmpty() && entry.startsWith(code)) {
+                return entry;
+            }
+        }
+        return code;
+    }
+    case FieldKind::Text:
+    case FieldKind::Account:
+        break;
+    }
+    return stored.isNull() ? QString() : stored.toString();
+}
+
+} // namespace
+
+RecordEditor::RecordEditor(RunContext& run, EditorSpec spec) : run_(run), spec_(std::move(spec)) {}
+
+void RecordEditor::load() {
+    rows_ = run_.db->selectRows(spec_.listSql, spec_.listParams);
+    current_ = rows_.isEmpty() ? -1 : 0;
+    showCurrent();
+}
+
+void RecordEditor::moveTo(int index) {
+    if (state_ != State::Browse || index < 0 || index >= rowCount()) {
+        return;
+    }
+    current_ = index;
+    showCurrent();
+}
+
+QString RecordEditor::navigatorCaption() const {
+    return QStringLiteral("Record: ") + (current_ < 0 ? QString() : QString::number(current_ + 1));
+}
+
+QString RecordEditor::gridText(int row, int gridColumn) const {
+    if (row < 0 || row >= rowCount() || gridColumn < 0 || gridColumn >= spec_.grid.size()) {
+        return {};
+    }
+    const QString& column = spec_.grid[gridColumn].column;
+    const QVariant stored = rows_[row].value(column);
+    const EditorField* f = field(column);
+    if (f != nullptr && f->kind == FieldKind::YesNo) {
+        return !stored.isNull() && stored.toBool() ? QStringLiteral("Sì") : QStringLiteral("No");
+    }
+    return stored.isNull() ? QString() : stored.toString();
+}
+
+const QSqlRecord* RecordEditor::currentRecord() const {
+    return current_ >= 0 && current_ < rowCount() ? &rows_[current_] : nullptr;
+}
+
+QString RecordEditor::deleteCaption() const {
+    return state_ == State::Browse ? spec_.deleteCaption : QStringLiteral("&Annulla");
+}
+
+void RecordEditor::showCurrent() {
+    values_.clear();
+    code_.clear();
+    const QSqlRecord* row = currentRecord();
+    if (row != nullptr) {
+        code_ = row->value(spec_.codeColumn).toString();
+    }
+    for (const EditorField& f : spec_.fields) {
+        values_.insert(f.column.toLower(), row != nullptr ? shownText(f, row->value(f.column))
+                                                          : shownText(f, QVariant()));
+    }
+    originalCode_ = code_;
+}
+
+void RecordEditor::setValue(const QString& column, const QString& text) {
+    values_.insert(column.toLower(), text);
+}
+
+bool RecordEditor::checked(const QString& column) const {
+    return value(column) == QLatin1String("1");
+}
+
+void RecordEditor::setChecked(const QString& column, bool on) {
+    setValue(column, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+const EditorField* RecordEditor::field(const QString& column) const {
+    for (const EditorField& f : spec_.fields) {
+        if (f.column.compare(column, Qt::CaseInsensitive) == 0) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+QString RecordEditor::accountName(const QString& column) const {
+    return Lookups(run_).companyName(value(column).trimmed());
+}
+
+void RecordEditor::add() {
+    if (!canAdd()) {
+        return;
+    }
+    state_ = State::Adding;
+    code_.clear();
+    originalCode_.clear();
+    values_.clear();
+    for (const EditorField& f : spec_.fields) {
+        values_.insert(f.column.toLower(), shownText(f, QVariant()));
+    }
+    // A new row starts with a blank in its first data field.
+    if (!spec_.fields.isEmpty() && spec_.fields.first().kind == FieldKind::Text &&
+        value(spec_.fields.first().column).isEmpty()) {
+        setValue(spec_.fields.first().column, QStringLiteral(" "));
+    }
+}
+
+void RecordEditor::modify() {
+    if (!canModify()) {
+        return;
+    }
+    state_ = State::Editing;
+    originalCode_ = code_;
+}
+
+QVariantMap RecordEditor::identity(const QString& code) const {
+    QVariantMap key = spec_.fixedValues;
+    key.insert(spec_.codeColumn, code);
+    return key;
+}
+
+bool RecordEditor::codeTaken(const QString& code) const {
+    QVariantMap key = identity(code);
+    return run_.db->findRecord(spec_.table, key).has_value();
+}
+
+int RecordEditor::indexOfCode(const QString& code) const {
+    for (int i = 0; i < rowCount(); ++i) {
+        if (rows_[i].value(spec_.codeColumn).toString().compare(code, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool RecordEditor::codeLeft() {
+    if (code_.trimmed().isEmpty()) {
+        run_.dialogs->tell(QStringLiteral("Il codice deve essere indicato..."), QString());
+        return false;
+    }
+    code_ = code_.toUpper();
+    if (spec_.codeMaxLength > 0) {
+        code_ = code_.left(spec_.codeMaxLength);
+    }
+    if (code_.compare(originalCode_, Qt::CaseInsensitive) != 0 && codeTaken(code_)) {
+        run_.dialogs->tell(spec_.duplicateMessage, spec_.duplicateTitle);
+        return false;
+    }
+    return true;
+}
+
+bool RecordEditor::fieldLeft(const QString& column) {
+    const EditorField* f = field(column);
+    if (f == nullptr) {
+        return true;
+    }
+    QString text = value(column);
+    switch (f->kind) {
+    case FieldKind::Text:
+    case FieldKind::Account:
+        if (f->upperCase) {
+            text = text.toUpper();
+        }
+        if (f->maxLength > 0) {
+            text = text.left(f->maxLength);
+        }
+        setValue(column, text);
+        break;
+    case FieldKind::Integer:
+    case FieldKind::Decimal: {
+        if (text.trimmed().isEmpty()) {
+            text = QStringLiteral("0");
+            setValue(column, text);
+        }
+        const auto number = Decimal::parse(text);
+        if (!number || (f->kind == FieldKind::Integer && number->units() % Decimal::kOne != 0)) {
+            run_.dialogs->tell(QStringLiteral("Valore inserito non valido"),
+                               QStringLiteral("Attenzione"), MessageIcon::Information);
+            return false;
+        }
+        if (f->ranged && (*number < f->minimum || *number > f->maximum)) {
+            run_.dialogs->tell(QStringLiteral("Valore non compreso tra ") + numberText(f->minimum) +
+                                   QLatin1Char(' ') + numberText(f->maximum),
+                               QStringLiteral("Attenzione !"));
+            return false;
+        }
+        break;
+    }
+    case FieldKind::YesNo:
+    case FieldKind::Choice:
+        break;
+    }
+    if (spec_.rules.fieldLeft) {
+        return spec_.rules.fieldLeft(*this, column);
+    }
+    return true;
+}
+
+QVariantMap RecordEditor::rowValues() const {
+    QVariantMap row;
+    for (const EditorField& f : spec_.fields) {
+        const QString text = value(f.column);
+        switch (f.kind) {
+        case FieldKind::Text:
+        case FieldKind::Account:
+            row.insert(f.column, f.upperCase ? text.toUpper() : text);
+            break;
+        case FieldKind::Integer:
+            row.insert(f.column, static_cast<int>(Decimal::parse(text).value_or(Decimal()).units() /
+                                                  Decimal::kOne));
+            break;
+        case FieldKind::Decimal:
+            row.insert(f.column, Decimal::parse(text).value_or(Decimal()).toVariant());
+            break;
+        case FieldKind::YesNo:
+            row.insert(f.column, text == QLatin1String("1"));
+            break;
+        case FieldKind::Choice:
+            row.insert(f.column, f.storeLength > 0 ? text.left(f.storeLength).trimmed() : text);
+            break;
+        }
+    }
+    return row;
+}
+
+bool RecordEditor::save() {
+    if (!canSave()) {
+        return false;
+    }
+    // Empty numbers become 0, and every field obeys its rules once more.
+    for (const EditorField& f : spec_.fields) {
+        if ((f.kind == FieldKind::Integer || f.kind == FieldKind::Decimal) &&
+            value(f.column).trimmed().isEmpty()) {
+            setValue(f.column, QStringLiteral("0"));
+        }
+    }
+    if (!codeLeft()) {
+        return false;
+    }
+    for (const EditorField& f : spec_.fields) {
+        if (!fieldLeft(f.column)) {
+            return false;
+        }
+    }
+    if (spec_.rules.beforeSave && !spec_.rules.beforeSave(*this)) {
+        return false;
+    }
+    const bool added = state_ == State::Adding;
+    QVariantMap row = rowValues();
+    row.insert(spec_.codeColumn, code_);
+    try {
+        if (added) {
+            for (auto it = spec_.fixedValues.cbegin(); it != spec_.fixedValues.cend(); ++it) {
+                row.insert(it.key(), it.value());
+            }
+            run_.db->insertRecord(spec_.table, row);
+        } else {
+            run_.db->updateRecords(spec_.table, identity(originalCode_), row);
+        }
+    } catch (const DbError& error) {
+        // Another workstation took the code in the meantime.
+        if (error.isConstraintViolation()) {
+            run_.dialogs->tell(spec_.duplicateMessage, spec_.duplicateTitle);
+            return false;
+        }
+        throw;
+    }
+    const QString saved = code_;
+    state_ = State::Browse;
+    rows_ = run_.db->selectRows(spec_.listSql, spec_.listParams);
+    const int index = indexOfCode(saved);
+    if (index < 0) {
+        tellNotFound(saved);
+        current_ = rows_.isEmpty() ? -1 : std::min(std::max(current_, 0), rowCount() - 1);
+    } else {
+        current_ = index;
+    }
+    showCurrent();
+    if (spec_.changeLog) {
+        recordChange(run_, spec_.table, saved, added ? QStringLiteral("I") : QStringLiteral("U"));
+    }
+    if (spec_.rules.afterSave) {
+        spec_.rules.afterSave(*this, saved, added);
+    }
+    return true;
+}
+
+void RecordEditor::backToBrowse() {
+    state_ = State::Browse;
+    showCurrent();
+}
+
+void RecordEditor::deleteOrCancel() {
+    if (state_ != State::Browse) {
+        // Cancelling: the pending change is dropped and the row shown again.
+        rows_ = run_.db->selectRows(spec_.listSql, spec_.listParams);
+        current_ = std::min(current_, rowCount() - 1);
+        backToBrowse();
+        return;
+    }
+    if (current_ < 0) {
+        run_.dialogs->tell(QStringLiteral("Tabella vuota.Aggiungete un record o uscire"),
+                           QStringLiteral("Attenzione!"));
+        return;
+    }
+    if (spec_.rules.refuseDelete && spec_.rules.refuseDelete(*this)) {
+        return;
+    }
+    if (!run_.dialogs->ask(QStringLiteral("Vuoi proprio cancellare questo record ?"),
+                           QStringLiteral("Attenzione"), false)) {
+        return;
+    }
+    run_.db->deleteRecords(spec_.table, identity(code_));
+    rows_ = run_.db->selectRows(spec_.listSql, spec_.listParams);
+    if (rows_.isEmpty()) {
+        current_ = -1;
+        run_.dialogs->tell(QStringLiteral("Tabella vuota.Aggiungete un record o uscire"),
+                           QStringLiteral("Attenzione!"));
+    } else if (current_ >= rowCount()) {
+        current_ = rowCount() - 1;
+    }
+    backToBrowse();
+}
+
+void RecordEditor::tellNotFound(const QString& code) {
+    run_.dialogs->tell(code + QStringLiteral("Non riesco a leggere record "),
+                       QStringLiteral("Attenzione"));
+}
+
+void RecordEditor::find() {
+    if (!canFind() || spec_.lookupKind == 0) {
+        return;
+    }
+    const PickResult picked = run_.dialogs->pick(
+        {PickerKind::CodeLookup, spec_.lookupKind, spec_.lookupArgument, spec_.title});
+    if (picked.value.isEmpty()) {
+        return;
+    }
+    const int index = indexOfCode(picked.value);
+    if (index < 0) {
+        tellNotFound(picked.value);
+        return;
+    }
+    moveTo(index);
+}
+
+void RecordEditor::pickInto(const QString& column) {
+    const EditorField* f = field(column);
+    if (f == nullptr || f->lookupKind == 0 || !fieldsEnabled()) {
+        return;
+    }
+    const PickResult picked =
+        run_.dialogs->pick({PickerKind::CodeLookup, f->lookupKind, QString(), f->caption});
+    if (!picked.value.isEmpty()) {
+        setValue(column, picked.value);
+    }
+}
+
+} // namespace velmora

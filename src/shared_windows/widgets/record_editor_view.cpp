@@ -1,0 +1,383 @@
+#include "shared_windows/widgets/record_editor_view.h"
+
+#include "frame/run_context.h"
+#include "frame/widgets/field_rules.h"
+#include "frame/widgets/frame_screens.h"
+#include "shared_windows/record_editor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+QPushButton* commandButton(const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    QString name = caption;
+    button->setAccessibleName(name.remove(QLatin1Char('&')));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
+    : QDialog(parent), editor_(editor), runContext_(editor.run()) {
+    SetWindowTitle(this, editor_.spec().title);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* navigator = new QHBoxLayout;
+    const QList<QPair<QString, QString>> moves{{QStringLiteral("|<"), QStringLiteral("Primo")},
+                                               {QStringLiteral("<"), QStringLiteral("Precedente")},
+                                               {QStringLiteral(">"), QStringLiteral("Successivo")},
+                                               {QStringLiteral(">|"), QStringLiteral("Ultimo")}};
+    navigatorLabel_ = new QLabel(this);
+    for (int i = 0; i < moves.size(); ++i) {
+        auto* button = commandButton(moves[i].first, this);
+        button->setAccessibleName(moves[i].second);
+        button->setToolTip(moves[i].second);
+        button->setMaximumWidth(40);
+        navigatorButtons_ << button;
+        connect(button, &QPushButton::clicked, this, [this, i] {
+            const int last = editor_.rowCount() - 1;
+            const int target = i == 0   ? 0
+                               : i == 1 ? editor_.currentIndex() - 1
+                               : i == 2 ? editor_.currentIndex() + 1
+                                        : last;
+            editor_.moveTo(target);
+            refresh();
+        });
+        if (i == 2) {
+            navigator->addWidget(navigatorLabel_);
+        }
+        navigator->addWidget(button);
+    }
+    navigator->addStretch();
+    layout->addLayout(navigator);
+
+    auto* body = new QHBoxLayout;
+    frame_ = new QGroupBox(editor_.spec().frameCaption, this);
+    buildFields(frame_);
+    body->addWidget(frame_, 1);
+    if (!editor_.spec().grid.isEmpty()) {
+        grid_ = new QTableWidget(this);
+        grid_->setAccessibleName(QStringLiteral("Elenco"));
+        grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid_->verticalHeader()->setVisible(false);
+        grid_->horizontalHeader()->setStretchLastSection(true);
+        QStringList headers;
+        for (const EditorColumn& c : editor_.spec().grid) {
+            headers << c.caption;
+        }
+        grid_->setColumnCount(static_cast<int>(headers.size()));
+        grid_->setHorizontalHeaderLabels(headers);
+        connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
+            if (row >= 0 && row != editor_.currentIndex()) {
+                editor_.moveTo(row);
+                refresh();
+            }
+        });
+        body->addWidget(grid_, 1);
+    }
+    layout->addLayout(body, 1);
+
+    commandRow_ = new QHBoxLayout;
+    buildCommands(commandRow_);
+    layout->addLayout(commandRow_);
+
+    run([this] { editor_.load(); });
+    refresh();
+    resize(grid_ != nullptr ? 900 : 520, 420);
+    CenterWindow(this);
+}
+
+void RecordEditorView::buildFields(QGroupBox* frame) {
+    auto* form = new QFormLayout(frame);
+    code_ = new QLineEdit(frame);
+    if (editor_.spec().codeMaxLength > 0) {
+        code_->setMaxLength(editor_.spec().codeMaxLength);
+    }
+    code_->installEventFilter(this);
+    auto* codeLabel = new QLabel(editor_.spec().codeCaption, frame);
+    labelField(codeLabel, code_);
+    form->addRow(codeLabel, code_);
+
+    for (const EditorField& f : editor_.spec().fields) {
+        const QString key = f.column.toLower();
+        QWidget* widget = nullptr;
+        QWidget* row = nullptr;
+        switch (f.kind) {
+        case FieldKind::YesNo: {
+            auto* box = new QCheckBox(f.caption, frame);
+            box->setAccessibleName(f.caption);
+            widget = box;
+            form->addRow(box);
+            fields_.insert(key, widget);
+            continue;
+        }
+        case FieldKind::Choice: {
+            auto* combo = new QComboBox(frame);
+            combo->addItems(f.choices);
+            widget = combo;
+            break;
+        }
+        default: {
+            auto* edit = new QLineEdit(frame);
+            if (f.maxLength > 0) {
+                edit->setMaxLength(f.maxLength);
+            }
+            if (f.kind == FieldKind::Integer) {
+                KeyFilter::attach(edit, KeyFilter::Kind::Digits);
+            } else if (f.kind == FieldKind::Decimal) {
+                KeyFilter::attach(edit, KeyFilter::Kind::Decimal);
+            }
+            widget = edit;
+        }
+        }
+        widget->installEventFilter(this);
+        fields_.insert(key, widget);
+        row = widget;
+        if (f.lookupKind != 0 || f.kind == FieldKind::Account) {
+            auto* holder = new QWidget(frame);
+            auto* line = new QHBoxLayout(holder);
+            line->setContentsMargins(0, 0, 0, 0);
+            line->addWidget(widget);
+            if (f.lookupKind != 0) {
+                auto* pick = commandButton(QStringLiteral("..."), holder);
+                pick->setAccessibleName(QStringLiteral("Cerca ") + f.caption);
+                pick->setMaximumWidth(32);
+                const QString column = f.column;
+                connect(pick, &QPushButton::clicked, this, [this, column] {
+                    readWidgets();
+                    run([&] { editor_.pickInto(column); });
+                    showFields();
+                });
+                pickButtons_.insert(key, pick);
+                line->addWidget(pick);
+            }
+            if (f.kind == FieldKind::Account) {
+                auto* name = new QLabel(holder);
+                name->setMinimumWidth(200);
+                accountNames_.insert(key, name);
+                line->addWidget(name, 1);
+            }
+            row = holder;
+        }
+        auto* label = new QLabel(f.caption, frame);
+        labelField(label, widget);
+        form->addRow(label, row);
+    }
+}
+
+void RecordEditorView::buildCommands(QHBoxLayout* row) {
+    add_ = commandButton(QStringLiteral("&Aggiungi"), this);
+    modify_ = commandButton(QStringLiteral("&Modifica"), this);
+    save_ = commandButton(QStringLiteral("&Registra"), this);
+    find_ = commandButton(QStringLiteral("&Trova"), this);
+    delete_ = commandButton(editor_.deleteCaption(), this);
+    exit_ = commandButton(QStringLiteral("&Uscita"), this);
+    for (QPushButton* b : {add_, modify_, save_, find_, delete_}) {
+        row->addWidget(b);
+    }
+    row->addStretch();
+    row->addWidget(exit_);
+
+    connect(add_, &QPushButton::clicked, this, [this] {
+        run([this] { editor_.add(); });
+        refresh();
+        code_->setFocus();
+    });
+    connect(modify_, &QPushButton::clicked, this, [this] {
+        run([this] { editor_.modify(); });
+        refresh();
+        if (!editor_.spec().fields.isEmpty()) {
+            fieldWidget(editor_.spec().fields.first().column)->setFocus();
+        }
+    });
+    connect(save_, &QPushButton::clicked, this, [this] {
+        readWidgets();
+        bool saved = false;
+        run([&] { saved = editor_.save(); });
+        refresh();
+        if (saved) {
+            add_->setFocus();
+        }
+    });
+    connect(find_, &QPushButton::clicked, this, [this] {
+        setEnabled(false);
+        run([this] { editor_.find(); });
+        setEnabled(true);
+        refresh();
+    });
+    connect(delete_, &QPushButton::clicked, this, [this] {
+        run([this] { editor_.deleteOrCancel(); });
+        refresh();
+    });
+    connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QPushButton* RecordEditorView::addCommand(const QString& caption, std::function<void()> action) {
+    auto* button = commandButton(caption, this);
+    commandRow_->insertWidget(commandRow_->count() - 2, button);
+    extraCommands_ << button;
+    connect(button, &QPushButton::clicked, this, [this, action] {
+        action();
+        refresh();
+    });
+    refresh();
+    return button;
+}
+
+void RecordEditorView::reload() {
+    editor_.load();
+    refresh();
+}
+
+QPushButton* RecordEditorView::command(const QString& caption) const {
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->text() == caption) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+void RecordEditorView::run(const std::function<void()>& action) {
+    safely(runContext_, editor_.spec().title, action);
+}
+
+void RecordEditorView::readWidgets() {
+    editor_.setCode(code_->text());
+    for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
+        if (auto* edit = qobject_cast<QLineEdit*>(it.value())) {
+            editor_.setValue(it.key(), edit->text());
+        } else if (auto* box = qobject_cast<QCheckBox*>(it.value())) {
+            editor_.setChecked(it.key(), box->isChecked());
+        } else if (auto* combo = qobject_cast<QComboBox*>(it.value())) {
+            editor_.setValue(it.key(), combo->currentText());
+        }
+    }
+}
+
+void RecordEditorView::showFields() {
+    code_->setText(editor_.code());
+    for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
+        const QString text = editor_.value(it.key());
+        if (auto* edit = qobject_cast<QLineEdit*>(it.value())) {
+            edit->setText(text);
+        } else if (auto* box = qobject_cast<QCheckBox*>(it.value())) {
+            box->setChecked(text == QLatin1String("1"));
+        } else if (auto* combo = qobject_cast<QComboBox*>(it.value())) {
+            const int index = combo->findText(text);
+            combo->setCurrentIndex(index >= 0 ? index : 0);
+        }
+    }
+    for (auto it = accountNames_.cbegin(); it != accountNames_.cend(); ++it) {
+        QString name;
+        safely(runContext_, editor_.spec().title, [&] { name = editor_.accountName(it.key()); });
+        it.value()->setText(name);
+    }
+}
+
+void RecordEditorView::refresh() {
+    showFields();
+    const bool browsing = editor_.navigatorEnabled();
+    frame_->setEnabled(editor_.fieldsEnabled());
+    for (QPushButton* b : navigatorButtons_) {
+        b->setEnabled(browsing);
+    }
+    navigatorLabel_->setText(editor_.navigatorCaption());
+    add_->setEnabled(editor_.canAdd());
+    modify_->setEnabled(editor_.canModify());
+    save_->setEnabled(editor_.canSave());
+    find_->setEnabled(editor_.canFind() && editor_.spec().lookupKind != 0);
+    delete_->setText(editor_.deleteCaption());
+    QString deleteName = editor_.deleteCaption();
+    delete_->setAccessibleName(deleteName.remove(QLatin1Char('&')));
+    exit_->setEnabled(editor_.canExit());
+    for (QPushButton* b : extraCommands_) {
+        b->setEnabled(browsing);
+    }
+    if (grid_ != nullptr) {
+        const QSignalBlocker block(grid_);
+        grid_->setEnabled(browsing);
+        grid_->setRowCount(editor_.rowCount());
+        for (int r = 0; r < editor_.rowCount(); ++r) {
+            for (int c = 0; c < grid_->columnCount(); ++c) {
+                grid_->setItem(r, c, new QTableWidgetItem(editor_.gridText(r, c)));
+            }
+        }
+        if (editor_.currentIndex() >= 0) {
+            grid_->setCurrentCell(editor_.currentIndex(), 0);
+        }
+    }
+}
+
+bool RecordEditorView::validateLeaving(QObject* watched) {
+    // Cancelling or leaving the window must not be held up by the checks.
+    QWidget* next = QApplication::focusWidget();
+    if (next == delete_ || next == exit_ || editor_.state() == RecordEditor::State::Browse) {
+        return true;
+    }
+    readWidgets();
+    bool valid = true;
+    run([&] {
+        if (watched == code_) {
+            valid = editor_.codeLeft();
+            return;
+        }
+        for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
+            if (it.value() == watched) {
+                valid = editor_.fieldLeft(it.key());
+            }
+        }
+    });
+    showFields();
+    return valid;
+}
+
+bool RecordEditorView::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::FocusIn && widget != code_) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+            edit->setStyleSheet(QStringLiteral("background: #fff7c2;"));
+            QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+        }
+    }
+    if (event->type() == QEvent::FocusOut && !validating_) {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+            edit->setStyleSheet(QString());
+        }
+        validating_ = true;
+        const bool valid = validateLeaving(watched);
+        validating_ = false;
+        if (!valid && widget != nullptr) {
+            QTimer::singleShot(0, widget, qOverload<>(&QWidget::setFocus));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RecordEditorView::reject() {
+    // Esc closes only while browsing, as "&Uscita" does.
+    if (editor_.canExit()) {
+        QDialog::reject();
+    }
+}
+
+} // namespace velmora
