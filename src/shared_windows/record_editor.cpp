@@ -3,8 +3,12 @@
 #include "frame/change_log.h"
 #include "frame/database.h"
 #include "frame/dialogs.h"
+#include "frame/input_rules.h"
 #include "frame/lookups.h"
 #include "frame/run_context.h"
+#include "frame/sql_dialect.h"
+
+#include <QFileInfo>
 
 namespace velmora {
 
@@ -19,7 +23,15 @@ QString numberText(const Decimal& value) {
 QString shownText(const EditorField& field, const QVariant& stored) {
     switch (field.kind) {
     case FieldKind::YesNo:
+        if (!field.trueText.isEmpty()) {
+            return stored.toString().trimmed() == field.trueText ? QStringLiteral("1")
+                                                                 : QStringLiteral("0");
+        }
         return !stored.isNull() && stored.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case FieldKind::Date: {
+        const QDate day = SqlDialect::toDate(stored);
+        return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    }
     case FieldKind::Integer:
     case FieldKind::Decimal:
         return stored.isNull() ? QStringLiteral("0") : numberText(Decimal::fromVariant(stored));
@@ -34,6 +46,7 @@ QString shownText(const EditorField& field, const QVariant& stored) {
     }
     case FieldKind::Text:
     case FieldKind::Account:
+    case FieldKind::File:
         break;
     }
     return stored.isNull() ? QString() : stored.toString();
@@ -121,6 +134,28 @@ QString RecordEditor::accountName(const QString& column) const {
     return Lookups(run_).companyName(value(column).trimmed());
 }
 
+QString RecordEditor::description(const QString& column) {
+    const EditorField* f = field(column);
+    if (f == nullptr) {
+        return {};
+    }
+    if (f->kind == FieldKind::Account) {
+        return accountName(column);
+    }
+    return spec_.rules.describe ? spec_.rules.describe(*this, column) : QString();
+}
+
+QVariant RecordEditor::storedValue(const QString& column) const {
+    const QSqlRecord* row = currentRecord();
+    return state_ == State::Adding || row == nullptr ? QVariant() : row->value(column);
+}
+
+QString RecordEditor::takeFocusRequest() {
+    QString out;
+    out.swap(focusRequest_);
+    return out;
+}
+
 void RecordEditor::add() {
     if (!canAdd()) {
         return;
@@ -136,6 +171,9 @@ void RecordEditor::add() {
     if (!spec_.fields.isEmpty() && spec_.fields.first().kind == FieldKind::Text &&
         value(spec_.fields.first().column).isEmpty()) {
         setValue(spec_.fields.first().column, QStringLiteral(" "));
+    }
+    if (spec_.rules.added) {
+        spec_.rules.added(*this);
     }
 }
 
@@ -170,13 +208,18 @@ int RecordEditor::indexOfCode(const QString& code) const {
 bool RecordEditor::codeLeft() {
     if (code_.trimmed().isEmpty()) {
         run_.dialogs->tell(QStringLiteral("Il codice deve essere indicato..."), QString());
+        requestFocus(spec_.codeColumn);
         return false;
     }
     code_ = code_.toUpper();
     if (spec_.codeMaxLength > 0) {
         code_ = code_.left(spec_.codeMaxLength);
     }
+    if (spec_.rules.codeLeft) {
+        return spec_.rules.codeLeft(*this);
+    }
     if (code_.compare(originalCode_, Qt::CaseInsensitive) != 0 && codeTaken(code_)) {
+        requestFocus(spec_.codeColumn);
         run_.dialogs->tell(spec_.duplicateMessage, spec_.duplicateTitle);
         return false;
     }
@@ -192,6 +235,9 @@ bool RecordEditor::fieldLeft(const QString& column) {
     switch (f->kind) {
     case FieldKind::Text:
     case FieldKind::Account:
+        if (f->readOnly) {
+            break;
+        }
         if (f->upperCase) {
             text = text.toUpper();
         }
@@ -220,8 +266,12 @@ bool RecordEditor::fieldLeft(const QString& column) {
         }
         break;
     }
+    case FieldKind::Date:
+        setValue(column, input::NormalizeDate(text, run_.WorkingYear));
+        break;
     case FieldKind::YesNo:
     case FieldKind::Choice:
+    case FieldKind::File:
         break;
     }
     if (spec_.rules.fieldLeft) {
@@ -247,7 +297,19 @@ QVariantMap RecordEditor::rowValues() const {
             row.insert(f.column, Decimal::parse(text).value_or(Decimal()).toVariant());
             break;
         case FieldKind::YesNo:
-            row.insert(f.column, text == QLatin1String("1"));
+            if (f.trueText.isEmpty()) {
+                row.insert(f.column, text == QLatin1String("1"));
+            } else {
+                row.insert(f.column, text == QLatin1String("1") ? f.trueText : QString());
+            }
+            break;
+        case FieldKind::Date: {
+            const QDate day = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+            row.insert(f.column, run_.db->dialect().date(day));
+            break;
+        }
+        case FieldKind::File:
+            row.insert(f.column, text);
             break;
         case FieldKind::Choice:
             row.insert(f.column, f.storeLength > 0 ? text.left(f.storeLength).trimmed() : text);
@@ -268,12 +330,19 @@ bool RecordEditor::save() {
             setValue(f.column, QStringLiteral("0"));
         }
     }
-    if (!codeLeft()) {
-        return false;
-    }
-    for (const EditorField& f : spec_.fields) {
-        if (!fieldLeft(f.column)) {
+    if (spec_.rules.saveChecks) {
+        if (!spec_.rules.saveChecks(*this)) {
             return false;
+        }
+    } else {
+        if (!codeLeft()) {
+            return false;
+        }
+        for (const EditorField& f : spec_.fields) {
+            if (!fieldLeft(f.column)) {
+                requestFocus(f.column);
+                return false;
+            }
         }
     }
     if (spec_.rules.beforeSave && !spec_.rules.beforeSave(*this)) {
@@ -282,6 +351,9 @@ bool RecordEditor::save() {
     const bool added = state_ == State::Adding;
     QVariantMap row = rowValues();
     row.insert(spec_.codeColumn, code_);
+    if (spec_.rules.completeRow) {
+        spec_.rules.completeRow(*this, row);
+    }
     try {
         if (added) {
             for (auto it = spec_.fixedValues.cbegin(); it != spec_.fixedValues.cend(); ++it) {
@@ -324,12 +396,16 @@ void RecordEditor::backToBrowse() {
     showCurrent();
 }
 
+void RecordEditor::cancelChange() {
+    rows_ = run_.db->selectRows(spec_.listSql, spec_.listParams);
+    current_ = std::min(current_, rowCount() - 1);
+    backToBrowse();
+}
+
 void RecordEditor::deleteOrCancel() {
     if (state_ != State::Browse) {
         // Cancelling: the pending change is dropped and the row shown again.
-        rows_ = run_.db->selectRows(spec_.listSql, spec_.listParams);
-        current_ = std::min(current_, rowCount() - 1);
-        backToBrowse();
+        cancelChange();
         return;
     }
     if (current_ < 0) {
@@ -344,7 +420,14 @@ void RecordEditor::deleteOrCancel() {
                            QStringLiteral("Attenzione"), false)) {
         return;
     }
-    run_.db->deleteRecords(spec_.table, identity(code_));
+    {
+        Transaction tx(*run_.db);
+        run_.db->deleteRecords(spec_.table, identity(code_));
+        if (spec_.rules.deleted) {
+            spec_.rules.deleted(*this, code_);
+        }
+        tx.commit();
+    }
     rows_ = run_.db->selectRows(spec_.listSql, spec_.listParams);
     if (rows_.isEmpty()) {
         current_ = -1;
@@ -362,11 +445,11 @@ void RecordEditor::tellNotFound(const QString& code) {
 }
 
 void RecordEditor::find() {
-    if (!canFind() || spec_.lookupKind == 0) {
+    if (!canFind() || (spec_.lookupKind == 0 && spec_.findPicker == PickerKind::CodeLookup)) {
         return;
     }
-    const PickResult picked = run_.dialogs->pick(
-        {PickerKind::CodeLookup, spec_.lookupKind, spec_.lookupArgument, spec_.title});
+    const PickResult picked =
+        run_.dialogs->pick({spec_.findPicker, spec_.lookupKind, spec_.lookupArgument, spec_.title});
     if (picked.value.isEmpty()) {
         return;
     }
@@ -380,7 +463,17 @@ void RecordEditor::find() {
 
 void RecordEditor::pickInto(const QString& column) {
     const EditorField* f = field(column);
-    if (f == nullptr || f->lookupKind == 0 || !fieldsEnabled()) {
+    if (f == nullptr || !fieldsEnabled() || f->readOnly) {
+        return;
+    }
+    if (f->kind == FieldKind::File) {
+        const QString chosen = run_.dialogs->chooseFile(f->caption, f->fileDir, f->fileFilter);
+        if (!chosen.isEmpty()) {
+            setValue(column, QFileInfo(chosen).fileName());
+        }
+        return;
+    }
+    if (f->lookupKind == 0) {
         return;
     }
     const PickResult picked =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/decimal.h"
+#include "frame/dialogs.h"
 
 #include <QList>
 #include <QSqlRecord>
@@ -21,6 +22,8 @@ enum class FieldKind {
     YesNo,   // a check box
     Choice,  // a list of entries; the first storeLength characters are stored
     Account, // an 8-character account code, shown with its company name
+    Date,    // "dd/mm/yyyy", completed on leaving; empty is Null
+    File,    // a file name chosen with a file chooser (the name only)
 };
 
 // One data field of a maintenance screen, bound to one column.
@@ -40,6 +43,11 @@ struct EditorField {
     int storeLength = 0; // Choice: characters of the entry stored (0: all)
     int lookupKind = 0;  // a "..." command that picks the value from a code table
     bool upperCase = true;
+    bool readOnly = false;         // shown but never changed by the operator
+    bool showsDescription = false; // a caption beside the field describes its code
+    QString trueText;              // YesNo on a text column: the text stored when ticked
+    QString fileDir;               // File: the folder the chooser opens on
+    QString fileFilter;            // File: the chooser's filter
 };
 
 // A column of the screen's grid.
@@ -51,14 +59,28 @@ struct EditorColumn {
 // What a screen adds to the pattern. Every hook tells the operator itself why
 // it refuses.
 struct EditorRules {
+    // After "&Aggiungi" prepared the empty row: a screen's defaults.
+    std::function<void(RecordEditor&)> added;
+    // Leaving the code field, once it is given and upper-cased; replaces the
+    // pattern's own duplicate check. false keeps the focus there.
+    std::function<bool(RecordEditor&)> codeLeft;
     // Leaving a data field; false keeps the focus there.
     std::function<bool(RecordEditor&, const QString& column)> fieldLeft;
+    // The checks of "&Registra", in the screen's own order; replaces the
+    // pattern's pass over the code and the fields.
+    std::function<bool(RecordEditor&)> saveChecks;
     // Just before writing; false refuses the save.
     std::function<bool(RecordEditor&)> beforeSave;
+    // Columns written with the row besides its fields.
+    std::function<void(RecordEditor&, QVariantMap& row)> completeRow;
     // After the row was written and read back.
     std::function<void(RecordEditor&, const QString& code, bool added)> afterSave;
+    // The description shown beside a field's code (showsDescription).
+    std::function<QString(RecordEditor&, const QString& column)> describe;
     // true refuses the deletion of the current row.
     std::function<bool(RecordEditor&)> refuseDelete;
+    // After the current row was deleted (its dependent rows go with it).
+    std::function<void(RecordEditor&, const QString& code)> deleted;
 };
 
 // Everything that makes one maintenance screen.
@@ -74,7 +96,8 @@ struct EditorSpec {
     QVariantList listParams;
     QVariantMap fixedValues; // written with every row; part of its identity (group, hall)
     QList<EditorColumn> grid;
-    int lookupKind = 0; // "&Trova"
+    int lookupKind = 0; // "&Trova" through the code lookup of this kind
+    PickerKind findPicker = PickerKind::CodeLookup;
     QString lookupArgument;
     QString deleteCaption = QStringLiteral("&Elimina");
     QString duplicateMessage = QStringLiteral("Codice indicato già esistente");
@@ -124,6 +147,19 @@ public:
     const EditorField* field(const QString& column) const;
     // The company name of an account field's code ("" when none).
     QString accountName(const QString& column) const;
+    // The caption beside a field: an account's company name or the screen's description.
+    QString description(const QString& column);
+    // The value the column had when the row was shown (Null while adding).
+    QVariant storedValue(const QString& column) const;
+
+    // The field a failed check wants the focus on ("" for none; the code
+    // field is the code column). Reading it clears it.
+    QString takeFocusRequest();
+    void requestFocus(const QString& column) { focusRequest_ = column; }
+    // The pattern's duplicate-code check, for screens that extend it.
+    bool codeTaken(const QString& code) const;
+    // Drops the row being added or edited and shows the current row again.
+    void cancelChange();
 
     void add();
     void modify();
@@ -144,7 +180,6 @@ private:
     void showCurrent();
     QVariantMap identity(const QString& code) const;
     QVariantMap rowValues() const;
-    bool codeTaken(const QString& code) const;
     int indexOfCode(const QString& code) const;
     void backToBrowse();
     void tellNotFound(const QString& code);
@@ -157,6 +192,7 @@ private:
     QString code_;
     QString originalCode_;
     QHash<QString, QString> values_; // by lower-case column
+    QString focusRequest_;
 };
 
 } // namespace velmora

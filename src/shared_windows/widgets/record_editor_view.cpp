@@ -125,6 +125,14 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
         case FieldKind::YesNo: {
             auto* box = new QCheckBox(f.caption, frame);
             box->setAccessibleName(f.caption);
+            box->setEnabled(!f.readOnly);
+            const QString column = f.column;
+            // A tick is a change of its own: the screen's rule sees it at once.
+            connect(box, &QCheckBox::clicked, this, [this, column] {
+                readWidgets();
+                run([&] { editor_.fieldLeft(column); });
+                showFields();
+            });
             widget = box;
             form->addRow(box);
             fields_.insert(key, widget);
@@ -145,19 +153,24 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
                 KeyFilter::attach(edit, KeyFilter::Kind::Digits);
             } else if (f.kind == FieldKind::Decimal) {
                 KeyFilter::attach(edit, KeyFilter::Kind::Decimal);
+            } else if (f.kind == FieldKind::Date) {
+                DateField::attach(edit, [this] { return runContext_.WorkingYear; });
             }
+            edit->setReadOnly(f.readOnly);
             widget = edit;
         }
         }
         widget->installEventFilter(this);
         fields_.insert(key, widget);
         row = widget;
-        if (f.lookupKind != 0 || f.kind == FieldKind::Account) {
+        const bool picks = f.lookupKind != 0 || f.kind == FieldKind::File;
+        const bool described = f.showsDescription || f.kind == FieldKind::Account;
+        if (picks || described) {
             auto* holder = new QWidget(frame);
             auto* line = new QHBoxLayout(holder);
             line->setContentsMargins(0, 0, 0, 0);
             line->addWidget(widget);
-            if (f.lookupKind != 0) {
+            if (picks) {
                 auto* pick = commandButton(QStringLiteral("..."), holder);
                 pick->setAccessibleName(QStringLiteral("Cerca ") + f.caption);
                 pick->setMaximumWidth(32);
@@ -170,10 +183,10 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
                 pickButtons_.insert(key, pick);
                 line->addWidget(pick);
             }
-            if (f.kind == FieldKind::Account) {
+            if (described) {
                 auto* name = new QLabel(holder);
                 name->setMinimumWidth(200);
-                accountNames_.insert(key, name);
+                descriptions_.insert(key, name);
                 line->addWidget(name, 1);
             }
             row = holder;
@@ -201,6 +214,7 @@ void RecordEditorView::buildCommands(QHBoxLayout* row) {
         run([this] { editor_.add(); });
         refresh();
         code_->setFocus();
+        focusRequested();
     });
     connect(modify_, &QPushButton::clicked, this, [this] {
         run([this] { editor_.modify(); });
@@ -216,6 +230,8 @@ void RecordEditorView::buildCommands(QHBoxLayout* row) {
         refresh();
         if (saved) {
             add_->setFocus();
+        } else {
+            focusRequested();
         }
     });
     connect(find_, &QPushButton::clicked, this, [this] {
@@ -241,6 +257,19 @@ QPushButton* RecordEditorView::addCommand(const QString& caption, std::function<
     });
     refresh();
     return button;
+}
+
+void RecordEditorView::focusRequested() {
+    const QString column = editor_.takeFocusRequest();
+    if (column.isEmpty()) {
+        return;
+    }
+    QWidget* target = column.compare(editor_.spec().codeColumn, Qt::CaseInsensitive) == 0
+                          ? code_
+                          : fieldWidget(column);
+    if (target != nullptr && target->isEnabled()) {
+        target->setFocus();
+    }
 }
 
 void RecordEditorView::reload() {
@@ -287,9 +316,9 @@ void RecordEditorView::showFields() {
             combo->setCurrentIndex(index >= 0 ? index : 0);
         }
     }
-    for (auto it = accountNames_.cbegin(); it != accountNames_.cend(); ++it) {
+    for (auto it = descriptions_.cbegin(); it != descriptions_.cend(); ++it) {
         QString name;
-        safely(runContext_, editor_.spec().title, [&] { name = editor_.accountName(it.key()); });
+        safely(runContext_, editor_.spec().title, [&] { name = editor_.description(it.key()); });
         it.value()->setText(name);
     }
 }
@@ -305,7 +334,8 @@ void RecordEditorView::refresh() {
     add_->setEnabled(editor_.canAdd());
     modify_->setEnabled(editor_.canModify());
     save_->setEnabled(editor_.canSave());
-    find_->setEnabled(editor_.canFind() && editor_.spec().lookupKind != 0);
+    find_->setEnabled(editor_.canFind() && (editor_.spec().lookupKind != 0 ||
+                                            editor_.spec().findPicker != PickerKind::CodeLookup));
     delete_->setText(editor_.deleteCaption());
     QString deleteName = editor_.deleteCaption();
     delete_->setAccessibleName(deleteName.remove(QLatin1Char('&')));
@@ -347,6 +377,11 @@ bool RecordEditorView::validateLeaving(QObject* watched) {
             }
         }
     });
+    if (editor_.state() == RecordEditor::State::Browse) {
+        // The check cancelled the change.
+        refresh();
+        return true;
+    }
     showFields();
     return valid;
 }

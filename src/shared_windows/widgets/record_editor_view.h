@@ -47,6 +47,7 @@ private:
     void readWidgets();
     bool validateLeaving(QObject* watched);
     void showFields();
+    void focusRequested();
 
     RecordEditor& editor_;
     RunContext& runContext_;
@@ -56,7 +57,7 @@ private:
     QList<QPushButton*> navigatorButtons_;
     QTableWidget* grid_ = nullptr;
     QHash<QString, QWidget*> fields_;          // by lower-case column
-    QHash<QString, QLabel*> accountNames_;     // by lower-case column
+    QHash<QString, QLabel*> descriptions_;     // by lower-case column
     QHash<QString, QPushButton*> pickButtons_; // by lower-case column
     QPushButton* add_ = nullptr;
     QPushButton* modify_ = nullptr;
