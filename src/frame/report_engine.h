@@ -1,0 +1,44 @@
+#pragma once
+
+#include "frame/report_document.h"
+#include "frame/report_request.h"
+
+#include <QString>
+
+namespace velmora {
+
+class Dialogs;
+
+// The preview window: shows a rendered report, from which the user prints it
+// or saves it as a PDF. The program gives one; headless callers give none.
+class ReportViewer {
+public:
+    virtual ~ReportViewer() = default;
+    virtual void preview(const RenderedReport& report) = 0;
+};
+
+// What a run produced.
+struct ReportOutcome {
+    bool done = false; // previewed, printed or written
+    int pages = 0;     // known when printed or written
+    QString pdfFile;   // when a PDF was written
+};
+
+namespace report {
+
+// Opens the layout, reads its queries on the data file (the selection formula
+// applied), and renders the HTML. Throws ReportError with the message the
+// operator reads: a missing layout, a bad formula, a broken query.
+RenderedReport render(const ReportRequest& request);
+
+// Runs a report the way a printing screen does: renders it, then shows the
+// preview, prints it, or writes a PDF when asked to or when there is no
+// viewer (headless). A failure is told through the dialogs and nothing is
+// printed.
+ReportOutcome run(const ReportRequest& request, Dialogs& dialogs, ReportViewer* viewer);
+
+// The PDF file of a headless run that named none: the shared print folder.
+QString defaultPdfFile(const ReportRequest& request);
+
+} // namespace report
+} // namespace velmora

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace velmora {
+
+class Database;
+
+// Where a printed report goes.
+enum class ReportDestination {
+    Preview = 0, // the preview window, from which the user prints or saves a PDF
+    Printer = 1, // straight to the default printer
+    Pdf = 2,     // a PDF file (headless printing)
+};
+
+// One restriction of a selection formula: {TABLE.column}='value'.
+struct SelectionCondition {
+    QString table;
+    QString column;
+    QVariant value;
+};
+
+// A named value handed to the layout, set by the caller as "name= 'value'".
+struct ReportFormula {
+    QString name;
+    QString value;
+};
+
+// What a printing screen sets before running a report, in the order it sets it.
+struct ReportRequest {
+    QString reportFile;       // InstallDir followed by the layout's file name
+    QString windowTitle;      // normally the same full path
+    QString selectionFormula; // "" prints every row the layout reads
+    QString dataFile;         // the database the layout's queries read
+    ReportDestination destination = ReportDestination::Preview;
+    int copies = 1;
+    QStringList formulas;           // by position, each "name= 'value'"
+    int windowState = 0;            // 2 = maximized preview
+    QString pdfFile;                // where a PDF goes; empty: the shared print folder
+    Database* settingsDb = nullptr; // the main database: the business's own data
+    // Further values for the layout, given by the caller; they win over the
+    // business data read from the settings.
+    QMap<QString, QString> values;
+    QDate printDate; // shown as data_stampa; today when not set
+
+    // "name= 'value'", the way the callers write a formula.
+    static QString formula(const QString& name, const QString& value);
+};
+
+namespace report {
+
+// Parses "name= 'value'" (also "name='value'", "name = \"value\"" or an
+// unquoted value); two apostrophes inside a quoted value stand for one.
+std::optional<ReportFormula> parseFormula(const QString& text);
+
+// Parses a selection formula: conditions {TABLE.column}='value' (or a number)
+// joined by "and". An empty text gives no condition; a malformed one nullopt.
+std::optional<QList<SelectionCondition>> parseSelection(const QString& text);
+
+} // namespace report
+} // namespace velmora
