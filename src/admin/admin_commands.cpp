@@ -3,9 +3,13 @@
 #include "admin/console_dialogs.h"
 #include "frame/database.h"
 #include "frame/fixed_records.h"
+#include "frame/paths.h"
+#include "frame/report_engine.h"
 #include "frame/schema.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -22,7 +26,12 @@ const char* const kUsage =
     "Comandi:\n"
     "  init DATABASE      crea le tabelle, aggiorna lo schema e i record fissi\n"
     "  upgrade DATABASE   aggiorna lo schema (aggiunge i campi mancanti)\n"
-    "  demo DATABASE      inserisce i dati dimostrativi in un database inizializzato\n";
+    "  demo DATABASE      inserisce i dati dimostrativi in un database inizializzato\n"
+    "  print REPORT --data ARCHIVIO [--select FORMULA] [--formula nome=valore ...]\n"
+    "        [--db DATABASE] --pdf FILE.pdf\n"
+    "                     stampa un report in PDF; REPORT e' un file .rpt oppure il nome\n"
+    "                     di un report installato; --db indica il database principale\n"
+    "                     da cui leggere i dati della ditta\n";
 
 void printError(const QString& text) {
     QTextStream(stderr) << "velmora-admin: " << text << Qt::endl;
@@ -62,7 +71,96 @@ void demo(const QString& location, Dialogs&) {
     fillDemo(*db);
 }
 
+QString findLayout(const QString& layout) {
+    if (QFileInfo(layout).isFile()) {
+        return QFileInfo(layout).absoluteFilePath();
+    }
+    if (!paths::isPlainFileName(layout)) {
+        return layout;
+    }
+    QStringList folders;
+    QFile reportDir(paths::reportDirFile());
+    if (reportDir.open(QIODevice::ReadOnly)) {
+        const QString first = QString::fromUtf8(reportDir.readLine()).trimmed();
+        if (!first.isEmpty()) {
+            folders << paths::map(first);
+        }
+    }
+    const QString programDir = QCoreApplication::applicationDirPath();
+    folders << programDir + QStringLiteral("/layouts")
+            << programDir + QStringLiteral("/../share/velmora/layouts");
+    for (const QString& folder : folders) {
+        const QString candidate = paths::join(folder, layout);
+        if (QFileInfo(candidate).isFile()) {
+            return QDir::cleanPath(candidate);
+        }
+    }
+    return QDir::cleanPath(paths::join(folders.first(), layout));
+}
+
+int print(const QStringList& arguments) {
+    ReportRequest request;
+    request.destination = ReportDestination::Pdf;
+    QString mainDatabase;
+    QString layout;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (arg == QLatin1String("--data") && hasValue) {
+            request.dataFile = arguments[++i];
+        } else if (arg == QLatin1String("--select") && hasValue) {
+            request.selectionFormula = arguments[++i];
+        } else if (arg == QLatin1String("--pdf") && hasValue) {
+            request.pdfFile = arguments[++i];
+        } else if (arg == QLatin1String("--db") && hasValue) {
+            mainDatabase = arguments[++i];
+        } else if (arg == QLatin1String("--formula") && hasValue) {
+            const QString formula = arguments[++i];
+            const qsizetype equals = formula.indexOf(QLatin1Char('='));
+            if (equals <= 0) {
+                printError(QStringLiteral("formula non valida (nome=valore): ") + formula);
+                return 2;
+            }
+            request.formulas << ReportRequest::formula(formula.left(equals).trimmed(),
+                                                       formula.mid(equals + 1));
+        } else if (layout.isEmpty() && !arg.startsWith(QLatin1String("--"))) {
+            layout = arg;
+        } else {
+            printError(QStringLiteral("argomento non valido: ") + arg);
+            QTextStream(stderr) << kUsage;
+            return 2;
+        }
+    }
+    if (layout.isEmpty() || request.pdfFile.isEmpty()) {
+        QTextStream(stderr) << kUsage;
+        return 2;
+    }
+    request.reportFile = findLayout(layout);
+    request.windowTitle = request.reportFile;
+    std::unique_ptr<Database> settings;
+    if (!mainDatabase.isEmpty()) {
+        try {
+            settings = Database::open(mainDatabase);
+        } catch (const DbError& error) {
+            printError(error.description());
+            return 1;
+        }
+        request.settingsDb = settings.get();
+    }
+    ConsoleDialogs dialogs;
+    const ReportOutcome outcome = report::run(request, dialogs, nullptr);
+    if (!outcome.done) {
+        return 1;
+    }
+    QTextStream(stdout) << "Creato " << outcome.pdfFile << " (pagine: " << outcome.pages << ")"
+                        << Qt::endl;
+    return 0;
+}
+
 int run(const QStringList& arguments) {
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String("print")) {
+        return print(arguments.mid(1));
+    }
     if (arguments.size() == 1 &&
         (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
         QTextStream(stdout) << kUsage;

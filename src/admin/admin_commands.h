@@ -18,6 +18,14 @@ int upgrade(const QString& location);
 // Fills an initialised database with a small Italian restaurant and hotel.
 void demo(const QString& location, Dialogs& dialogs);
 
+// Renders one layout to a PDF (needs a QGuiApplication):
+// print LAYOUT --data FILE [--select FORMULA] [--formula name=value ...]
+//       [--db DATABASE] --pdf OUT
+int print(const QStringList& arguments);
+// The file of a layout given by path, or by name from the installed layouts
+// (the folder of report.txt, then the one beside the program).
+QString findLayout(const QString& layout);
+
 int run(const QStringList& arguments);
 
 } // namespace admin
