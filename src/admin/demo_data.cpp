@@ -161,6 +161,20 @@ void settingsAndParameters(Database& db) {
     // The service notes made before the demo existed take the invoice layout.
     db.execute(QStringLiteral("UPDATE Tipodoc SET Nomereport = 'fattura.rpt' WHERE codice IN "
                               "('O1', 'O2') AND (Nomereport IS NULL OR Nomereport = '')"));
+    // The business's own data, printed at the head of bills and documents.
+    const struct {
+        const char* key;
+        const char* value;
+    } business[] = {{"DITTA_RAGSOC", "LOCANDA DEL BORGO S.R.L."},
+                    {"DITTA_INDIRIZZO", "VIA ROMA 12"},
+                    {"DITTA_CITTA", "53100 SIENA (SI)"},
+                    {"DITTA_PIVA", "01234567890"},
+                    {"DITTA_TELEFONO", "0577 123456"}};
+    for (const auto& b : business) {
+        ensure(db, QStringLiteral("Configurazione"),
+               {{QStringLiteral("COMANDO"), QLatin1String(b.key)}},
+               {{QStringLiteral("PARAMETRO"), QLatin1String(b.value)}});
+    }
     ensure(db, QStringLiteral("caumov"), {{QStringLiteral("codice"), QStringLiteral("VEN")}},
            {{QStringLiteral("descrizione"), QStringLiteral("VENDITA")}});
 }
