@@ -41,8 +41,14 @@ TEST(ReportPreviewWidget, OpensThePagesWithPrintAndSavePdf) {
     QString title;
     bool canSave = false;
     QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+        QPrintPreviewDialog* dialog = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            dialog = dialog != nullptr ? dialog : qobject_cast<QPrintPreviewDialog*>(widget);
+        }
+        if (dialog == nullptr) {
+            ADD_FAILURE() << "nessuna anteprima aperta";
+            return;
+        }
         title = dialog->windowTitle();
         if (auto* pagesView = dialog->findChild<QPrintPreviewWidget*>()) {
             pagesView->updatePreview();
