@@ -91,6 +91,10 @@ const QSqlRecord* RecordEditor::currentRecord() const {
     return current_ >= 0 && current_ < rowCount() ? &rows_[current_] : nullptr;
 }
 
+QVariant RecordEditor::rowValue(int row, const QString& column) const {
+    return row >= 0 && row < rowCount() ? rows_[row].value(column) : QVariant();
+}
+
 QString RecordEditor::deleteCaption() const {
     return state_ == State::Browse ? spec_.deleteCaption : QStringLiteral("&Annulla");
 }

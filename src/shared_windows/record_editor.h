@@ -125,6 +125,8 @@ public:
     QString navigatorCaption() const;
     QString gridText(int row, int gridColumn) const;
     const QSqlRecord* currentRecord() const;
+    // A column of one listed row.
+    QVariant rowValue(int row, const QString& column) const;
 
     State state() const { return state_; }
     bool canAdd() const { return state_ == State::Browse; }

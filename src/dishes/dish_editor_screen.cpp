@@ -1,0 +1,295 @@
+#include "dishes/dish_editor_screen.h"
+
+#include "dishes/article_store.h"
+#include "frame/database.h"
+#include "frame/dialogs.h"
+#include "frame/paths.h"
+#include "frame/run_context.h"
+
+#include <QFileInfo>
+
+namespace velmora {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Attenzione!");
+
+EditorField text(const char* column, const char* caption, int size) {
+    EditorField f{QLatin1String(column), QString::fromUtf8(caption)};
+    f.maxLength = size;
+    return f;
+}
+
+EditorField price(const QString& column, const QString& caption) {
+    EditorField f{column, caption, FieldKind::Decimal};
+    f.ranged = true;
+    f.minimum = Decimal(0);
+    f.maximum = Decimal(9999999);
+    return f;
+}
+
+// Tells a refusal and asks for the focus on the field.
+bool refuse(RunContext& run, RecordEditor& editor, const QString& message, const QString& column) {
+    run.dialogs->tell(message, kTitle, MessageIcon::Information);
+    editor.requestFocus(column);
+    return false;
+}
+
+bool supplierCode(RunContext& run, const QString& code) {
+    return !run.db
+                ->selectValue(QStringLiteral("SELECT \"codice per fornitore\" FROM artforn WHERE "
+                                             "\"codice per fornitore\" = ?"),
+                              {code})
+                .isEmpty();
+}
+
+bool saveChecks(RunContext& run, RecordEditor& editor) {
+    const QString code = editor.code().trimmed().toUpper();
+    editor.setCode(code);
+    const bool added = editor.state() == RecordEditor::State::Adding;
+    const bool newCode =
+        added || code.compare(editor.storedValue(QStringLiteral("CODART")).toString(),
+                              Qt::CaseInsensitive) != 0;
+    if (!code.isEmpty() && newCode && (editor.codeTaken(code) || supplierCode(run, code))) {
+        return refuse(run, editor,
+                      QStringLiteral("Codice già esistente o esistente come articolo fornitore"),
+                      QStringLiteral("CODART"));
+    }
+    const struct {
+        const char* column;
+        const char* message;
+    } required[] = {{"DESART", "Impossibile registrare manca descrizione "},
+                    {"ALIVA", "Impossibile registrare manca codice IVA "},
+                    {"UNMIS", "Impossibile registrare manca unita di misura "},
+                    {"CATMERCE", "Impossibile registrare manca categoria merceologica "}};
+    for (const auto& r : required) {
+        if (editor.value(QLatin1String(r.column)).trimmed().isEmpty()) {
+            return refuse(run, editor, QLatin1String(r.message), QLatin1String(r.column));
+        }
+    }
+    const QString barcode = editor.value(QStringLiteral("CODEAN")).trimmed();
+    if (!barcode.isEmpty() &&
+        !run.db
+             ->selectValue(
+                 QStringLiteral("SELECT codart FROM articoli WHERE codean = ? AND codart <> ?"),
+                 {barcode, code})
+             .isEmpty()) {
+        return refuse(run, editor,
+                      QStringLiteral("Codica a barre già assegnato per un altro articolo"),
+                      QStringLiteral("CODEAN"));
+    }
+    if (code.isEmpty()) {
+        return refuse(run, editor, QStringLiteral("Codice articolo non indicato"),
+                      QStringLiteral("CODART"));
+    }
+    for (const QString& column : {QStringLiteral("OFFERTAINIZIO"), QStringLiteral("OFFERTAFINE")}) {
+        editor.fieldLeft(column);
+    }
+    if (editor.checked(QStringLiteral("OFFERTATIPO"))) {
+        const auto offer = Decimal::parse(editor.value(QStringLiteral("OFFERTAPREZZO")));
+        if (!offer || offer->isZero()) {
+            return refuse(run, editor, QStringLiteral("Prezzo Fidelity non indicato"),
+                          QStringLiteral("OFFERTAPREZZO"));
+        }
+        const QString from = editor.value(QStringLiteral("OFFERTAINIZIO"));
+        const QString to = editor.value(QStringLiteral("OFFERTAFINE"));
+        if (from.isEmpty() || to.isEmpty()) {
+            return refuse(run, editor, QStringLiteral("Periodo Validità non Fidelity non indicato"),
+                          QStringLiteral("OFFERTAINIZIO"));
+        }
+        const QString format = QStringLiteral("dd/MM/yyyy");
+        if (QDate::fromString(from, format) > QDate::fromString(to, format)) {
+            return refuse(run, editor, QStringLiteral("Periodo Validità non Fidelity non valido"),
+                          QStringLiteral("OFFERTAINIZIO"));
+        }
+    }
+    // Every other field obeys its own rules (numbers, ranges, upper case).
+    for (const EditorField& f : editor.spec().fields) {
+        if (!editor.fieldLeft(f.column)) {
+            editor.requestFocus(f.column);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString dishPictureDir(const RunContext& run) {
+    return paths::join(run.InstallDir, QStringLiteral("immagini/"));
+}
+
+EditorSpec dishEditorScreen(RunContext& run) {
+    EditorSpec spec;
+    spec.title = QStringLiteral("Anagrafica Piatti");
+    spec.table = QStringLiteral("articoli");
+    spec.codeColumn = QStringLiteral("CODART");
+    spec.codeCaption = QStringLiteral("Codice:");
+    spec.codeMaxLength = 20;
+    spec.findPicker = PickerKind::DishSearch;
+    spec.changeLog = true;
+    spec.listSql = QStringLiteral(
+        "SELECT * FROM articoli WHERE tipoart > 0 AND codart >= '0' ORDER BY codart");
+    spec.grid = {{QStringLiteral("CODART"), QStringLiteral("Codice")},
+                 {QStringLiteral("DESART"), QStringLiteral("Descrizione")}};
+
+    EditorField vat = text("ALIVA", "Codice IVA:", 4);
+    vat.lookupKind = 1;
+    EditorField category = text("CATMERCE", "Categoria:", 6);
+    category.lookupKind = 70;
+    category.showsDescription = true;
+    EditorField group = text("GM", "Gruppo:", 10);
+    group.lookupKind = 68;
+    group.showsDescription = true;
+    EditorField picture{QStringLiteral("CODICEFOTO"), QStringLiteral("Immagine:"), FieldKind::File};
+    picture.upperCase = false;
+    picture.fileDir = dishPictureDir(run);
+    picture.fileFilter = QStringLiteral("Immagini (*.jpg)");
+    spec.fields = {text("DESART", "Descrizione:", 60),
+                   text("CODEAN", "Barcode:", 20),
+                   vat,
+                   text("UNMIS", "Unità di misura:", 2),
+                   category,
+                   price(QStringLiteral("PREZZO1"), QStringLiteral("Listino 1 :")),
+                   price(QStringLiteral("PREZZO2"), QStringLiteral("Mezza Porzione:"))};
+    for (int list = 3; list <= 10; ++list) {
+        spec.fields << price(QStringLiteral("PREZZO%1").arg(list),
+                             QStringLiteral("Listino %1 :").arg(list));
+    }
+    spec.fields << EditorField{QStringLiteral("CHKVENDITAAPESO"), QStringLiteral("Vendita a peso"),
+                               FieldKind::YesNo}
+                << EditorField{QStringLiteral("FLG_ATTIVOWEB"),
+                               QStringLiteral("Attivo su su menù terminale:"), FieldKind::YesNo}
+                << text("RAGSTA", "Descrizi.Agg.:", 60) << text("NOTE", "Note:", 255) << group
+                << text("MARCA", "Marca:", 30) << picture;
+
+    // The loyalty price: read-only for operators who may not change prices.
+    const bool locked = run.operatorValues.NONVEDIVARIAPREZZI;
+    EditorField offer = price(QStringLiteral("OFFERTAPREZZO"), QStringLiteral("Prezzo Fidelity:"));
+    EditorField active{QStringLiteral("OFFERTATIPO"), QStringLiteral("Attiva"), FieldKind::YesNo};
+    active.trueText = QStringLiteral("F");
+    EditorField from{QStringLiteral("OFFERTAINIZIO"), QStringLiteral("Validità dal:"),
+                     FieldKind::Date};
+    EditorField to{QStringLiteral("OFFERTAFINE"), QStringLiteral("al:"), FieldKind::Date};
+    for (EditorField* f : {&offer, &active, &from, &to}) {
+        f->readOnly = locked;
+        spec.fields << *f;
+    }
+
+    spec.rules.added = [&run](RecordEditor& editor) {
+        editor.setCode(
+            articles::nextCode(*run.db, QStringLiteral("0"), run.parameters.PARCifreCodart));
+        editor.setValue(QStringLiteral("ALIVA"), run.parameters.PARDescrizione1.left(4).trimmed());
+        editor.setValue(QStringLiteral("UNMIS"), run.parameters.PARDescrizione2.left(2).trimmed());
+        editor.setValue(QStringLiteral("DESART"), QString());
+        editor.requestFocus(QStringLiteral("CODART"));
+    };
+    spec.rules.codeLeft = [&run](RecordEditor& editor) {
+        const QString code = editor.code();
+        const bool changed = code.compare(editor.storedValue(QStringLiteral("CODART")).toString(),
+                                          Qt::CaseInsensitive) != 0;
+        if (changed && editor.codeTaken(code)) {
+            run.dialogs->tell(QStringLiteral("Codice indicato già esistente"), QString());
+            if (editor.state() == RecordEditor::State::Adding) {
+                editor.cancelChange();
+            }
+            return false;
+        }
+        if (changed && supplierCode(run, code)) {
+            run.dialogs->tell(QStringLiteral("Questo codice è già utilizzato come codice nei "
+                                             "multicodici o codici dei fornitori"),
+                              QString());
+            editor.requestFocus(QStringLiteral("CODART"));
+            return false;
+        }
+        return true;
+    };
+    spec.rules.fieldLeft = [](RecordEditor& editor, const QString& column) {
+        if (column.compare(QLatin1String("CHKVENDITAAPESO"), Qt::CaseInsensitive) == 0 &&
+            editor.checked(column)) {
+            editor.setValue(QStringLiteral("UNMIS"), QStringLiteral("FO"));
+        }
+        return true;
+    };
+    spec.rules.describe = [&run](RecordEditor& editor, const QString& column) {
+        const QString code = editor.value(column).trimmed();
+        if (code.isEmpty()) {
+            return QString();
+        }
+        if (column.compare(QLatin1String("CATMERCE"), Qt::CaseInsensitive) == 0) {
+            return run.db->selectValue(
+                QStringLiteral("SELECT descrizione FROM risto_categ WHERE codice = ?"), {code});
+        }
+        return run.db->selectValue(
+            QStringLiteral(
+                "SELECT descrizione FROM multicodici WHERE gruppo = 'GM1' AND codice = ?"),
+            {code});
+    };
+    spec.rules.saveChecks = [&run](RecordEditor& editor) { return saveChecks(run, editor); };
+    spec.rules.completeRow = [&run](RecordEditor& editor, QVariantMap& row) {
+        row.insert(QStringLiteral("TIPOART"), 99);
+        if (editor.checked(QStringLiteral("CHKVENDITAAPESO"))) {
+            row.insert(QStringLiteral("UNMIS"), QStringLiteral("FO"));
+        }
+        const Decimal shown = Decimal::fromVariant(editor.storedValue(QStringLiteral("PREZZO1")));
+        const Decimal typed =
+            Decimal::parse(editor.value(QStringLiteral("PREZZO1"))).value_or(Decimal());
+        if (editor.state() == RecordEditor::State::Adding || shown != typed) {
+            row.insert(QStringLiteral("DATAINSVAR"), run.db->dialect().date(run.workingDate()));
+        }
+    };
+    spec.rules.refuseDelete = [&run](RecordEditor& editor) {
+        const QString code = editor.code();
+        for (const QSqlRecord& setting : run.db->selectRows(
+                 QStringLiteral("SELECT comando FROM configurazione WHERE parametro = ?"),
+                 {code})) {
+            if (setting.value(0).toString().left(5).toUpper() == QLatin1String("RISTO")) {
+                run.dialogs->tell(QStringLiteral("Non puoi cancellare il codice è collegato nella "
+                                                 "configurazione "),
+                                  kTitle);
+                return true;
+            }
+        }
+        if (run.db
+                ->selectValue(QStringLiteral("SELECT count(codart) FROM risto_contiriga WHERE "
+                                             "codart = ?"),
+                              {code})
+                .toInt() > 0) {
+            run.dialogs->tell(QStringLiteral("L'articolo è stato movimentato nell' anno. Non è "
+                                             "possibile eliminarlo !!!"),
+                              QStringLiteral("Attenzione!!!"));
+            return true;
+        }
+        return false;
+    };
+    spec.rules.deleted = [&run](RecordEditor&, const QString& code) {
+        run.db->execute(QStringLiteral("DELETE FROM giacenze WHERE codart = ?"), {code});
+        run.db->execute(QStringLiteral("DELETE FROM tacol_codart WHERE codart = ?"), {code});
+    };
+    return spec;
+}
+
+int jumpTo(RecordEditor& editor, const QString& typed) {
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) {
+        return -1;
+    }
+    for (int i = 0; i < editor.rowCount(); ++i) {
+        if (editor.rowValue(i, QStringLiteral("CODART"))
+                .toString()
+                .startsWith(text, Qt::CaseInsensitive) ||
+            editor.rowValue(i, QStringLiteral("CODEAN"))
+                    .toString()
+                    .compare(text, Qt::CaseInsensitive) == 0) {
+            editor.moveTo(i);
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool labelsAvailable(const RunContext& run) {
+    return QFileInfo::exists(paths::join(run.InstallDir, QStringLiteral("frontalini.rpt")));
+}
+
+} // namespace velmora

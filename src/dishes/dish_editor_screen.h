@@ -1,0 +1,22 @@
+#pragma once
+
+#include "shared_windows/record_editor.h"
+
+namespace velmora {
+
+struct RunContext;
+
+// "Anagrafica Piatti": the dishes of the shared article table.
+EditorSpec dishEditorScreen(RunContext& run);
+
+// The folder of the dish pictures.
+QString dishPictureDir(const RunContext& run);
+
+// "Vai al codice articolo o al Barcode:": the first dish whose code begins
+// with the text or whose barcode is the text; -1 (and no move) when none.
+int jumpTo(RecordEditor& editor, const QString& typed);
+
+// "Frontalino" needs the label layout in the installation folder.
+bool labelsAvailable(const RunContext& run);
+
+} // namespace velmora
