@@ -29,7 +29,6 @@ TestDatabase::TestDatabase() {
                     .arg(QCoreApplication::applicationPid())
                     .arg(counter.fetch_add(1));
         auto admin = Database::open(serverUri());
-        admin->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + name_);
         admin->execute(QStringLiteral("CREATE DATABASE ") + name_);
         QUrl url(serverUri());
         url.setPath(QLatin1Char('/') + name_);

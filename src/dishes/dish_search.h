@@ -1,0 +1,108 @@
+#pragma once
+
+#include "frame/decimal.h"
+#include "frame/dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+struct RunContext;
+
+// One dish as the search and the zoom list it.
+struct DishRow {
+    QString code;
+    QString description;
+    QVariant wholePrice; // Null when the dish has none
+    QVariant halfPrice;
+    QString additional; // the note, searched as a second description
+    bool onMenu = false;
+};
+
+// The category and menu-state filters the dish search and the zoom share.
+class DishFilters {
+public:
+    explicit DishFilters(RunContext& run) : run_(run) {}
+
+    // "  --- Tutte ---   " and one line per category, its code in the last 6 characters.
+    void loadCategories();
+    const QStringList& categoryLines() const { return categoryLines_; }
+    int categoryIndex = 0;
+    static QStringList menuStates();
+    int menuIndex = 0;
+
+    // " AND catmerce = ?" and " AND flg_attivoweb = ?" with their values.
+    QString clauses(QVariantList& params) const;
+
+private:
+    RunContext& run_;
+    QStringList categoryLines_;
+    QStringList categoryCodes_;
+};
+
+// "Ricerca Piatti": picks one dish and switches dishes on and off the menu.
+class DishSearch {
+    RunContext& run_;
+
+public:
+    explicit DishSearch(RunContext& run);
+
+    static QString title() { return QStringLiteral("Ricerca Piatti"); }
+
+    // Prepares the window with the remembered options; true when the list
+    // should extract at once (a search text was given).
+    bool open(const QString& initialText);
+
+    QString text;
+    bool byDescription = false;
+    bool contains = false;
+    bool defaultByDescription = false;
+    bool hideAdditional = false;
+    bool stockDisabled = false;
+    bool stockLocked = false;
+    bool multiYear = false;
+    QString maximum;
+    DishFilters filters;
+
+    void extract();
+    static QString heading();
+    const QStringList& lines() const { return lines_; }
+    const QList<DishRow>& rows() const { return rows_; }
+    QString countText() const;
+    int selected = -1;
+
+    // The chosen dish; also written into PickedValue/PickedDescription.
+    PickResult choose();
+    void cancel();
+    // "Menu On/Off" on the selected dish, after the operator's confirmation.
+    bool toggleMenu();
+
+    // The remembered options, stored when the operator leaves them.
+    void defaultByDescriptionLeft();
+    void maximumLeft();
+    void stockDisabledLeft();
+    void hideAdditionalLeft();
+
+private:
+    QString line(const DishRow& row) const;
+
+    QList<DishRow> rows_;
+    QStringList lines_;
+};
+
+// "..:  ZOOM PIATTI A MENU' :..": a read-only grid of the dishes.
+class DishZoom {
+    RunContext& run_;
+
+public:
+    explicit DishZoom(RunContext& run) : run_(run), filters(run) {}
+
+    static QString title() { return QStringLiteral("..:  ZOOM PIATTI A MENU' :.."); }
+    QString text; // apostrophes are not accepted here
+    DishFilters filters;
+    QList<DishRow> rows() const;
+};
+
+} // namespace velmora
