@@ -9,6 +9,7 @@
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
 #include "frame/widgets/qt_dialogs.h"
+#include "frame/widgets/report_preview.h"
 #include "restaurant/widgets/restaurant_setup_screens.h"
 
 #include <QApplication>
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
     velmora::MainWindowModel model(run, launcher, startup.mainTitle());
     velmora::MainWindow window(model);
     dialogs.setParent(&window);
+    velmora::ReportPreview preview(&window);
+    run.reportViewer = &preview;
     velmora::registerFrameScreens(window, run);
     velmora::registerRestaurantSetupScreens(window, run);
     velmora::registerDishScreens(window, run);

@@ -10,6 +10,7 @@
 namespace velmora {
 
 class Database;
+class ReportViewer;
 
 // Values the frame fills at start-up and every screen reads; one per run.
 // Member names are the ones the whole program uses for them.
@@ -38,6 +39,7 @@ struct RunContext {
 
     Database* db = nullptr;     // the main database
     Dialogs* dialogs = nullptr; // the operator
+    ReportViewer* reportViewer = nullptr; // the preview window; none when headless
 
     QDate workingDate() const {
         return QDate::fromString(WorkingDate, QStringLiteral("dd/MM/yyyy"));

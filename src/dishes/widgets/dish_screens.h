@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QString>
+
+class QWidget;
+
 namespace velmora {
 
 class MainWindow;
 struct RunContext;
+
+// "Anagrafica Piatti", on the dish with that code when one is given.
+void openDishEditor(RunContext& run, QWidget* parent, const QString& code);
 
 // The dish screens of the main window.
 void registerDishScreens(MainWindow& window, RunContext& run);

@@ -67,6 +67,8 @@ RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
     }
     navigator->addStretch();
     layout->addLayout(navigator);
+    topRows_ = new QVBoxLayout;
+    layout->addLayout(topRows_);
 
     auto* body = new QHBoxLayout;
     frame_ = new QGroupBox(editor_.spec().frameCaption, this);
@@ -107,7 +109,19 @@ RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
 }
 
 void RecordEditorView::buildFields(QGroupBox* frame) {
-    auto* form = new QFormLayout(frame);
+    // Long forms fill two columns.
+    auto* columns = new QHBoxLayout(frame);
+    auto* firstColumn = new QFormLayout;
+    auto* secondColumn = new QFormLayout;
+    columns->addLayout(firstColumn, 1);
+    const int perColumn = editor_.spec().fields.size() > 14
+                              ? static_cast<int>(editor_.spec().fields.size() + 2) / 2
+                              : 1000;
+    if (perColumn < 1000) {
+        columns->addLayout(secondColumn, 1);
+    }
+    QFormLayout* form = firstColumn;
+    int placed = 1;
     code_ = new QLineEdit(frame);
     if (editor_.spec().codeMaxLength > 0) {
         code_->setMaxLength(editor_.spec().codeMaxLength);
@@ -118,6 +132,9 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
     form->addRow(codeLabel, code_);
 
     for (const EditorField& f : editor_.spec().fields) {
+        if (placed++ == perColumn) {
+            form = secondColumn;
+        }
         const QString key = f.column.toLower();
         QWidget* widget = nullptr;
         QWidget* row = nullptr;
@@ -270,6 +287,25 @@ void RecordEditorView::focusRequested() {
     if (target != nullptr && target->isEnabled()) {
         target->setFocus();
     }
+}
+
+QLineEdit* RecordEditorView::addTopField(const QString& caption,
+                                         std::function<void(const QString&)> action) {
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(caption, this);
+    auto* edit = new QLineEdit(this);
+    labelField(label, edit);
+    row->addWidget(label);
+    row->addWidget(edit, 1);
+    topRows_->addLayout(row);
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, action] {
+        if (edit->text().trimmed().isEmpty() || !editor_.navigatorEnabled()) {
+            return;
+        }
+        run([&] { action(edit->text()); });
+        refresh();
+    });
+    return edit;
 }
 
 void RecordEditorView::reload() {

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace velmora {
 
@@ -27,6 +28,8 @@ public:
 
     // A screen's own command, placed before "&Uscita".
     QPushButton* addCommand(const QString& caption, std::function<void()> action);
+    // A field above the form that acts when it is left (a jump to a row).
+    QLineEdit* addTopField(const QString& caption, std::function<void(const QString&)> action);
     // Shows the model again after a command changed it.
     void refresh();
     // Reads the rows again (after a command added some).
@@ -66,6 +69,7 @@ private:
     QPushButton* delete_ = nullptr;
     QPushButton* exit_ = nullptr;
     QHBoxLayout* commandRow_ = nullptr;
+    QVBoxLayout* topRows_ = nullptr;
     QList<QPushButton*> extraCommands_;
     bool validating_ = false;
 };
