@@ -33,8 +33,12 @@ QString shownText(const EditorField& field, const QVariant& stored) {
         return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QString();
     }
     case FieldKind::Integer:
-    case FieldKind::Decimal:
         return stored.isNull() ? QStringLiteral("0") : numberText(Decimal::fromVariant(stored));
+    case FieldKind::Decimal: {
+        // Amounts read with two decimals, more only when they have them.
+        const Decimal value = Decimal::fromVariant(stored);
+        return value.roundedHalfEven(2) == value ? value.toItalian(2) : numberText(value);
+    }
     case FieldKind::Choice: {
         const QString code = stored.toString();
         for (const QString& entry : field.choices) {

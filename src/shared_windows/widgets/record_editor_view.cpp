@@ -104,7 +104,8 @@ RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
 
     run([this] { editor_.load(); });
     refresh();
-    resize(grid_ != nullptr ? 900 : 520, 420);
+    const bool longForm = editor_.spec().fields.size() > 14;
+    resize(longForm ? 1240 : (grid_ != nullptr ? 900 : 520), longForm ? 660 : 420);
     CenterWindow(this);
 }
 
