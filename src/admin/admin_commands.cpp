@@ -1,6 +1,7 @@
 #include "admin/admin_commands.h"
 
 #include "admin/console_dialogs.h"
+#include "frame/access.h"
 #include "frame/database.h"
 #include "frame/fixed_records.h"
 #include "frame/paths.h"
@@ -31,7 +32,9 @@ const char* const kUsage =
     "        [--db DATABASE] --pdf FILE.pdf\n"
     "                     stampa un report in PDF; REPORT e' un file .rpt oppure il nome\n"
     "                     di un report installato; --db indica il database principale\n"
-    "                     da cui leggere i dati della ditta\n";
+    "                     da cui leggere i dati della ditta\n"
+    "  password LIVELLO   cambia la password di accesso del livello 1, 2 o 3 di questa\n"
+    "                     postazione; la nuova password si legge dall'ingresso standard\n";
 
 void printError(const QString& text) {
     QTextStream(stderr) << "velmora-admin: " << text << Qt::endl;
@@ -157,9 +160,33 @@ int print(const QStringList& arguments) {
     return 0;
 }
 
+int password(const QStringList& arguments, QTextStream& in) {
+    bool ok = false;
+    const int level = arguments.value(0).toInt(&ok);
+    if (arguments.size() != 1 || !ok || level < 1 || level > AccessPasswords::kLevels) {
+        printError(QStringLiteral("indicare il livello: 1, 2 o 3"));
+        return 2;
+    }
+    const QString typed = in.readLine().trimmed();
+    if (typed.isEmpty()) {
+        printError(QStringLiteral("password vuota: nulla è cambiato"));
+        return 1;
+    }
+    if (!AccessPasswords::store(level, typed)) {
+        printError(QStringLiteral("impossibile scrivere le impostazioni di accesso"));
+        return 1;
+    }
+    QTextStream(stdout) << "Password del livello " << level << " cambiata." << Qt::endl;
+    return 0;
+}
+
 int run(const QStringList& arguments) {
     if (!arguments.isEmpty() && arguments[0] == QLatin1String("print")) {
         return print(arguments.mid(1));
+    }
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String("password")) {
+        QTextStream in(stdin);
+        return password(arguments.mid(1), in);
     }
     if (arguments.size() == 1 &&
         (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {

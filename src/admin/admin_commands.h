@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTextStream>
 
 namespace velmora {
 
@@ -25,6 +26,9 @@ int print(const QStringList& arguments);
 // The file of a layout given by path, or by name from the installed layouts
 // (the folder of report.txt, then the one beside the program).
 QString findLayout(const QString& layout);
+
+// Changes an access password of this workstation; the password is read from `in`.
+int password(const QStringList& arguments, QTextStream& in);
 
 int run(const QStringList& arguments);
 

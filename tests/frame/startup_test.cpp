@@ -208,7 +208,13 @@ TEST(StartupRules, InstallFolderAndTitles) {
 
 TEST(AccessPasswordsFile, StoresOnlyAHash) {
     TestHome home;
-    ASSERT_TRUE(AccessPasswords::store(1, QStringLiteral("NuovaParola")));
+    QString typed = QStringLiteral("NuovaParola\n");
+    QTextStream in(&typed);
+    ASSERT_EQ(admin::password({QStringLiteral("1")}, in), 0);
+    QString none;
+    QTextStream empty(&none);
+    EXPECT_EQ(admin::password({QStringLiteral("4")}, empty), 2);
+    EXPECT_EQ(admin::password({QStringLiteral("2")}, empty), 1);
     const AccessPasswords passwords = AccessPasswords::load();
     EXPECT_EQ(passwords.levelFor(QStringLiteral("nuovaparola")), 1);
     EXPECT_EQ(passwords.levelFor(QStringLiteral("corvane")), 0);
