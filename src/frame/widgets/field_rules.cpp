@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 
 namespace velmora {
@@ -164,6 +165,14 @@ void CenterWindow(QWidget* window) {
 void SetWindowTitle(QWidget* window, const QString& text) {
     window->setWindowTitle(text);
     window->setAccessibleName(text);
+}
+
+QPushButton* commandButton(const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    QString name = caption;
+    button->setAccessibleName(name.remove(QLatin1Char('&')));
+    button->setAutoDefault(false);
+    return button;
 }
 
 void labelField(QLabel* label, QWidget* field) {

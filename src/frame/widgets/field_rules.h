@@ -6,6 +6,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace velmora {
@@ -61,6 +62,9 @@ private:
 // Centres a window on its screen.
 void CenterWindow(QWidget* window);
 void SetWindowTitle(QWidget* window, const QString& text);
+// A command button: its caption without the "&" is its accessible name, and
+// it is never the window's default (Enter moves between fields).
+QPushButton* commandButton(const QString& caption, QWidget* parent);
 // Gives an entry field the caption of its label, for screen readers.
 void labelField(QLabel* label, QWidget* field);
 

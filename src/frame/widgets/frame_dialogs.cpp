@@ -14,18 +14,6 @@
 
 namespace velmora {
 
-namespace {
-
-QPushButton* button(const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    QString name = caption;
-    b->setAccessibleName(name.remove(QLatin1Char('&')));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 WorkingDateDialog::WorkingDateDialog(WorkingDateScreen& screen, QWidget* parent)
     : QDialog(parent), screen_(screen) {
     SetWindowTitle(this, WorkingDateScreen::title());
@@ -37,8 +25,8 @@ WorkingDateDialog::WorkingDateDialog(WorkingDateScreen& screen, QWidget* parent)
     form->addRow(label, date_);
     layout->addLayout(form);
     auto* row = new QHBoxLayout;
-    ok_ = button(QStringLiteral("&Ok"), this);
-    auto* cancel = button(QStringLiteral("Ann&ulla"), this);
+    ok_ = commandButton(QStringLiteral("&Ok"), this);
+    auto* cancel = commandButton(QStringLiteral("Ann&ulla"), this);
     row->addStretch();
     row->addWidget(ok_);
     row->addWidget(cancel);
@@ -83,7 +71,7 @@ DayPickerDialog::DayPickerDialog(DayPickerScreen& screen, QWidget* parent) : QDi
     calendar->setSelectedDate(screen.initialDate());
     calendar->setGridVisible(true);
     layout->addWidget(calendar);
-    auto* close = button(QStringLiteral("Chiudi"), this);
+    auto* close = commandButton(QStringLiteral("Chiudi"), this);
     layout->addWidget(close, 0, Qt::AlignRight);
     connect(calendar, &QCalendarWidget::clicked, this, [this, &screen](QDate day) {
         screen.dayClicked(day);
@@ -107,7 +95,7 @@ ReceiptParametersDialog::ReceiptParametersDialog(ReceiptParametersScreen& screen
     auto* form = new QFormLayout;
     auto* driverRow = new QHBoxLayout;
     auto* driver = new QLineEdit(screen.driver, this);
-    auto* browse = button(QStringLiteral("..."), this);
+    auto* browse = commandButton(QStringLiteral("..."), this);
     browse->setAccessibleName(QStringLiteral("Sfoglia"));
     driverRow->addWidget(driver, 1);
     driverRow->addWidget(browse);
@@ -121,8 +109,8 @@ ReceiptParametersDialog::ReceiptParametersDialog(ReceiptParametersScreen& screen
     form->addRow(dateLabel, fromDate);
     layout->addLayout(form);
     auto* row = new QHBoxLayout;
-    auto* confirm = button(QStringLiteral("&Conferma"), this);
-    auto* cancel = button(QStringLiteral("Annulla"), this);
+    auto* confirm = commandButton(QStringLiteral("&Conferma"), this);
+    auto* cancel = commandButton(QStringLiteral("Annulla"), this);
     row->addStretch();
     row->addWidget(confirm);
     row->addWidget(cancel);

@@ -23,14 +23,6 @@ namespace velmora {
 
 namespace {
 
-QPushButton* commandButton(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    QString name = caption;
-    button->setAccessibleName(name.remove(QLatin1Char('&')));
-    button->setAutoDefault(false);
-    return button;
-}
-
 // "Genera Tavoli per la sala".
 void openTableGenerator(RunContext& run, const QString& hall, QWidget* parent) {
     TableGenerator generator(run, hall);

@@ -22,18 +22,6 @@
 
 namespace velmora {
 
-namespace {
-
-QPushButton* commandButton(const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    QString name = caption;
-    button->setAccessibleName(name.remove(QLatin1Char('&')));
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
-
 RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
     : QDialog(parent), editor_(editor), runContext_(editor.run()) {
     SetWindowTitle(this, editor_.spec().title);
