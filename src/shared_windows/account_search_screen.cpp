@@ -1,0 +1,192 @@
+#include "shared_windows/account_search_screen.h"
+
+#include "frame/database.h"
+#include "frame/run_context.h"
+#include "frame/sql_dialect.h"
+#include "shared_windows/picker_text.h"
+
+#include <QSqlRecord>
+
+namespace velmora {
+
+namespace {
+
+// Every statement reads the same columns, in this order.
+const QString kColumns = QStringLiteral(
+    "SELECT Mastro, Codice, RagSoc, Denominazione, Citta, codfisc, disattivato FROM piacon ");
+enum Column { Mastro, Codice, RagSoc, Denominazione, Citta, Codfisc, Disattivato };
+
+// A typed code longer than this lists the whole master.
+constexpr int kCodeLength = 8;
+// Fiscal codes shorter than this count as missing.
+constexpr int kFiscalCodeLength = 11;
+
+} // namespace
+
+AccountSearchScreen::AccountSearchScreen(RunContext& run, int kind, QString initialText)
+    : run_(run), initialText_(std::move(initialText)) {
+    switch (kind) {
+    case 1:
+        kind_ = AccountSearchKind::Suppliers;
+        break;
+    case 2:
+        kind_ = AccountSearchKind::Accounts;
+        break;
+    default:
+        kind_ = AccountSearchKind::Customers;
+        break;
+    }
+}
+
+bool AccountSearchScreen::open() {
+    run_.LookupOpen = true;
+    run_.PickedValue = QVariant();
+    run_.PickedDescription.clear();
+    if (run_.parameters.PARintero5 == 7 && !accountMode()) {
+        contains = true;
+    }
+    // The installation may ask for the contains search on every account search.
+    if (!run_.db
+             ->selectValue(QStringLiteral("SELECT COMANDO FROM Configurazione WHERE COMANDO = ?"),
+                           {QStringLiteral("FINDCLIXDES")})
+             .isEmpty()) {
+        contains = true;
+    }
+    findText = initialText_;
+    if (findText.isEmpty()) {
+        return false;
+    }
+    search();
+    return true;
+}
+
+QString AccountSearchScreen::title() const {
+    switch (kind_) {
+    case AccountSearchKind::Suppliers:
+        return QStringLiteral("Ricerca Fornitore");
+    case AccountSearchKind::Accounts:
+        return QStringLiteral("Ricerca conto");
+    case AccountSearchKind::Customers:
+        break;
+    }
+    return QStringLiteral("Ricerca Cliente");
+}
+
+QString AccountSearchScreen::descriptionCaption() const {
+    return accountMode() ? QStringLiteral("Descrizione conto") : QStringLiteral("Ragione sociale");
+}
+
+QString AccountSearchScreen::master() const {
+    return kind_ == AccountSearchKind::Suppliers ? run_.parameters.mastrofor
+                                                 : run_.parameters.mastrocli;
+}
+
+QString AccountSearchScreen::statement(QVariantList& params) const {
+    const QString& text = findText;
+    // City and tax number are not offered for plain accounts.
+    AccountSearchBy by = searchBy;
+    if (accountMode() && (by == AccountSearchBy::City || by == AccountSearchBy::TaxNumber)) {
+        by = AccountSearchBy::Description;
+    }
+    const QString like = QStringLiteral(" LIKE ? ESCAPE '\\'");
+    switch (by) {
+    case AccountSearchBy::AccountCode:
+        params << SqlDialect::startsWithPattern(text.size() > kCodeLength ? master()
+                                                                          : text.left(kCodeLength));
+        return kColumns + QStringLiteral("WHERE rifconto") + like +
+               QStringLiteral(" ORDER BY Mastro, Codice");
+    case AccountSearchBy::City:
+        params << SqlDialect::startsWithPattern(text) << master();
+        return kColumns + QStringLiteral("WHERE Citta") + like +
+               QStringLiteral(" AND Mastro = ? ORDER BY RagSoc, rifconto");
+    case AccountSearchBy::TaxNumber:
+        params << SqlDialect::startsWithPattern(text) << SqlDialect::startsWithPattern(text)
+               << master();
+        return kColumns + QStringLiteral("WHERE (partitaIva") + like +
+               QStringLiteral(" OR codfisc") + like +
+               QStringLiteral(") AND Mastro = ? ORDER BY RagSoc, rifconto");
+    case AccountSearchBy::Description:
+        break;
+    }
+    const QString pattern =
+        contains ? SqlDialect::containsPattern(text) : SqlDialect::startsWithPattern(text);
+    if (accountMode()) {
+        params << pattern << run_.parameters.mastrocli << run_.parameters.mastrofor;
+        return kColumns + QStringLiteral("WHERE RagSoc") + like +
+               QStringLiteral(" AND Mastro <> ? AND Mastro <> ? ORDER BY RagSoc, rifconto");
+    }
+    if (contains) {
+        params << pattern << pattern << master();
+        return kColumns + QStringLiteral("WHERE (RagSoc") + like +
+               QStringLiteral(" OR Denominazione") + like +
+               QStringLiteral(") AND Mastro = ? ORDER BY RagSoc, rifconto");
+    }
+    params << pattern << master();
+    return kColumns + QStringLiteral("WHERE RagSoc") + like +
+           QStringLiteral(" AND Mastro = ? ORDER BY RagSoc, rifconto");
+}
+
+void AccountSearchScreen::search() {
+    QVariantList params;
+    const QString sql = statement(params);
+    const QList<QSqlRecord> rows = run_.db->selectRows(sql, params);
+    lines_.clear();
+    currentRow_ = -1;
+    listedByCode_ = searchBy == AccountSearchBy::AccountCode;
+    for (const QSqlRecord& row : rows) {
+        const QString code =
+            fitText(row.value(Mastro).toString() + row.value(Codice).toString(), kCodeLength);
+        const QString name = row.value(RagSoc).toString();
+        if (listedByCode_) {
+            lines_ << code + QStringLiteral("     ") + name + QLatin1Char(' ') +
+                          row.value(Denominazione).toString();
+            continue;
+        }
+        if (withoutFiscalCode && row.value(Codfisc).toString().size() >= kFiscalCodeLength) {
+            continue;
+        }
+        if (row.value(Disattivato).toBool() && !showDeactivated) {
+            continue;
+        }
+        if (accountMode()) {
+            lines_ << fitText(name, 30) + QLatin1Char(' ') + code;
+        } else {
+            lines_ << fitText(name, 30) + QLatin1Char(' ') +
+                          fitText(row.value(Denominazione).toString(), 30) + QLatin1Char(' ') +
+                          fitText(row.value(Citta).toString(), 20) + code;
+        }
+    }
+    if (!lines_.isEmpty()) {
+        currentRow_ = 0;
+    }
+}
+
+PickResult AccountSearchScreen::choose() {
+    run_.PickedValue = QVariant();
+    if (currentRow_ >= 0 && currentRow_ < lines_.size()) {
+        const QString& line = lines_.at(currentRow_);
+        if (listedByCode_) {
+            run_.PickedValue = rightTrimmed(line.left(kCodeLength));
+            run_.PickedDescription = rightTrimmed(line.mid(13, 30));
+        } else {
+            run_.PickedValue = rightTrimmed(line.right(kCodeLength));
+            run_.PickedDescription = rightTrimmed(line.left(30));
+        }
+    }
+    close();
+    return {run_.PickedValue.toString(), run_.PickedDescription};
+}
+
+PickResult AccountSearchScreen::cancel() {
+    run_.PickedValue = QString();
+    close();
+    return {};
+}
+
+void AccountSearchScreen::close() {
+    lines_.clear();
+    currentRow_ = -1;
+    run_.LookupOpen = false;
+}
+
+} // namespace velmora

@@ -1,0 +1,290 @@
+#include "shared_windows/widgets/picker_windows.h"
+
+#include "frame/run_context.h"
+#include "frame/widgets/field_rules.h"
+#include "frame/widgets/frame_screens.h"
+#include "frame/widgets/qt_dialogs.h"
+#include "shared_windows/account_search_screen.h"
+#include "shared_windows/code_lookup_screen.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+// A list of fixed-width lines, wide enough for the longest of them.
+QListWidget* lineList(const QString& name, int columns, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setAccessibleName(name);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QLatin1Char('M')) * columns);
+    list->setMinimumHeight(list->fontMetrics().height() * 16);
+    return list;
+}
+
+int selectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->row(items.first());
+}
+
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+AccountSearchDialog::AccountSearchDialog(AccountSearchScreen& screen, RunContext& run,
+                                         QWidget* parent)
+    : QDialog(parent), screen_(screen), run_(run) {
+    SetWindowTitle(this, screen.title());
+    auto* layout = new QVBoxLayout(this);
+
+    find_ = new QLineEdit(screen.findText, this);
+    find_->setAccessibleName(QStringLiteral("Testo da cercare"));
+    layout->addWidget(find_);
+
+    auto* options = new QHBoxLayout;
+    auto* group = new QButtonGroup(this);
+    const QList<QPair<AccountSearchBy, QString>> captions = {
+        {AccountSearchBy::Description, screen.descriptionCaption()},
+        {AccountSearchBy::AccountCode, QStringLiteral("&Codice conto")},
+        {AccountSearchBy::City, QStringLiteral("C&ittà")},
+        {AccountSearchBy::TaxNumber, QStringLiteral("&Part.IVA / Cod.Fisc.")},
+    };
+    for (const auto& [by, caption] : captions) {
+        auto* option = new QRadioButton(caption, this);
+        group->addButton(option, static_cast<int>(by));
+        option->setChecked(screen.searchBy == by);
+        option->setVisible(!(screen.accountMode() &&
+                             (by == AccountSearchBy::City || by == AccountSearchBy::TaxNumber)));
+        options->addWidget(option);
+    }
+    options->addStretch();
+    layout->addLayout(options);
+    connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) {
+            screen_.searchBy = static_cast<AccountSearchBy>(id);
+        }
+    });
+
+    auto* contains = new QCheckBox(
+        QStringLiteral("&Trova anche quelli che contengono i caratteri indicati"), this);
+    contains->setChecked(screen.contains);
+    auto* withoutFiscalCode = new QCheckBox(QStringLiteral("Senza codice fiscale"), this);
+    auto* deactivated = new QCheckBox(QStringLiteral("Mostra anche i &disattivati"), this);
+    withoutFiscalCode->setVisible(!screen.accountMode());
+    deactivated->setVisible(!screen.accountMode());
+    auto* checks = new QHBoxLayout;
+    for (QCheckBox* box : {contains, withoutFiscalCode, deactivated}) {
+        checks->addWidget(box);
+    }
+    checks->addStretch();
+    layout->addLayout(checks);
+    connect(contains, &QCheckBox::toggled, this, [this](bool on) { screen_.contains = on; });
+    connect(withoutFiscalCode, &QCheckBox::toggled, this,
+            [this](bool on) { screen_.withoutFiscalCode = on; });
+    connect(deactivated, &QCheckBox::toggled, this,
+            [this](bool on) { screen_.showDeactivated = on; });
+
+    list_ = lineList(QStringLiteral("Elenco dei conti"), 92, this);
+    layout->addWidget(list_, 1);
+
+    auto* commands = new QHBoxLayout;
+    auto* extract = commandButton(QStringLiteral("&Estrai"), this);
+    auto* ok = commandButton(QStringLiteral("&Ok [F12]"), this);
+    auto* cancel = commandButton(QStringLiteral("&Annulla [ESC]"), this);
+    commands->addWidget(extract);
+    commands->addStretch();
+    commands->addWidget(ok);
+    commands->addWidget(cancel);
+    layout->addLayout(commands);
+
+    // Enter in the text field goes on to the list, which runs the search.
+    setTabOrder(find_, list_);
+    find_->installEventFilter(this);
+    list_->installEventFilter(this);
+    connect(find_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { screen_.findText = text; });
+    connect(list_, &QListWidget::itemSelectionChanged, this,
+            [this] { screen_.setCurrentRow(selectedRow(list_)); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    connect(extract, &QPushButton::clicked, this, [this] {
+        if (list_->hasFocus()) {
+            runSearch();
+        } else {
+            list_->setFocus(Qt::OtherFocusReason);
+        }
+    });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    // With a starting text the search has run on opening.
+    showLines();
+    if (screen.findText.isEmpty()) {
+        find_->setFocus();
+    } else {
+        list_->setFocus();
+    }
+    CenterWindow(this);
+}
+
+void AccountSearchDialog::runSearch() {
+    safely(run_, QStringLiteral("RicercaConti"), [this] { screen_.search(); });
+    showLines();
+}
+
+void AccountSearchDialog::showLines() {
+    const QSignalBlocker blocker(list_);
+    list_->clear();
+    list_->addItems(screen_.lines());
+    if (screen_.currentRow() >= 0) {
+        list_->setCurrentRow(screen_.currentRow());
+    }
+}
+
+bool AccountSearchDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::FocusIn) {
+        // Coming back to the window is not a new search.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            runSearch();
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == find_) {
+        if (isEnter(key)) {
+            list_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (key == Qt::Key_Up) {
+            focusNextPrevChild(false);
+            return true;
+        }
+        return false;
+    }
+    if (watched == list_) {
+        if (isEnter(key) || key == Qt::Key_F12) {
+            accept();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            reject();
+            return true;
+        }
+        return key == Qt::Key_F5 || key == Qt::Key_F6;
+    }
+    return false;
+}
+
+void AccountSearchDialog::accept() {
+    picked_ = screen_.choose();
+    list_->clear();
+    QDialog::accept();
+}
+
+void AccountSearchDialog::reject() {
+    picked_ = screen_.cancel();
+    list_->clear();
+    QDialog::reject();
+}
+
+CodeLookupDialog::CodeLookupDialog(CodeLookupScreen& screen, QWidget* parent)
+    : QDialog(parent), screen_(screen) {
+    SetWindowTitle(this, screen.title());
+    auto* layout = new QVBoxLayout(this);
+    list_ = lineList(QStringLiteral("Elenco dei codici"), 60, this);
+    list_->addItems(screen.lines());
+    if (screen.currentRow() >= 0) {
+        list_->setCurrentRow(screen.currentRow());
+    }
+    layout->addWidget(list_, 1);
+    auto* ok = commandButton(QStringLiteral("&Ok"), this);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+
+    list_->installEventFilter(this);
+    connect(list_, &QListWidget::itemSelectionChanged, this,
+            [this] { screen_.setCurrentRow(selectedRow(list_)); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    list_->setFocus();
+    CenterWindow(this);
+}
+
+bool CodeLookupDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != list_ || event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (isEnter(key) || key == Qt::Key_F12) {
+        accept();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return key == Qt::Key_F6;
+}
+
+void CodeLookupDialog::accept() {
+    picked_ = screen_.choose();
+    list_->clear();
+    QDialog::accept();
+}
+
+void CodeLookupDialog::reject() {
+    picked_ = screen_.cancel();
+    list_->clear();
+    QDialog::reject();
+}
+
+void registerSharedPickers(QtDialogs& dialogs, RunContext& run) {
+    dialogs.registerPicker(
+        PickerKind::AccountSearch, [&run](const PickRequest& request, QWidget* parent) {
+            PickResult picked;
+            safely(run, QStringLiteral("RicercaConti"), [&] {
+                AccountSearchScreen screen(run, request.lookupKind, request.argument);
+                screen.open();
+                AccountSearchDialog dialog(screen, run, parent);
+                dialog.exec();
+                picked = dialog.picked();
+            });
+            run.LookupOpen = false;
+            return picked;
+        });
+    dialogs.registerPicker(
+        PickerKind::CodeLookup, [&run](const PickRequest& request, QWidget* parent) {
+            PickResult picked;
+            safely(run, QStringLiteral("RicercaCodici"), [&] {
+                CodeLookupScreen screen(run, request.lookupKind, request.argument, request.title);
+                screen.load();
+                if (!screen.fill()) {
+                    screen.cancel();
+                    return;
+                }
+                CodeLookupDialog dialog(screen, parent);
+                dialog.exec();
+                picked = dialog.picked();
+            });
+            run.LookupOpen = false;
+            return picked;
+        });
+}
+
+} // namespace velmora
