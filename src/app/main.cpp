@@ -11,6 +11,7 @@
 #include "frame/widgets/qt_dialogs.h"
 #include "frame/widgets/report_preview.h"
 #include "restaurant/widgets/restaurant_setup_screens.h"
+#include "shared_windows/widgets/picker_windows.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
     dialogs.setParent(&window);
     velmora::ReportPreview preview(&window);
     run.reportViewer = &preview;
+    velmora::registerSharedPickers(dialogs, run);
     velmora::registerFrameScreens(window, run);
     velmora::registerRestaurantSetupScreens(window, run);
     velmora::registerDishScreens(window, run);
