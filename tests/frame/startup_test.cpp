@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -94,6 +95,16 @@ TEST_F(StartupTest, ANormalStartPreparesTheRun) {
         (TestDatabase::onPostgres() ? tdb.location().section(QLatin1Char('/'), -1).toUpper()
                                     : QStringLiteral("TEST"))));
     EXPECT_TRUE(launcher.started.isEmpty());
+    EXPECT_TRUE(dialogs.takeMessages().isEmpty());
+}
+
+TEST_F(StartupTest, StartingOnTheDemoTakesWellUnderASecond) {
+    admin::demo(tdb.location(), dialogs);
+    writeUserFile(tdb.location());
+    const std::clock_t before = std::clock();
+    ASSERT_TRUE(start(QStringLiteral("corvane")));
+    const double seconds = static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+    EXPECT_LT(seconds, 0.5);
     EXPECT_TRUE(dialogs.takeMessages().isEmpty());
 }
 
