@@ -1,4 +1,5 @@
 #include "dishes/widgets/dish_screens.h"
+#include "dishes/widgets/dish_search_windows.h"
 #include "frame/access.h"
 #include "frame/process_launcher.h"
 #include "frame/revision.h"
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
     velmora::ReportPreview preview(&window);
     run.reportViewer = &preview;
     velmora::registerSharedPickers(dialogs, run);
+    velmora::registerDishPickers(dialogs, run, [&run](const QString& code) {
+        velmora::openDishEditor(run, QApplication::activeWindow(), code);
+    });
     velmora::registerFrameScreens(window, run);
     velmora::registerRestaurantSetupScreens(window, run);
     velmora::registerDishScreens(window, run);

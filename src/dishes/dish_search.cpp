@@ -96,6 +96,9 @@ bool DishSearch::open(const QString& initialText) {
     lines_.clear();
     selected = -1;
     text = initialText;
+    byDescription = false;
+    contains = false;
+    stockLocked = false;
     filters.loadCategories();
     filters.menuIndex = 0;
     const bool codeFirst = run_.parameters.PARintero5 == 7;

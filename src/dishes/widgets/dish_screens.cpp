@@ -2,6 +2,7 @@
 
 #include "dishes/dish_category_screen.h"
 #include "dishes/dish_editor_screen.h"
+#include "dishes/widgets/dish_search_windows.h"
 #include "frame/print_report.h"
 #include "frame/run_context.h"
 #include "frame/widgets/frame_screens.h"
@@ -50,6 +51,9 @@ void registerDishScreens(MainWindow& window, RunContext& run) {
     });
     window.registerOpener(Command::Dishes,
                           [&run](MainWindow& w) { openDishEditor(run, &w, QString()); });
+    window.registerOpener(Command::DishZoom, [&run](MainWindow& w) {
+        safely(run, QStringLiteral("ZoomPiatti"), [&] { openDishZoom(run, &w); });
+    });
 }
 
 } // namespace velmora
