@@ -61,10 +61,6 @@ QComboBox* menuStateList(const DishFilters& filters, QWidget* parent) {
     return combo;
 }
 
-bool isEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 QString priceText(const QVariant& price) {
     return price.isNull() ? QStringLiteral("0") : input::formatAmount(Decimal::fromVariant(price));
 }
@@ -73,7 +69,7 @@ QString priceText(const QVariant& price) {
 
 DishSearchWindow::DishSearchWindow(DishSearch& search, RunContext& run, bool extractAtOnce,
                                    QWidget* parent)
-    : QDialog(parent), search_(search), run_(run) {
+    : PickerDialog(parent), search_(search), run_(run) {
     SetWindowTitle(this, DishSearch::title());
     auto* layout = new QVBoxLayout(this);
 
@@ -133,11 +129,8 @@ DishSearchWindow::DishSearchWindow(DishSearch& search, RunContext& run, bool ext
     layout->addLayout(filterRow);
 
     const QString heading = DishSearch::heading();
-    list_ = new QListWidget(this);
-    list_->setAccessibleName(QStringLiteral("Elenco dei piatti"));
+    list_ = makeList(QStringLiteral("Elenco dei piatti"), 0);
     list_->setAccessibleDescription(heading);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     list_->setMinimumWidth(
         list_->fontMetrics().horizontalAdvance(heading + QStringLiteral("    ")));
     list_->setMinimumHeight(list_->fontMetrics().height() * 18);
@@ -184,7 +177,6 @@ DishSearchWindow::DishSearchWindow(DishSearch& search, RunContext& run, bool ext
             [this](int index) { search_.filters.menuIndex = index; });
     connect(list_, &QListWidget::currentRowChanged, this,
             [this](int row) { search_.selected = row; });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     connect(extractCommand, &QPushButton::clicked, this, [this] {
         if (list_->hasFocus()) {
             extract();
@@ -198,7 +190,6 @@ DishSearchWindow::DishSearchWindow(DishSearch& search, RunContext& run, bool ext
     connect(menuCommand, &QPushButton::clicked, this, [this] { toggleMenu(); });
 
     text_->installEventFilter(this);
-    list_->installEventFilter(this);
     for (QWidget* field : std::initializer_list<QWidget*>{defaultByDescription_, hideAdditional_,
                                                           stockDisabled_, maximum_}) {
         field->installEventFilter(this);
@@ -292,45 +283,31 @@ bool DishSearchWindow::eventFilter(QObject* watched, QEvent* event) {
         leave(watched);
         return false;
     }
-    if (watched == list_ && event->type() == QEvent::FocusIn) {
-        // Coming back to the window, or from a message over it, is not a new extraction.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            extract();
+    if (watched == text_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+            // The list scrolls while the operator stays in the text.
+            QKeyEvent scroll(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(list_, &scroll);
+            return true;
         }
         return false;
     }
-    if (event->type() != QEvent::KeyPress) {
-        return false;
-    }
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (watched == text_ && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
-        // The list scrolls while the operator stays in the text.
-        QKeyEvent scroll(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(list_, &scroll);
-        return true;
-    }
-    if (watched == list_ && (isEnter(key) || key == Qt::Key_F12)) {
-        accept();
-        return true;
-    }
-    return false;
+    return PickerDialog::eventFilter(watched, event);
 }
 
-void DishSearchWindow::accept() {
+std::optional<PickResult> DishSearchWindow::choose() {
     if (search_.selected < 0 || search_.selected >= search_.rows().size()) {
         // Nothing to choose: back to the text for another search.
         text_->setFocus(Qt::OtherFocusReason);
-        return;
+        return std::nullopt;
     }
-    picked_ = search_.choose();
-    QDialog::accept();
+    return search_.choose();
 }
 
-void DishSearchWindow::reject() {
+PickResult DishSearchWindow::cancel() {
     search_.cancel();
-    picked_ = {};
-    QDialog::reject();
+    return {};
 }
 
 // The zoom's rows as a read-only table model: the cells are formatted as they are shown.

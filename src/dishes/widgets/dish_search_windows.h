@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/dialogs.h"
+#include "shared_windows/widgets/picker_dialog.h"
 
 #include <QDialog>
 #include <functional>
@@ -26,7 +26,7 @@ struct RunContext;
 using OpenDishRecord = std::function<void(const QString& code)>;
 
 // "Ricerca Piatti" over its screen model.
-class DishSearchWindow : public QDialog {
+class DishSearchWindow : public PickerDialog {
     Q_OBJECT
 public:
     // The search must be open already; extractAtOnce is what DishSearch::open() returned.
@@ -35,12 +35,11 @@ public:
 
     // "Sc&heda" stays disabled until a way to open the dish record is given.
     void setOpenRecord(OpenDishRecord openRecord);
-    const PickResult& picked() const { return picked_; }
-
-    void accept() override; // chooses the selected line
-    void reject() override; // cancels
 
 protected:
+    std::optional<PickResult> choose() override;
+    PickResult cancel() override;
+    void listEntered() override { extract(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -52,7 +51,6 @@ private:
 
     DishSearch& search_;
     RunContext& run_;
-    PickResult picked_;
     OpenDishRecord openRecord_;
     QLineEdit* text_;
     QCheckBox* defaultByDescription_;

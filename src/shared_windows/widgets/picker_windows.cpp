@@ -21,33 +21,9 @@
 
 namespace velmora {
 
-namespace {
-
-// A list of fixed-width lines, wide enough for the longest of them.
-QListWidget* lineList(const QString& name, int columns, QWidget* parent) {
-    auto* list = new QListWidget(parent);
-    list->setAccessibleName(name);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    list->setMinimumWidth(list->fontMetrics().horizontalAdvance(QLatin1Char('M')) * columns);
-    list->setMinimumHeight(list->fontMetrics().height() * 16);
-    return list;
-}
-
-int selectedRow(const QListWidget* list) {
-    const QList<QListWidgetItem*> items = list->selectedItems();
-    return items.isEmpty() ? -1 : list->row(items.first());
-}
-
-bool isEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-} // namespace
-
 AccountSearchDialog::AccountSearchDialog(AccountSearchScreen& screen, RunContext& run,
                                          QWidget* parent)
-    : QDialog(parent), screen_(screen), run_(run) {
+    : PickerDialog(parent), screen_(screen), run_(run) {
     SetWindowTitle(this, screen.title());
     auto* layout = new QVBoxLayout(this);
 
@@ -98,7 +74,7 @@ AccountSearchDialog::AccountSearchDialog(AccountSearchScreen& screen, RunContext
     connect(deactivated, &QCheckBox::toggled, this,
             [this](bool on) { screen_.showDeactivated = on; });
 
-    list_ = lineList(QStringLiteral("Elenco dei conti"), 92, this);
+    list_ = makeList(QStringLiteral("Elenco dei conti"), 92);
     layout->addWidget(list_, 1);
 
     auto* commands = new QHBoxLayout;
@@ -114,12 +90,10 @@ AccountSearchDialog::AccountSearchDialog(AccountSearchScreen& screen, RunContext
     // Enter in the text field goes on to the list, which runs the search.
     setTabOrder(find_, list_);
     find_->installEventFilter(this);
-    list_->installEventFilter(this);
     connect(find_, &QLineEdit::textChanged, this,
             [this](const QString& text) { screen_.findText = text; });
     connect(list_, &QListWidget::itemSelectionChanged, this,
             [this] { screen_.setCurrentRow(selectedRow(list_)); });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     connect(extract, &QPushButton::clicked, this, [this] {
         if (list_->hasFocus()) {
             runSearch();
@@ -155,19 +129,8 @@ void AccountSearchDialog::showLines() {
 }
 
 bool AccountSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && event->type() == QEvent::FocusIn) {
-        // Coming back to the window is not a new search.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            runSearch();
-        }
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress) {
-        return false;
-    }
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (watched == find_) {
+    if (watched == find_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
         if (isEnter(key)) {
             list_->setFocus(Qt::TabFocusReason);
             return true;
@@ -178,37 +141,25 @@ bool AccountSearchDialog::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == list_) {
-        if (isEnter(key) || key == Qt::Key_F12) {
-            accept();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            reject();
-            return true;
-        }
-        return key == Qt::Key_F5 || key == Qt::Key_F6;
-    }
-    return false;
+    return PickerDialog::eventFilter(watched, event);
 }
 
-void AccountSearchDialog::accept() {
-    picked_ = screen_.choose();
+std::optional<PickResult> AccountSearchDialog::choose() {
+    const PickResult chosen = screen_.choose();
     list_->clear();
-    QDialog::accept();
+    return chosen;
 }
 
-void AccountSearchDialog::reject() {
-    picked_ = screen_.cancel();
+PickResult AccountSearchDialog::cancel() {
     list_->clear();
-    QDialog::reject();
+    return screen_.cancel();
 }
 
 CodeLookupDialog::CodeLookupDialog(CodeLookupScreen& screen, QWidget* parent)
-    : QDialog(parent), screen_(screen) {
+    : PickerDialog(parent), screen_(screen) {
     SetWindowTitle(this, screen.title());
     auto* layout = new QVBoxLayout(this);
-    list_ = lineList(QStringLiteral("Elenco dei codici"), 60, this);
+    list_ = makeList(QStringLiteral("Elenco dei codici"), 60);
     list_->addItems(screen.lines());
     if (screen.currentRow() >= 0) {
         list_->setCurrentRow(screen.currentRow());
@@ -217,41 +168,22 @@ CodeLookupDialog::CodeLookupDialog(CodeLookupScreen& screen, QWidget* parent)
     auto* ok = commandButton(QStringLiteral("&Ok"), this);
     layout->addWidget(ok, 0, Qt::AlignRight);
 
-    list_->installEventFilter(this);
     connect(list_, &QListWidget::itemSelectionChanged, this,
             [this] { screen_.setCurrentRow(selectedRow(list_)); });
-    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     list_->setFocus();
     CenterWindow(this);
 }
 
-bool CodeLookupDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != list_ || event->type() != QEvent::KeyPress) {
-        return false;
-    }
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (isEnter(key) || key == Qt::Key_F12) {
-        accept();
-        return true;
-    }
-    if (key == Qt::Key_Escape) {
-        reject();
-        return true;
-    }
-    return key == Qt::Key_F6;
+std::optional<PickResult> CodeLookupDialog::choose() {
+    const PickResult chosen = screen_.choose();
+    list_->clear();
+    return chosen;
 }
 
-void CodeLookupDialog::accept() {
-    picked_ = screen_.choose();
+PickResult CodeLookupDialog::cancel() {
     list_->clear();
-    QDialog::accept();
-}
-
-void CodeLookupDialog::reject() {
-    picked_ = screen_.cancel();
-    list_->clear();
-    QDialog::reject();
+    return screen_.cancel();
 }
 
 void registerSharedPickers(QtDialogs& dialogs, RunContext& run) {

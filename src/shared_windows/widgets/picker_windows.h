@@ -1,8 +1,6 @@
 #pragma once
 
-#include "frame/dialogs.h"
-
-#include <QDialog>
+#include "shared_windows/widgets/picker_dialog.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -17,17 +15,16 @@ class QtDialogs;
 struct RunContext;
 
 // The account search window over its screen model.
-class AccountSearchDialog : public QDialog {
+class AccountSearchDialog : public PickerDialog {
     Q_OBJECT
 public:
     // The screen must be open already (AccountSearchScreen::open()).
     AccountSearchDialog(AccountSearchScreen& screen, RunContext& run, QWidget* parent = nullptr);
-    const PickResult& picked() const { return picked_; }
-
-    void accept() override; // chooses the selected line
-    void reject() override; // cancels
 
 protected:
+    std::optional<PickResult> choose() override;
+    PickResult cancel() override;
+    void listEntered() override { runSearch(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -36,28 +33,23 @@ private:
 
     AccountSearchScreen& screen_;
     RunContext& run_;
-    PickResult picked_;
     QLineEdit* find_;
     QListWidget* list_;
 };
 
 // The code-table lookup window over its screen model.
-class CodeLookupDialog : public QDialog {
+class CodeLookupDialog : public PickerDialog {
     Q_OBJECT
 public:
     // The screen must be filled already (CodeLookupScreen::fill()).
     explicit CodeLookupDialog(CodeLookupScreen& screen, QWidget* parent = nullptr);
-    const PickResult& picked() const { return picked_; }
-
-    void accept() override; // chooses the selected line
-    void reject() override; // cancels
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    std::optional<PickResult> choose() override;
+    PickResult cancel() override;
 
 private:
     CodeLookupScreen& screen_;
-    PickResult picked_;
     QListWidget* list_;
 };
 
