@@ -11,6 +11,7 @@
 #include "frame/run_context.h"
 #include "frame/schema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -34,6 +35,13 @@ QStringList readLines(const QString& path) {
         lines << line;
     }
     return lines;
+}
+
+// The local work database of the printing copies, with its tables.
+void prepareTempDatabase(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const auto temp = Database::open(path, Database::OpenMode::CreateIfMissing);
+    schema::createTemp(*temp);
 }
 
 } // namespace
@@ -181,6 +189,7 @@ bool Startup::openAndCheck() {
     // 13. The first writes: tables and fields a newer release needs.
     schema::createMain(*db_);
     schema::upgrade(*db_);
+    prepareTempDatabase(run_.TempDatabasePath);
     // 14. The installation's own start-up script, not waited for.
     const QString script = paths::startupScript();
     if (QFileInfo::exists(script)) {

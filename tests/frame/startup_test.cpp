@@ -96,6 +96,8 @@ TEST_F(StartupTest, ANormalStartPreparesTheRun) {
                                     : QStringLiteral("TEST"))));
     EXPECT_TRUE(launcher.started.isEmpty());
     EXPECT_TRUE(dialogs.takeMessages().isEmpty());
+    // The printing copies have their work database ready.
+    EXPECT_TRUE(Database::open(run.TempDatabasePath)->tableExists(QStringLiteral("risto_docrighe")));
 }
 
 TEST_F(StartupTest, StartingOnTheDemoTakesWellUnderASecond) {
