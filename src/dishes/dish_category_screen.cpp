@@ -6,14 +6,14 @@
 
 namespace velmora {
 
-EditorSpec dishCategoryScreen(RunContext& run) {
-    EditorSpec spec;
-    spec.title = QStringLiteral("Categorie Piatti");
-    spec.table = QStringLiteral("risto_categ");
-    spec.codeColumn = QStringLiteral("codice");
-    spec.codeCaption = QStringLiteral("Codice :");
-    spec.codeMaxLength = 6;
-    spec.frameCaption = QStringLiteral("Categorie merceologiche");
+EditorDefinition dishCategoryScreen(RunContext& run) {
+    EditorDefinition definition;
+    definition.title = QStringLiteral("Categorie Piatti");
+    definition.table = QStringLiteral("risto_categ");
+    definition.codeColumn = QStringLiteral("codice");
+    definition.codeCaption = QStringLiteral("Codice :");
+    definition.codeMaxLength = 6;
+    definition.frameCaption = QStringLiteral("Categorie merceologiche");
     EditorField description{QStringLiteral("descrizione"), QStringLiteral("Descrizione  :")};
     description.maxLength = 50;
     EditorField macro{QStringLiteral("siglass"), QStringLiteral("Macrocategoria:")};
@@ -21,16 +21,16 @@ EditorSpec dishCategoryScreen(RunContext& run) {
     macro.lookupKind = 67;
     EditorField terminal{QStringLiteral("Settore1"), QStringLiteral("Invia a terminale"),
                          FieldKind::YesNo};
-    spec.fields = {description, macro, terminal};
-    spec.listSql = QStringLiteral("SELECT * FROM risto_categ ORDER BY descrizione");
-    spec.grid = {{QStringLiteral("codice"), QStringLiteral("Codice")},
-                 {QStringLiteral("descrizione"), QStringLiteral("Descrizione")},
-                 {QStringLiteral("Settore1"), QStringLiteral("Terminale")}};
-    spec.lookupKind = 70;
-    spec.changeLog = true;
+    definition.fields = {description, macro, terminal};
+    definition.listSql = QStringLiteral("SELECT * FROM risto_categ ORDER BY descrizione");
+    definition.grid = {{QStringLiteral("codice"), QStringLiteral("Codice")},
+                       {QStringLiteral("descrizione"), QStringLiteral("Descrizione")},
+                       {QStringLiteral("Settore1"), QStringLiteral("Terminale")}};
+    definition.lookupKind = 70;
+    definition.changeLog = true;
 
     // A macro-category must be a code of the "MAC" group; anything else empties the field.
-    spec.rules.fieldLeft = [&run](RecordEditor& editor, const QString& column) {
+    definition.rules.fieldLeft = [&run](RecordEditor& editor, const QString& column) {
         if (column.compare(QLatin1String("siglass"), Qt::CaseInsensitive) == 0) {
             const QString typed = editor.value(column).trimmed();
             editor.setValue(column, typed.isEmpty()
@@ -42,7 +42,7 @@ EditorSpec dishCategoryScreen(RunContext& run) {
         }
         return true;
     };
-    spec.rules.refuseDelete = [&run](RecordEditor& editor) {
+    definition.rules.refuseDelete = [&run](RecordEditor& editor) {
         const QString used = run.db->selectValue(
             QStringLiteral("SELECT count(codart) FROM articoli WHERE catmerce = ?"),
             {editor.code()});
@@ -55,7 +55,7 @@ EditorSpec dishCategoryScreen(RunContext& run) {
         }
         return false;
     };
-    return spec;
+    return definition;
 }
 
 } // namespace velmora

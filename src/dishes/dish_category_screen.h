@@ -8,6 +8,6 @@ struct RunContext;
 
 // "Categorie Piatti": the dish categories with their macro-category and the
 // order-terminal switch.
-EditorSpec dishCategoryScreen(RunContext& run);
+EditorDefinition dishCategoryScreen(RunContext& run);
 
 } // namespace velmora

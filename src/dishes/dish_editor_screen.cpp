@@ -104,7 +104,7 @@ bool saveChecks(RunContext& run, RecordEditor& editor) {
         }
     }
     // Every other field obeys its own rules (numbers, ranges, upper case).
-    for (const EditorField& f : editor.spec().fields) {
+    for (const EditorField& f : editor.definition().fields) {
         if (!editor.fieldLeft(f.column)) {
             editor.requestFocus(f.column);
             return false;
@@ -119,19 +119,19 @@ QString dishPictureDir(const RunContext& run) {
     return paths::join(run.InstallDir, QStringLiteral("immagini/"));
 }
 
-EditorSpec dishEditorScreen(RunContext& run) {
-    EditorSpec spec;
-    spec.title = QStringLiteral("Anagrafica Piatti");
-    spec.table = QStringLiteral("articoli");
-    spec.codeColumn = QStringLiteral("CODART");
-    spec.codeCaption = QStringLiteral("Codice:");
-    spec.codeMaxLength = 20;
-    spec.findPicker = PickerKind::DishSearch;
-    spec.changeLog = true;
-    spec.listSql = QStringLiteral(
+EditorDefinition dishEditorScreen(RunContext& run) {
+    EditorDefinition definition;
+    definition.title = QStringLiteral("Anagrafica Piatti");
+    definition.table = QStringLiteral("articoli");
+    definition.codeColumn = QStringLiteral("CODART");
+    definition.codeCaption = QStringLiteral("Codice:");
+    definition.codeMaxLength = 20;
+    definition.findPicker = PickerKind::DishSearch;
+    definition.changeLog = true;
+    definition.listSql = QStringLiteral(
         "SELECT * FROM articoli WHERE tipoart > 0 AND codart >= '0' ORDER BY codart");
-    spec.grid = {{QStringLiteral("CODART"), QStringLiteral("Codice")},
-                 {QStringLiteral("DESART"), QStringLiteral("Descrizione")}};
+    definition.grid = {{QStringLiteral("CODART"), QStringLiteral("Codice")},
+                       {QStringLiteral("DESART"), QStringLiteral("Descrizione")}};
 
     EditorField vat = text("ALIVA", "Codice IVA:", 4);
     vat.lookupKind = 1;
@@ -145,23 +145,24 @@ EditorSpec dishEditorScreen(RunContext& run) {
     picture.upperCase = false;
     picture.fileDir = dishPictureDir(run);
     picture.fileFilter = QStringLiteral("Immagini (*.jpg)");
-    spec.fields = {text("DESART", "Descrizione:", 60),
-                   text("CODEAN", "Barcode:", 20),
-                   vat,
-                   text("UNMIS", "Unità di misura:", 2),
-                   category,
-                   price(QStringLiteral("PREZZO1"), QStringLiteral("Listino 1 :")),
-                   price(QStringLiteral("PREZZO2"), QStringLiteral("Mezza Porzione:"))};
+    definition.fields = {text("DESART", "Descrizione:", 60),
+                         text("CODEAN", "Barcode:", 20),
+                         vat,
+                         text("UNMIS", "Unità di misura:", 2),
+                         category,
+                         price(QStringLiteral("PREZZO1"), QStringLiteral("Listino 1 :")),
+                         price(QStringLiteral("PREZZO2"), QStringLiteral("Mezza Porzione:"))};
     for (int list = 3; list <= 10; ++list) {
-        spec.fields << price(QStringLiteral("PREZZO%1").arg(list),
-                             QStringLiteral("Listino %1 :").arg(list));
+        definition.fields << price(QStringLiteral("PREZZO%1").arg(list),
+                                   QStringLiteral("Listino %1 :").arg(list));
     }
-    spec.fields << EditorField{QStringLiteral("CHKVENDITAAPESO"), QStringLiteral("Vendita a peso"),
-                               FieldKind::YesNo}
-                << EditorField{QStringLiteral("FLG_ATTIVOWEB"),
-                               QStringLiteral("Attivo su su menù terminale:"), FieldKind::YesNo}
-                << text("RAGSTA", "Descrizi.Agg.:", 60) << text("NOTE", "Note:", 255) << group
-                << text("MARCA", "Marca:", 30) << picture;
+    definition.fields << EditorField{QStringLiteral("CHKVENDITAAPESO"),
+                                     QStringLiteral("Vendita a peso"), FieldKind::YesNo}
+                      << EditorField{QStringLiteral("FLG_ATTIVOWEB"),
+                                     QStringLiteral("Attivo su su menù terminale:"),
+                                     FieldKind::YesNo}
+                      << text("RAGSTA", "Descrizi.Agg.:", 60) << text("NOTE", "Note:", 255) << group
+                      << text("MARCA", "Marca:", 30) << picture;
 
     // The loyalty price: read-only for operators who may not change prices.
     const bool locked = run.operatorValues.NONVEDIVARIAPREZZI;
@@ -173,10 +174,10 @@ EditorSpec dishEditorScreen(RunContext& run) {
     EditorField to{QStringLiteral("OFFERTAFINE"), QStringLiteral("al:"), FieldKind::Date};
     for (EditorField* f : {&offer, &active, &from, &to}) {
         f->readOnly = locked;
-        spec.fields << *f;
+        definition.fields << *f;
     }
 
-    spec.rules.added = [&run](RecordEditor& editor) {
+    definition.rules.added = [&run](RecordEditor& editor) {
         editor.setCode(
             articles::nextCode(*run.db, QStringLiteral("0"), run.parameters.PARCifreCodart));
         editor.setValue(QStringLiteral("ALIVA"), run.parameters.PARDescrizione1.left(4).trimmed());
@@ -184,7 +185,7 @@ EditorSpec dishEditorScreen(RunContext& run) {
         editor.setValue(QStringLiteral("DESART"), QString());
         editor.requestFocus(QStringLiteral("CODART"));
     };
-    spec.rules.codeLeft = [&run](RecordEditor& editor) {
+    definition.rules.codeLeft = [&run](RecordEditor& editor) {
         const QString code = editor.code();
         const bool changed = code.compare(editor.storedValue(QStringLiteral("CODART")).toString(),
                                           Qt::CaseInsensitive) != 0;
@@ -204,14 +205,14 @@ EditorSpec dishEditorScreen(RunContext& run) {
         }
         return true;
     };
-    spec.rules.fieldLeft = [](RecordEditor& editor, const QString& column) {
+    definition.rules.fieldLeft = [](RecordEditor& editor, const QString& column) {
         if (column.compare(QLatin1String("CHKVENDITAAPESO"), Qt::CaseInsensitive) == 0 &&
             editor.checked(column)) {
             editor.setValue(QStringLiteral("UNMIS"), QStringLiteral("FO"));
         }
         return true;
     };
-    spec.rules.describe = [&run](RecordEditor& editor, const QString& column) {
+    definition.rules.describe = [&run](RecordEditor& editor, const QString& column) {
         const QString code = editor.value(column).trimmed();
         if (code.isEmpty()) {
             return QString();
@@ -225,8 +226,8 @@ EditorSpec dishEditorScreen(RunContext& run) {
                 "SELECT descrizione FROM multicodici WHERE gruppo = 'GM1' AND codice = ?"),
             {code});
     };
-    spec.rules.saveChecks = [&run](RecordEditor& editor) { return saveChecks(run, editor); };
-    spec.rules.completeRow = [&run](RecordEditor& editor, QVariantMap& row) {
+    definition.rules.saveChecks = [&run](RecordEditor& editor) { return saveChecks(run, editor); };
+    definition.rules.completeRow = [&run](RecordEditor& editor, QVariantMap& row) {
         row.insert(QStringLiteral("TIPOART"), 99);
         if (editor.checked(QStringLiteral("CHKVENDITAAPESO"))) {
             row.insert(QStringLiteral("UNMIS"), QStringLiteral("FO"));
@@ -238,7 +239,7 @@ EditorSpec dishEditorScreen(RunContext& run) {
             row.insert(QStringLiteral("DATAINSVAR"), run.db->dialect().date(run.workingDate()));
         }
     };
-    spec.rules.refuseDelete = [&run](RecordEditor& editor) {
+    definition.rules.refuseDelete = [&run](RecordEditor& editor) {
         const QString code = editor.code();
         for (const QSqlRecord& setting : run.db->selectRows(
                  QStringLiteral("SELECT comando FROM configurazione WHERE parametro = ?"),
@@ -262,11 +263,11 @@ EditorSpec dishEditorScreen(RunContext& run) {
         }
         return false;
     };
-    spec.rules.deleted = [&run](RecordEditor&, const QString& code) {
+    definition.rules.deleted = [&run](RecordEditor&, const QString& code) {
         run.db->execute(QStringLiteral("DELETE FROM giacenze WHERE codart = ?"), {code});
         run.db->execute(QStringLiteral("DELETE FROM tacol_codart WHERE codart = ?"), {code});
     };
-    return spec;
+    return definition;
 }
 
 int jumpTo(RecordEditor& editor, const QString& typed) {

@@ -7,7 +7,7 @@ namespace velmora {
 struct RunContext;
 
 // "Anagrafica Piatti": the dishes of the shared article table.
-EditorSpec dishEditorScreen(RunContext& run);
+EditorDefinition dishEditorScreen(RunContext& run);
 
 // The folder of the dish pictures.
 QString dishPictureDir(const RunContext& run);

@@ -12,29 +12,29 @@ namespace {
 
 const char* const kListed = "SELECT * FROM multicodici WHERE gruppo = ? AND codice > '0' ";
 
-EditorSpec common(const QString& title, const QString& group) {
-    EditorSpec spec;
-    spec.title = title;
-    spec.table = QStringLiteral("multicodici");
-    spec.codeColumn = QStringLiteral("CODICE");
-    spec.codeCaption = QStringLiteral("Codice:");
-    spec.codeMaxLength = 10;
-    spec.fields = {{QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione:")}};
-    spec.fields.first().maxLength = 50;
-    spec.listSql = QLatin1String(kListed) + QStringLiteral("ORDER BY descrizione");
-    spec.listParams = {group};
-    spec.fixedValues = {{QStringLiteral("GRUPPO"), group}};
-    spec.grid = {{QStringLiteral("CODICE"), QStringLiteral("Codice")},
-                 {QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")}};
-    spec.duplicateMessage = QStringLiteral("Codice già esistente");
-    spec.duplicateTitle = QStringLiteral("Attenzione !");
-    spec.changeLog = true;
-    return spec;
+EditorDefinition common(const QString& title, const QString& group) {
+    EditorDefinition definition;
+    definition.title = title;
+    definition.table = QStringLiteral("multicodici");
+    definition.codeColumn = QStringLiteral("CODICE");
+    definition.codeCaption = QStringLiteral("Codice:");
+    definition.codeMaxLength = 10;
+    definition.fields = {{QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione:")}};
+    definition.fields.first().maxLength = 50;
+    definition.listSql = QLatin1String(kListed) + QStringLiteral("ORDER BY descrizione");
+    definition.listParams = {group};
+    definition.fixedValues = {{QStringLiteral("GRUPPO"), group}};
+    definition.grid = {{QStringLiteral("CODICE"), QStringLiteral("Codice")},
+                       {QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")}};
+    definition.duplicateMessage = QStringLiteral("Codice già esistente");
+    definition.duplicateTitle = QStringLiteral("Attenzione !");
+    definition.changeLog = true;
+    return definition;
 }
 
 } // namespace
 
-EditorSpec screenFor(RunContext& run, int mode) {
+EditorDefinition screenFor(RunContext& run, int mode) {
     switch (mode) {
     case kHalls:
         return common(QStringLiteral("RISTORANTI - SALE"), QStringLiteral("SAL"));
@@ -50,13 +50,14 @@ EditorSpec screenFor(RunContext& run, int mode) {
     if (description.isEmpty()) {
         run.dialogs->tell(QStringLiteral("Impossibile leggere tabella sala =") + hall, QString());
     }
-    EditorSpec spec = common(QStringLiteral("RISTORANTI - TAVOLI SALA: ") + hall +
-                                 QStringLiteral(" - ") + description,
-                             QStringLiteral("TAV"));
-    spec.listSql = QLatin1String(kListed) + QStringLiteral("AND sala = ? ORDER BY descrizione");
-    spec.listParams = {QStringLiteral("TAV"), hall};
-    spec.fixedValues.insert(QStringLiteral("SALA"), hall);
-    spec.frameCaption = QStringLiteral("Dettaglio Tavolo");
+    EditorDefinition definition = common(QStringLiteral("RISTORANTI - TAVOLI SALA: ") + hall +
+                                             QStringLiteral(" - ") + description,
+                                         QStringLiteral("TAV"));
+    definition.listSql =
+        QLatin1String(kListed) + QStringLiteral("AND sala = ? ORDER BY descrizione");
+    definition.listParams = {QStringLiteral("TAV"), hall};
+    definition.fixedValues.insert(QStringLiteral("SALA"), hall);
+    definition.frameCaption = QStringLiteral("Dettaglio Tavolo");
     EditorField seats{QStringLiteral("TavPosti"), QStringLiteral("Posti:"), FieldKind::Integer};
     seats.ranged = true;
     seats.minimum = Decimal(0);
@@ -65,8 +66,8 @@ EditorSpec screenFor(RunContext& run, int mode) {
     shape.maxLength = 1;
     EditorField size{QStringLiteral("TavMisura"), QStringLiteral("Misure:")};
     size.maxLength = 40;
-    spec.fields << seats << shape << size;
-    return spec;
+    definition.fields << seats << shape << size;
+    return definition;
 }
 
 QList<QPair<QString, QString>> halls(RunContext& run) {

@@ -19,7 +19,7 @@ constexpr int kWaiters = 24;
 
 // The screen for a mode; mode 23 takes the hall from PickedText. Tells
 // "Impossibile leggere tabella sala =" when the hall cannot be read.
-EditorSpec screenFor(RunContext& run, int mode);
+EditorDefinition screenFor(RunContext& run, int mode);
 
 // "Seleziona Sala": the halls with code and description.
 QList<QPair<QString, QString>> halls(RunContext& run);

@@ -56,13 +56,13 @@ QStringList electronicInvoiceCodes(const QString& fileName) {
     return entries;
 }
 
-EditorSpec paymentTypeScreen(RunContext& run) {
-    EditorSpec spec;
-    spec.title = QStringLiteral("Tipi di pagamento");
-    spec.table = QStringLiteral("pagamenti");
-    spec.codeColumn = QStringLiteral("codice");
-    spec.codeCaption = QStringLiteral("Codice Pagamenti :");
-    spec.codeMaxLength = 5;
+EditorDefinition paymentTypeScreen(RunContext& run) {
+    EditorDefinition definition;
+    definition.title = QStringLiteral("Tipi di pagamento");
+    definition.table = QStringLiteral("pagamenti");
+    definition.codeColumn = QStringLiteral("codice");
+    definition.codeCaption = QStringLiteral("Codice Pagamenti :");
+    definition.codeMaxLength = 5;
     EditorField condition{QStringLiteral("FatturaPACondizione"), QStringLiteral("Condizione:"),
                           FieldKind::Choice};
     condition.choices = electronicInvoiceCodes(QStringLiteral("FE_condizioniPagamento.txt"));
@@ -82,33 +82,33 @@ EditorSpec paymentTypeScreen(RunContext& run) {
                         QStringLiteral("Genera in G/conto Acconto doc.  nel conto: "),
                         FieldKind::Account};
     account.maxLength = 8;
-    spec.fields = {text("descrizione", "Descrizione :", 40),
-                   text("TipoPagamento", "Tipo Pagamento :", 1),
-                   discount,
-                   charges,
-                   ranged("NumeroScadenza", "Numero Scadenze :", 0, 99),
-                   text("Scadenza", "Scadenza :", 1),
-                   ranged("NumGiorPrimScad", "Num. gg prima rata:", 0, 999),
-                   ranged("NumGiorSecScad", "Num. gg. tra le rate : ", 0, 999),
-                   ranged("GiornoScadFisso", "Giorno Scad. Fisso :", 0, 31),
-                   ranged("PrimoEsluso", "Primo Mese Escluso :", 0, 12),
-                   ranged("Secondoescluso", "Secondo mese escluso:", 0, 12),
-                   text("DESAGG1", "Desc. aggiuntiva 1 :", 40),
-                   text("DESAGG2", "Desc. aggiuntiva 2 :", 40),
-                   text("DESAGG3", "Descr. aggiuntiva 3 :", 40),
-                   text("Banca", "Banca proposta in Ft. :", 10),
-                   account,
-                   condition,
-                   method,
-                   {QStringLiteral("ChkAttivoRistorante"),
-                    QStringLiteral("Attivo emissione documenti Velmora"), FieldKind::YesNo}};
-    spec.listSql =
+    definition.fields = {text("descrizione", "Descrizione :", 40),
+                         text("TipoPagamento", "Tipo Pagamento :", 1),
+                         discount,
+                         charges,
+                         ranged("NumeroScadenza", "Numero Scadenze :", 0, 99),
+                         text("Scadenza", "Scadenza :", 1),
+                         ranged("NumGiorPrimScad", "Num. gg prima rata:", 0, 999),
+                         ranged("NumGiorSecScad", "Num. gg. tra le rate : ", 0, 999),
+                         ranged("GiornoScadFisso", "Giorno Scad. Fisso :", 0, 31),
+                         ranged("PrimoEsluso", "Primo Mese Escluso :", 0, 12),
+                         ranged("Secondoescluso", "Secondo mese escluso:", 0, 12),
+                         text("DESAGG1", "Desc. aggiuntiva 1 :", 40),
+                         text("DESAGG2", "Desc. aggiuntiva 2 :", 40),
+                         text("DESAGG3", "Descr. aggiuntiva 3 :", 40),
+                         text("Banca", "Banca proposta in Ft. :", 10),
+                         account,
+                         condition,
+                         method,
+                         {QStringLiteral("ChkAttivoRistorante"),
+                          QStringLiteral("Attivo emissione documenti Velmora"), FieldKind::YesNo}};
+    definition.listSql =
         QStringLiteral("SELECT * FROM pagamenti WHERE descrizione > '0' ORDER BY codice");
-    spec.grid = {{QStringLiteral("codice"), QStringLiteral("Codice")},
-                 {QStringLiteral("descrizione"), QStringLiteral("Descrizione")}};
-    spec.lookupKind = 3;
+    definition.grid = {{QStringLiteral("codice"), QStringLiteral("Codice")},
+                       {QStringLiteral("descrizione"), QStringLiteral("Descrizione")}};
+    definition.lookupKind = 3;
 
-    spec.rules.fieldLeft = [&run](RecordEditor& editor, const QString& column) {
+    definition.rules.fieldLeft = [&run](RecordEditor& editor, const QString& column) {
         const QString c = column.toLower();
         if (c == QLatin1String("scadenza")) {
             return onlyLetters(run, editor, column, QStringLiteral("DF"));
@@ -134,7 +134,7 @@ EditorSpec paymentTypeScreen(RunContext& run) {
         }
         return true;
     };
-    spec.rules.beforeSave = [&run](RecordEditor& editor) {
+    definition.rules.beforeSave = [&run](RecordEditor& editor) {
         if (editor.value(QStringLiteral("descrizione")).trimmed().isEmpty()) {
             run.dialogs->tell(QStringLiteral("Dato obbligatorio non inserito o non valido"),
                               QStringLiteral("Attenzione!"));
@@ -142,7 +142,7 @@ EditorSpec paymentTypeScreen(RunContext& run) {
         }
         return true;
     };
-    spec.rules.refuseDelete = [&run](RecordEditor& editor) {
+    definition.rules.refuseDelete = [&run](RecordEditor& editor) {
         const QString used = run.db->selectValue(
             QStringLiteral("SELECT count(numreg) FROM movcon WHERE tipopag = ?"), {editor.code()});
         if (used.toInt() > 0) {
@@ -153,7 +153,7 @@ EditorSpec paymentTypeScreen(RunContext& run) {
         }
         return false;
     };
-    return spec;
+    return definition;
 }
 
 } // namespace velmora

@@ -7,7 +7,7 @@ namespace velmora {
 struct RunContext;
 
 // "Tipi di pagamento": the payment types shared with the accounts.
-EditorSpec paymentTypeScreen(RunContext& run);
+EditorDefinition paymentTypeScreen(RunContext& run);
 
 // The entries of an electronic-invoice code list: an empty entry, then the
 // lines of the file (a missing file gives the empty entry only).

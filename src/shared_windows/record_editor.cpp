@@ -58,10 +58,11 @@ QString shownText(const EditorField& field, const QVariant& stored) {
 
 } // namespace
 
-RecordEditor::RecordEditor(RunContext& run, EditorSpec spec) : run_(run), spec_(std::move(spec)) {}
+RecordEditor::RecordEditor(RunContext& run, EditorDefinition definition)
+    : run_(run), definition_(std::move(definition)) {}
 
 void RecordEditor::load() {
-    rows_ = run_.db->selectRows(spec_.listSql, spec_.listParams);
+    rows_ = run_.db->selectRows(definition_.listSql, definition_.listParams);
     current_ = rows_.isEmpty() ? -1 : 0;
     showCurrent();
 }
@@ -79,10 +80,10 @@ QString RecordEditor::navigatorCaption() const {
 }
 
 QString RecordEditor::gridText(int row, int gridColumn) const {
-    if (row < 0 || row >= rowCount() || gridColumn < 0 || gridColumn >= spec_.grid.size()) {
+    if (row < 0 || row >= rowCount() || gridColumn < 0 || gridColumn >= definition_.grid.size()) {
         return {};
     }
-    const QString& column = spec_.grid[gridColumn].column;
+    const QString& column = definition_.grid[gridColumn].column;
     const QVariant stored = rows_[row].value(column);
     const EditorField* f = field(column);
     if (f != nullptr && f->kind == FieldKind::YesNo) {
@@ -100,7 +101,7 @@ QVariant RecordEditor::rowValue(int row, const QString& column) const {
 }
 
 QString RecordEditor::deleteCaption() const {
-    return state_ == State::Browse ? spec_.deleteCaption : QStringLiteral("&Annulla");
+    return state_ == State::Browse ? definition_.deleteCaption : QStringLiteral("&Annulla");
 }
 
 void RecordEditor::showCurrent() {
@@ -108,9 +109,9 @@ void RecordEditor::showCurrent() {
     code_.clear();
     const QSqlRecord* row = currentRecord();
     if (row != nullptr) {
-        code_ = row->value(spec_.codeColumn).toString();
+        code_ = row->value(definition_.codeColumn).toString();
     }
-    for (const EditorField& f : spec_.fields) {
+    for (const EditorField& f : definition_.fields) {
         values_.insert(f.column.toLower(), row != nullptr ? shownText(f, row->value(f.column))
                                                           : shownText(f, QVariant()));
     }
@@ -130,7 +131,7 @@ void RecordEditor::setChecked(const QString& column, bool on) {
 }
 
 const EditorField* RecordEditor::field(const QString& column) const {
-    for (const EditorField& f : spec_.fields) {
+    for (const EditorField& f : definition_.fields) {
         if (f.column.compare(column, Qt::CaseInsensitive) == 0) {
             return &f;
         }
@@ -150,7 +151,7 @@ QString RecordEditor::description(const QString& column) {
     if (f->kind == FieldKind::Account) {
         return accountName(column);
     }
-    return spec_.rules.describe ? spec_.rules.describe(*this, column) : QString();
+    return definition_.rules.describe ? definition_.rules.describe(*this, column) : QString();
 }
 
 QVariant RecordEditor::storedValue(const QString& column) const {
@@ -172,16 +173,16 @@ void RecordEditor::add() {
     code_.clear();
     originalCode_.clear();
     values_.clear();
-    for (const EditorField& f : spec_.fields) {
+    for (const EditorField& f : definition_.fields) {
         values_.insert(f.column.toLower(), shownText(f, QVariant()));
     }
     // A new row starts with a blank in its first data field.
-    if (!spec_.fields.isEmpty() && spec_.fields.first().kind == FieldKind::Text &&
-        value(spec_.fields.first().column).isEmpty()) {
-        setValue(spec_.fields.first().column, QStringLiteral(" "));
+    if (!definition_.fields.isEmpty() && definition_.fields.first().kind == FieldKind::Text &&
+        value(definition_.fields.first().column).isEmpty()) {
+        setValue(definition_.fields.first().column, QStringLiteral(" "));
     }
-    if (spec_.rules.added) {
-        spec_.rules.added(*this);
+    if (definition_.rules.added) {
+        definition_.rules.added(*this);
     }
 }
 
@@ -194,19 +195,20 @@ void RecordEditor::modify() {
 }
 
 QVariantMap RecordEditor::identity(const QString& code) const {
-    QVariantMap key = spec_.fixedValues;
-    key.insert(spec_.codeColumn, code);
+    QVariantMap key = definition_.fixedValues;
+    key.insert(definition_.codeColumn, code);
     return key;
 }
 
 bool RecordEditor::codeTaken(const QString& code) const {
     QVariantMap key = identity(code);
-    return run_.db->findRecord(spec_.table, key).has_value();
+    return run_.db->findRecord(definition_.table, key).has_value();
 }
 
 int RecordEditor::indexOfCode(const QString& code) const {
     for (int i = 0; i < rowCount(); ++i) {
-        if (rows_[i].value(spec_.codeColumn).toString().compare(code, Qt::CaseInsensitive) == 0) {
+        if (rows_[i].value(definition_.codeColumn).toString().compare(code, Qt::CaseInsensitive) ==
+            0) {
             return i;
         }
     }
@@ -216,19 +218,19 @@ int RecordEditor::indexOfCode(const QString& code) const {
 bool RecordEditor::codeLeft() {
     if (code_.trimmed().isEmpty()) {
         run_.dialogs->tell(QStringLiteral("Il codice deve essere indicato..."), QString());
-        requestFocus(spec_.codeColumn);
+        requestFocus(definition_.codeColumn);
         return false;
     }
     code_ = code_.toUpper();
-    if (spec_.codeMaxLength > 0) {
-        code_ = code_.left(spec_.codeMaxLength);
+    if (definition_.codeMaxLength > 0) {
+        code_ = code_.left(definition_.codeMaxLength);
     }
-    if (spec_.rules.codeLeft) {
-        return spec_.rules.codeLeft(*this);
+    if (definition_.rules.codeLeft) {
+        return definition_.rules.codeLeft(*this);
     }
     if (code_.compare(originalCode_, Qt::CaseInsensitive) != 0 && codeTaken(code_)) {
-        requestFocus(spec_.codeColumn);
-        run_.dialogs->tell(spec_.duplicateMessage, spec_.duplicateTitle);
+        requestFocus(definition_.codeColumn);
+        run_.dialogs->tell(definition_.duplicateMessage, definition_.duplicateTitle);
         return false;
     }
     return true;
@@ -282,15 +284,15 @@ bool RecordEditor::fieldLeft(const QString& column) {
     case FieldKind::File:
         break;
     }
-    if (spec_.rules.fieldLeft) {
-        return spec_.rules.fieldLeft(*this, column);
+    if (definition_.rules.fieldLeft) {
+        return definition_.rules.fieldLeft(*this, column);
     }
     return true;
 }
 
 QVariantMap RecordEditor::rowValues() const {
     QVariantMap row;
-    for (const EditorField& f : spec_.fields) {
+    for (const EditorField& f : definition_.fields) {
         const QString text = value(f.column);
         switch (f.kind) {
         case FieldKind::Text:
@@ -332,56 +334,57 @@ bool RecordEditor::save() {
         return false;
     }
     // Empty numbers become 0, and every field obeys its rules once more.
-    for (const EditorField& f : spec_.fields) {
+    for (const EditorField& f : definition_.fields) {
         if ((f.kind == FieldKind::Integer || f.kind == FieldKind::Decimal) &&
             value(f.column).trimmed().isEmpty()) {
             setValue(f.column, QStringLiteral("0"));
         }
     }
-    if (spec_.rules.saveChecks) {
-        if (!spec_.rules.saveChecks(*this)) {
+    if (definition_.rules.saveChecks) {
+        if (!definition_.rules.saveChecks(*this)) {
             return false;
         }
     } else {
         if (!codeLeft()) {
             return false;
         }
-        for (const EditorField& f : spec_.fields) {
+        for (const EditorField& f : definition_.fields) {
             if (!fieldLeft(f.column)) {
                 requestFocus(f.column);
                 return false;
             }
         }
     }
-    if (spec_.rules.beforeSave && !spec_.rules.beforeSave(*this)) {
+    if (definition_.rules.beforeSave && !definition_.rules.beforeSave(*this)) {
         return false;
     }
     const bool added = state_ == State::Adding;
     QVariantMap row = rowValues();
-    row.insert(spec_.codeColumn, code_);
-    if (spec_.rules.completeRow) {
-        spec_.rules.completeRow(*this, row);
+    row.insert(definition_.codeColumn, code_);
+    if (definition_.rules.completeRow) {
+        definition_.rules.completeRow(*this, row);
     }
     try {
         if (added) {
-            for (auto it = spec_.fixedValues.cbegin(); it != spec_.fixedValues.cend(); ++it) {
+            for (auto it = definition_.fixedValues.cbegin(); it != definition_.fixedValues.cend();
+                 ++it) {
                 row.insert(it.key(), it.value());
             }
-            run_.db->insertRecord(spec_.table, row);
+            run_.db->insertRecord(definition_.table, row);
         } else {
-            run_.db->updateRecords(spec_.table, identity(originalCode_), row);
+            run_.db->updateRecords(definition_.table, identity(originalCode_), row);
         }
     } catch (const DbError& error) {
         // Another workstation took the code in the meantime.
         if (error.isConstraintViolation()) {
-            run_.dialogs->tell(spec_.duplicateMessage, spec_.duplicateTitle);
+            run_.dialogs->tell(definition_.duplicateMessage, definition_.duplicateTitle);
             return false;
         }
         throw;
     }
     const QString saved = code_;
     state_ = State::Browse;
-    rows_ = run_.db->selectRows(spec_.listSql, spec_.listParams);
+    rows_ = run_.db->selectRows(definition_.listSql, definition_.listParams);
     const int index = indexOfCode(saved);
     if (index < 0) {
         tellNotFound(saved);
@@ -390,11 +393,12 @@ bool RecordEditor::save() {
         current_ = index;
     }
     showCurrent();
-    if (spec_.changeLog) {
-        recordChange(run_, spec_.table, saved, added ? QStringLiteral("I") : QStringLiteral("U"));
+    if (definition_.changeLog) {
+        recordChange(run_, definition_.table, saved,
+                     added ? QStringLiteral("I") : QStringLiteral("U"));
     }
-    if (spec_.rules.afterSave) {
-        spec_.rules.afterSave(*this, saved, added);
+    if (definition_.rules.afterSave) {
+        definition_.rules.afterSave(*this, saved, added);
     }
     return true;
 }
@@ -405,7 +409,7 @@ void RecordEditor::backToBrowse() {
 }
 
 void RecordEditor::cancelChange() {
-    rows_ = run_.db->selectRows(spec_.listSql, spec_.listParams);
+    rows_ = run_.db->selectRows(definition_.listSql, definition_.listParams);
     current_ = std::min(current_, rowCount() - 1);
     backToBrowse();
 }
@@ -421,7 +425,7 @@ void RecordEditor::deleteOrCancel() {
                            QStringLiteral("Attenzione!"));
         return;
     }
-    if (spec_.rules.refuseDelete && spec_.rules.refuseDelete(*this)) {
+    if (definition_.rules.refuseDelete && definition_.rules.refuseDelete(*this)) {
         return;
     }
     if (!run_.dialogs->ask(QStringLiteral("Vuoi proprio cancellare questo record ?"),
@@ -430,13 +434,13 @@ void RecordEditor::deleteOrCancel() {
     }
     {
         Transaction tx(*run_.db);
-        run_.db->deleteRecords(spec_.table, identity(code_));
-        if (spec_.rules.deleted) {
-            spec_.rules.deleted(*this, code_);
+        run_.db->deleteRecords(definition_.table, identity(code_));
+        if (definition_.rules.deleted) {
+            definition_.rules.deleted(*this, code_);
         }
         tx.commit();
     }
-    rows_ = run_.db->selectRows(spec_.listSql, spec_.listParams);
+    rows_ = run_.db->selectRows(definition_.listSql, definition_.listParams);
     if (rows_.isEmpty()) {
         current_ = -1;
         run_.dialogs->tell(QStringLiteral("Tabella vuota.Aggiungete un record o uscire"),
@@ -453,11 +457,12 @@ void RecordEditor::tellNotFound(const QString& code) {
 }
 
 void RecordEditor::find() {
-    if (!canFind() || (spec_.lookupKind == 0 && spec_.findPicker == PickerKind::CodeLookup)) {
+    if (!canFind() ||
+        (definition_.lookupKind == 0 && definition_.findPicker == PickerKind::CodeLookup)) {
         return;
     }
-    const PickResult picked =
-        run_.dialogs->pick({spec_.findPicker, spec_.lookupKind, spec_.lookupArgument, spec_.title});
+    const PickResult picked = run_.dialogs->pick({definition_.findPicker, definition_.lookupKind,
+                                                  definition_.lookupArgument, definition_.title});
     if (picked.value.isEmpty()) {
         return;
     }

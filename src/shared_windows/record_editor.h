@@ -84,7 +84,7 @@ struct EditorRules {
 };
 
 // Everything that makes one maintenance screen.
-struct EditorSpec {
+struct EditorDefinition {
     QString title;
     QString table;
     QString codeColumn = QStringLiteral("codice");
@@ -112,9 +112,9 @@ class RecordEditor {
 public:
     enum class State { Browse, Adding, Editing };
 
-    RecordEditor(RunContext& run, EditorSpec spec);
+    RecordEditor(RunContext& run, EditorDefinition definition);
 
-    const EditorSpec& spec() const { return spec_; }
+    const EditorDefinition& definition() const { return definition_; }
     RunContext& run() { return run_; }
 
     // Reads the rows and shows the first one.
@@ -187,7 +187,7 @@ private:
     void tellNotFound(const QString& code);
 
     RunContext& run_;
-    EditorSpec spec_;
+    EditorDefinition definition_;
     QList<QSqlRecord> rows_;
     int current_ = -1;
     State state_ = State::Browse;

@@ -169,18 +169,18 @@ TEST_F(RecordEditorTest, DeletingAsksAndTheLastRowLeavesAnEmptyTable) {
 
 TEST_F(RecordEditorTest, AnUnknownHallIsTold) {
     data.run.PickedText = QStringLiteral("9");
-    const EditorSpec spec = code_tables::screenFor(data.run, code_tables::kTables);
+    const EditorDefinition definition = code_tables::screenFor(data.run, code_tables::kTables);
     EXPECT_EQ(data.dialogs.takeTexts(),
               QStringList{QStringLiteral("Impossibile leggere tabella sala =9")});
-    EXPECT_EQ(spec.title, QStringLiteral("RISTORANTI - TAVOLI SALA: 9 - "));
+    EXPECT_EQ(definition.title, QStringLiteral("RISTORANTI - TAVOLI SALA: 9 - "));
     EXPECT_EQ(code_tables::screenFor(data.run, code_tables::kHalls).title,
               QStringLiteral("RISTORANTI - SALE"));
 }
 
 TEST_F(RecordEditorTest, FindGoesToThePickedCode) {
-    EditorSpec spec = code_tables::screenFor(data.run, code_tables::kTables);
-    spec.lookupKind = 800;
-    RecordEditor finder(data.run, spec);
+    EditorDefinition definition = code_tables::screenFor(data.run, code_tables::kTables);
+    definition.lookupKind = 800;
+    RecordEditor finder(data.run, definition);
     finder.load();
     data.dialogs.answerPick(QStringLiteral("002"));
     finder.find();

@@ -117,9 +117,9 @@ void openHallSelection(RunContext& run, QWidget* parent) {
     dialog.exec();
 }
 
-void openEditor(RunContext& run, const EditorSpec& spec, QWidget* parent,
+void openEditor(RunContext& run, const EditorDefinition& definition, QWidget* parent,
                 const std::function<void(RecordEditorView&)>& extend = {}) {
-    RecordEditor editor(run, spec);
+    RecordEditor editor(run, definition);
     RecordEditorView view(editor, parent);
     if (extend) {
         extend(view);
@@ -132,9 +132,9 @@ void openEditor(RunContext& run, const EditorSpec& spec, QWidget* parent,
 void openCodeTable(RunContext& run, int mode, QWidget* parent) {
     safely(run, QStringLiteral("TabelleCodici"), [&] {
         run.TableEditorMode = mode;
-        const EditorSpec spec = code_tables::screenFor(run, mode);
+        const EditorDefinition definition = code_tables::screenFor(run, mode);
         const QString hall = run.PickedText;
-        openEditor(run, spec, parent, [&](RecordEditorView& view) {
+        openEditor(run, definition, parent, [&](RecordEditorView& view) {
             if (mode == code_tables::kTables) {
                 view.addCommand(QStringLiteral("&Genera Tavoli"), [&run, hall, &view] {
                     openTableGenerator(run, hall, &view);

@@ -24,7 +24,7 @@ namespace velmora {
 
 RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
     : QDialog(parent), editor_(editor), runContext_(editor.run()) {
-    SetWindowTitle(this, editor_.spec().title);
+    SetWindowTitle(this, editor_.definition().title);
     auto* layout = new QVBoxLayout(this);
 
     auto* navigator = new QHBoxLayout;
@@ -59,10 +59,10 @@ RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
     layout->addLayout(topRows_);
 
     auto* body = new QHBoxLayout;
-    frame_ = new QGroupBox(editor_.spec().frameCaption, this);
+    frame_ = new QGroupBox(editor_.definition().frameCaption, this);
     buildFields(frame_);
     body->addWidget(frame_, 1);
-    if (!editor_.spec().grid.isEmpty()) {
+    if (!editor_.definition().grid.isEmpty()) {
         grid_ = new QTableWidget(this);
         grid_->setAccessibleName(QStringLiteral("Elenco"));
         grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -71,7 +71,7 @@ RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
         grid_->verticalHeader()->setVisible(false);
         grid_->horizontalHeader()->setStretchLastSection(true);
         QStringList headers;
-        for (const EditorColumn& c : editor_.spec().grid) {
+        for (const EditorColumn& c : editor_.definition().grid) {
             headers << c.caption;
         }
         grid_->setColumnCount(static_cast<int>(headers.size()));
@@ -92,7 +92,7 @@ RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
 
     run([this] { editor_.load(); });
     refresh();
-    const bool longForm = editor_.spec().fields.size() > 14;
+    const bool longForm = editor_.definition().fields.size() > 14;
     resize(longForm ? 1240 : (grid_ != nullptr ? 900 : 520), longForm ? 660 : 420);
     CenterWindow(this);
 }
@@ -103,8 +103,8 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
     auto* firstColumn = new QFormLayout;
     auto* secondColumn = new QFormLayout;
     columns->addLayout(firstColumn, 1);
-    const int perColumn = editor_.spec().fields.size() > 14
-                              ? static_cast<int>(editor_.spec().fields.size() + 2) / 2
+    const int perColumn = editor_.definition().fields.size() > 14
+                              ? static_cast<int>(editor_.definition().fields.size() + 2) / 2
                               : 1000;
     if (perColumn < 1000) {
         columns->addLayout(secondColumn, 1);
@@ -112,15 +112,15 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
     QFormLayout* form = firstColumn;
     int placed = 1;
     code_ = new QLineEdit(frame);
-    if (editor_.spec().codeMaxLength > 0) {
-        code_->setMaxLength(editor_.spec().codeMaxLength);
+    if (editor_.definition().codeMaxLength > 0) {
+        code_->setMaxLength(editor_.definition().codeMaxLength);
     }
     code_->installEventFilter(this);
-    auto* codeLabel = new QLabel(editor_.spec().codeCaption, frame);
+    auto* codeLabel = new QLabel(editor_.definition().codeCaption, frame);
     labelField(codeLabel, code_);
     form->addRow(codeLabel, code_);
 
-    for (const EditorField& f : editor_.spec().fields) {
+    for (const EditorField& f : editor_.definition().fields) {
         if (placed++ == perColumn) {
             form = secondColumn;
         }
@@ -225,8 +225,8 @@ void RecordEditorView::buildCommands(QHBoxLayout* row) {
     connect(modify_, &QPushButton::clicked, this, [this] {
         run([this] { editor_.modify(); });
         refresh();
-        if (!editor_.spec().fields.isEmpty()) {
-            fieldWidget(editor_.spec().fields.first().column)->setFocus();
+        if (!editor_.definition().fields.isEmpty()) {
+            fieldWidget(editor_.definition().fields.first().column)->setFocus();
         }
     });
     connect(save_, &QPushButton::clicked, this, [this] {
@@ -270,7 +270,7 @@ void RecordEditorView::focusRequested() {
     if (column.isEmpty()) {
         return;
     }
-    QWidget* target = column.compare(editor_.spec().codeColumn, Qt::CaseInsensitive) == 0
+    QWidget* target = column.compare(editor_.definition().codeColumn, Qt::CaseInsensitive) == 0
                           ? code_
                           : fieldWidget(column);
     if (target != nullptr && target->isEnabled()) {
@@ -312,7 +312,7 @@ QPushButton* RecordEditorView::command(const QString& caption) const {
 }
 
 void RecordEditorView::run(const std::function<void()>& action) {
-    safely(runContext_, editor_.spec().title, action);
+    safely(runContext_, editor_.definition().title, action);
 }
 
 void RecordEditorView::readWidgets() {
@@ -343,7 +343,8 @@ void RecordEditorView::showFields() {
     }
     for (auto it = descriptions_.cbegin(); it != descriptions_.cend(); ++it) {
         QString name;
-        safely(runContext_, editor_.spec().title, [&] { name = editor_.description(it.key()); });
+        safely(runContext_, editor_.definition().title,
+               [&] { name = editor_.description(it.key()); });
         it.value()->setText(name);
     }
 }
@@ -359,8 +360,9 @@ void RecordEditorView::refresh() {
     add_->setEnabled(editor_.canAdd());
     modify_->setEnabled(editor_.canModify());
     save_->setEnabled(editor_.canSave());
-    find_->setEnabled(editor_.canFind() && (editor_.spec().lookupKind != 0 ||
-                                            editor_.spec().findPicker != PickerKind::CodeLookup));
+    find_->setEnabled(editor_.canFind() &&
+                      (editor_.definition().lookupKind != 0 ||
+                       editor_.definition().findPicker != PickerKind::CodeLookup));
     delete_->setText(editor_.deleteCaption());
     QString deleteName = editor_.deleteCaption();
     delete_->setAccessibleName(deleteName.remove(QLatin1Char('&')));
