@@ -1,5 +1,6 @@
 #include "shared_windows/widgets/record_editor_view.h"
 
+#include "frame/database.h"
 #include "frame/run_context.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
@@ -312,7 +313,20 @@ QPushButton* RecordEditorView::command(const QString& caption) const {
 }
 
 void RecordEditorView::run(const std::function<void()>& action) {
-    safely(runContext_, editor_.definition().title, action);
+    // The rows' own errors are told by number; an unreadable database still
+    // goes to the shared error report, which ends the program.
+    safely(runContext_, editor_.definition().title, [&] {
+        try {
+            action();
+        } catch (const DbError& error) {
+            if (error.number() == DbError::kUnrecognizedDatabase) {
+                throw;
+            }
+            runContext_.dialogs->tell(QStringLiteral("Si è verificato un errore numero ") +
+                                          QString::number(error.number()),
+                                      QString(), MessageIcon::Information);
+        }
+    });
 }
 
 void RecordEditorView::readWidgets() {
