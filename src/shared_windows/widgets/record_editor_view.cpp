@@ -322,6 +322,8 @@ void RecordEditorView::run(const std::function<void()>& action) {
             if (error.number() == DbError::kUnrecognizedDatabase) {
                 throw;
             }
+            qWarning("%s: %s", qPrintable(editor_.definition().title),
+                     qPrintable(error.description()));
             runContext_.dialogs->tell(QStringLiteral("Si è verificato un errore numero ") +
                                           QString::number(error.number()),
                                       QString(), MessageIcon::Information);
