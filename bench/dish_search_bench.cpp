@@ -1,0 +1,61 @@
+// How long the dish search takes on a large article table.
+#include "data_generator.h"
+#include "dishes/dish_search.h"
+#include "frame/database.h"
+#include "frame/run_context.h"
+#include "frame/schema.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace velmora {
+namespace {
+
+// A tiny operator for benchmarks: nothing is ever asked.
+class SilentDialogs : public Dialogs {
+public:
+    void tell(const QString&, const QString&, MessageIcon) override {}
+    bool ask(const QString&, const QString&, bool defaultYes) override { return defaultYes; }
+    std::optional<QString> prompt(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
+    PickResult pick(const PickRequest&) override { return {}; }
+};
+
+void DishSearchByDescription(benchmark::State& state) {
+    QTemporaryDir dir;
+    auto db = Database::open(dir.filePath(QStringLiteral("bench.db")),
+                             Database::OpenMode::CreateIfMissing);
+    schema::createMain(*db);
+    bench::addDishes(*db, static_cast<int>(state.range(0)));
+    SilentDialogs dialogs;
+    RunContext run;
+    run.db = db.get();
+    run.dialogs = &dialogs;
+    DishSearch search(run);
+    search.open(QString());
+    search.byDescription = true;
+    search.contains = state.range(1) != 0;
+    search.text = QStringLiteral("torta");
+    for (auto _ : state) {
+        search.extract();
+        benchmark::DoNotOptimize(search.lines().size());
+    }
+}
+BENCHMARK(DishSearchByDescription)
+    ->Args({20000, 0})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace velmora
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
