@@ -22,6 +22,16 @@ bool isForeignFile(const QSqlError& error, Engine engine) {
            (code == QLatin1String("26") || code == QLatin1String("11")); // NOTADB, CORRUPT
 }
 
+// The server ended the session (restart, administrator, network): the
+// statement may run again on a new connection.
+bool isConnectionLost(const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    return error.type() == QSqlError::ConnectionError || code.startsWith(QLatin1String("08")) ||
+           code.startsWith(QLatin1String("57P0")) ||
+           error.text().contains(QLatin1String("closed the connection"), Qt::CaseInsensitive) ||
+           error.text().contains(QLatin1String("no connection to the server"), Qt::CaseInsensitive);
+}
+
 // A null QString would be bound as Null; the shared tables tell "" from Null.
 QVariant bindable(const QVariant& value) {
     if (value.typeId() == QMetaType::QString && value.toString().isNull()) {
@@ -205,10 +215,14 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& params) {
         }
         const QSqlError error = query.lastError();
         // A dropped server connection is reopened once, outside transactions.
-        if (attempt == 0 && transactionDepth_ == 0 && error.type() == QSqlError::ConnectionError &&
-            dialect_.isPostgres()) {
+        if (transactionDepth_ == 0 && dialect_.isPostgres() && isConnectionLost(error)) {
+            // The next statement opens a new session. A read runs again at
+            // once; a write is reported, since it may have been applied.
             db.close();
-            continue;
+            if (attempt == 0 &&
+                sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) {
+                continue;
+            }
         }
         if (transactionDepth_ > 0) {
             rollbackOnly_ = true;

@@ -157,5 +157,29 @@ TEST(ErrorReport, TheThreeCases) {
                   "Errore # 3021 generato da DAO.Recordset\rNessun record In modulo CaricaConto"));
 }
 
+
+TEST(DatabaseServer, ALostConnectionIsOpenedAgain) {
+    test::TestDatabase tdb;
+    if (!test::TestDatabase::onPostgres()) {
+        GTEST_SKIP() << "a file database has no connection to lose";
+    }
+    Database& db = tdb.db();
+    const QString backend = db.selectValue(QStringLiteral("SELECT pg_backend_pid()"));
+    auto admin = Database::open(qEnvironmentVariable("VELMORA_TEST_PG"));
+    admin->selectValue(QStringLiteral("SELECT pg_terminate_backend(?::integer)"), {backend});
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT 1 + 1")), QStringLiteral("2"));
+    const QString second = db.selectValue(QStringLiteral("SELECT pg_backend_pid()"));
+    EXPECT_NE(second, backend);
+
+    // A write on a lost session is reported (it might have been applied), and
+    // the one after it works on a new session.
+    db.execute(QStringLiteral("CREATE TABLE note (testo TEXT)"));
+    admin->selectValue(QStringLiteral("SELECT pg_terminate_backend(?::integer)"), {second});
+    EXPECT_THROW(db.execute(QStringLiteral("INSERT INTO note VALUES ('a')")), DbError);
+    db.execute(QStringLiteral("INSERT INTO note VALUES ('b')"));
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT string_agg(testo, ',') FROM note")),
+              QStringLiteral("b"));
+}
+
 } // namespace
 } // namespace velmora
