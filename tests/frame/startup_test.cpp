@@ -97,7 +97,8 @@ TEST_F(StartupTest, ANormalStartPreparesTheRun) {
     EXPECT_TRUE(launcher.started.isEmpty());
     EXPECT_TRUE(dialogs.takeMessages().isEmpty());
     // The printing copies have their work database ready.
-    EXPECT_TRUE(Database::open(run.TempDatabasePath)->tableExists(QStringLiteral("risto_docrighe")));
+    EXPECT_TRUE(
+        Database::open(run.TempDatabasePath)->tableExists(QStringLiteral("risto_docrighe")));
 }
 
 TEST_F(StartupTest, StartingOnTheDemoTakesWellUnderASecond) {
@@ -128,6 +129,17 @@ TEST_F(StartupTest, RefusalsEndTheStartWithTheirMessage) {
               QStringList{QStringLiteral("File database: ") +
                           QDir(home.path()).filePath(QStringLiteral("manca.db")) +
                           QStringLiteral(" inesistente!")});
+}
+
+TEST_F(StartupTest, AFileThatIsNoDatabaseEndsTheStart) {
+    const QString path =
+        home.write(QStringLiteral("norva2000/dati/rotto.mdb"), QByteArray(8192, 'x'));
+    writeUserFile(path);
+    EXPECT_FALSE(start(QStringLiteral("corvane")));
+    const auto messages = dialogs.takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Formato database non valido"));
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Formato di database non corretto ")));
 }
 
 TEST_F(StartupTest, AMissingUserFileLeavesTheDatabaseEmpty) {

@@ -167,6 +167,17 @@ TEST_F(RecordEditorTest, DeletingAsksAndTheLastRowLeavesAnEmptyTable) {
               QStringList{QStringLiteral("Tabella vuota.Aggiungete un record o uscire")});
 }
 
+TEST_F(RecordEditorTest, CodesUpToZeroAreNeverListed) {
+    hall("0", "SALA ZERO");
+    hall("", "SALA SENZA CODICE");
+    const auto halls = code_tables::halls(data.run);
+    ASSERT_EQ(halls.size(), 1);
+    EXPECT_EQ(halls[0].first, QStringLiteral("1"));
+    table("1", "0", "TAVOLO ZERO");
+    editor->load();
+    EXPECT_EQ(editor->rowCount(), 2);
+}
+
 TEST_F(RecordEditorTest, AnUnknownHallIsTold) {
     data.run.PickedText = QStringLiteral("9");
     const EditorDefinition definition = code_tables::screenFor(data.run, code_tables::kTables);
