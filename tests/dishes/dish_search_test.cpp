@@ -245,6 +245,13 @@ TEST(DishSearchSpeed, TwentyThousandArticlesInOneStatement) {
     const qint64 elapsed = timer.elapsed();
     EXPECT_EQ(search.rows().size(), 6); // 1999, 19990..19999 odd ones: 19991, 19993, ...
     EXPECT_LT(elapsed, 100);
+
+    // An empty search with a maximum of 0 extracts 100 dishes at most.
+    search.text.clear();
+    search.filters.menuIndex = 0;
+    search.maximum = QStringLiteral("0");
+    search.extract();
+    EXPECT_EQ(search.rows().size(), 100);
 }
 
 } // namespace
