@@ -61,6 +61,21 @@ QComboBox* menuStateList(const DishFilters& filters, QWidget* parent) {
     return combo;
 }
 
+// One row: a leading field with its caption, then the category and menu-state lists.
+QHBoxLayout* filterRow(const QString& caption, QWidget* leading, int leadingStretch,
+                       QComboBox* category, QComboBox* menuState, QWidget* parent) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(fieldLabel(caption, leading, parent));
+    row->addWidget(leading, leadingStretch);
+    row->addSpacing(12);
+    row->addWidget(fieldLabel(QStringLiteral("Categoria:"), category, parent));
+    row->addWidget(category, 1);
+    row->addSpacing(12);
+    row->addWidget(fieldLabel(QStringLiteral("Stato nel menu':"), menuState, parent));
+    row->addWidget(menuState);
+    return row;
+}
+
 QString priceText(const QVariant& price) {
     return price.isNull() ? QStringLiteral("0") : input::formatAmount(Decimal::fromVariant(price));
 }
@@ -117,16 +132,8 @@ DishSearchWindow::DishSearchWindow(DishSearch& search, RunContext& run, bool ext
     KeyFilter::attach(maximum_, KeyFilter::Kind::Digits);
     auto* category = categoryList(search.filters, this);
     auto* menuState = menuStateList(search.filters, this);
-    auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(fieldLabel(QStringLiteral("Numero massimo da estrarre:"), maximum_, this));
-    filterRow->addWidget(maximum_);
-    filterRow->addSpacing(12);
-    filterRow->addWidget(fieldLabel(QStringLiteral("Categoria:"), category, this));
-    filterRow->addWidget(category, 1);
-    filterRow->addSpacing(12);
-    filterRow->addWidget(fieldLabel(QStringLiteral("Stato nel menu':"), menuState, this));
-    filterRow->addWidget(menuState);
-    layout->addLayout(filterRow);
+    layout->addLayout(filterRow(QStringLiteral("Numero massimo da estrarre:"), maximum_, 0,
+                                category, menuState, this));
 
     const QString heading = DishSearch::heading();
     list_ = makeList(QStringLiteral("Elenco dei piatti"), 0);
@@ -383,16 +390,8 @@ DishZoomWindow::DishZoomWindow(DishZoom& zoom, RunContext& run, QWidget* parent)
     text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
     auto* category = categoryList(zoom.filters, this);
     auto* menuState = menuStateList(zoom.filters, this);
-    auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(fieldLabel(QStringLiteral("Testo da cercare:"), text, this));
-    filterRow->addWidget(text, 1);
-    filterRow->addSpacing(12);
-    filterRow->addWidget(fieldLabel(QStringLiteral("Categoria:"), category, this));
-    filterRow->addWidget(category, 1);
-    filterRow->addSpacing(12);
-    filterRow->addWidget(fieldLabel(QStringLiteral("Stato nel menu':"), menuState, this));
-    filterRow->addWidget(menuState);
-    layout->addLayout(filterRow);
+    layout->addLayout(
+        filterRow(QStringLiteral("Testo da cercare:"), text, 1, category, menuState, this));
 
     grid_ = new QTableView(this);
     model_ = new DishGridModel(grid_);
