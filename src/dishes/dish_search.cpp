@@ -23,10 +23,6 @@ QString fitted(const QString& text, int width) {
     return text.left(width).leftJustified(width);
 }
 
-QString priceText(const QVariant& price) {
-    return price.isNull() ? QStringLiteral("0") : input::formatAmount(Decimal::fromVariant(price));
-}
-
 DishRow rowFrom(const QSqlRecord& r) {
     DishRow row;
     row.code = r.value(QStringLiteral("codart")).toString();
@@ -55,6 +51,10 @@ const char* const kColumns =
     "SELECT codart, desart, prezzo1, prezzo2, marca, codultf, note, flg_attivoweb FROM articoli ";
 
 } // namespace
+
+QString dishPriceText(const QVariant& price) {
+    return price.isNull() ? QStringLiteral("0") : input::formatAmount(Decimal::fromVariant(price));
+}
 
 void DishFilters::loadCategories() {
     categoryLines_ = {kAll};
@@ -114,11 +114,7 @@ bool DishSearch::open(const QString& initialText) {
     }
     if (!codeFirst) {
         SettingsStore settings(*run_.db, *run_.dialogs);
-        defaultByDescription =
-            !run_.db
-                 ->selectValue(QStringLiteral("SELECT comando FROM configurazione WHERE comando = "
-                                              "'FINDARTXDES'"))
-                 .isEmpty();
+        defaultByDescription = settings.has(QStringLiteral("FINDARTXDES"));
         if (defaultByDescription) {
             byDescription = true;
         }
@@ -169,8 +165,8 @@ QString DishSearch::heading() {
 
 QString DishSearch::line(const DishRow& row) const {
     return fitted(row.code, 12) + QLatin1Char(' ') + fitted(row.description, 45) +
-           QLatin1Char(' ') + priceText(row.wholePrice).rightJustified(10) + QLatin1Char(' ') +
-           priceText(row.halfPrice).rightJustified(10) + QLatin1Char(' ') +
+           QLatin1Char(' ') + dishPriceText(row.wholePrice).rightJustified(10) + QLatin1Char(' ') +
+           dishPriceText(row.halfPrice).rightJustified(10) + QLatin1Char(' ') +
            fitted(hideAdditional ? QString() : row.additional, 27) + QStringLiteral("   ") +
            (row.onMenu ? QStringLiteral("[X]") : QString());
 }
@@ -218,10 +214,7 @@ bool DishSearch::toggleMenu() {
 void DishSearch::defaultByDescriptionLeft() {
     SettingsStore settings(*run_.db, *run_.dialogs);
     if (defaultByDescription) {
-        if (run_.db
-                ->selectValue(QStringLiteral("SELECT comando FROM configurazione WHERE comando = "
-                                             "'FINDARTXDES'"))
-                .isEmpty()) {
+        if (!settings.has(QStringLiteral("FINDARTXDES"))) {
             settings.WriteSetting(QStringLiteral("FINDARTXDES"), QString());
         }
     } else {

@@ -21,6 +21,9 @@ struct DishRow {
     bool onMenu = false;
 };
 
+// A price as the dish lists show it: the amount format, "0" when there is none.
+QString dishPriceText(const QVariant& price);
+
 // The category and menu-state filters the dish search and the zoom share.
 class DishFilters {
 public:

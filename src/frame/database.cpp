@@ -273,13 +273,30 @@ QList<QSqlRecord> Database::selectRows(const QString& sql, const QVariantList& p
     return rows;
 }
 
+namespace {
+
+// Table and column names come from the program; anything else is refused.
+void requireName(const QString& name, const char* what) {
+    if (!Database::isIdentifier(name)) {
+        throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                      QStringLiteral("Nome di ") + QLatin1String(what) +
+                          QStringLiteral(" non valido: ") + name);
+    }
+}
+
+void checkTable(const QString& table) {
+    requireName(table, "tabella");
+}
+void requireColumn(const QString& column) {
+    requireName(column, "colonna");
+}
+
+} // namespace
+
 QString Database::whereClause(const QVariantMap& key, QVariantList& params) {
     QStringList terms;
     for (auto it = key.cbegin(); it != key.cend(); ++it) {
-        if (!isIdentifier(it.key())) {
-            throw DbError(DbError::kGeneric, QStringLiteral("Database"),
-                          QStringLiteral("Nome di colonna non valido: ") + it.key());
-        }
+        requireColumn(it.key());
         if (it.value().isNull()) {
             terms << it.key() + QStringLiteral(" IS NULL");
         } else {
@@ -289,13 +306,6 @@ QString Database::whereClause(const QVariantMap& key, QVariantList& params) {
     }
     return terms.isEmpty() ? QString()
                            : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-}
-
-static void checkTable(const QString& table) {
-    if (!Database::isIdentifier(table)) {
-        throw DbError(DbError::kGeneric, QStringLiteral("Database"),
-                      QStringLiteral("Nome di tabella non valido: ") + table);
-    }
 }
 
 std::optional<QSqlRecord> Database::findRecord(const QString& table, const QVariantMap& key) {
@@ -313,10 +323,7 @@ QVariant Database::insertRecord(const QString& table, const QVariantMap& values,
     QStringList marks;
     QVariantList params;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (!isIdentifier(it.key())) {
-            throw DbError(DbError::kGeneric, QStringLiteral("Database"),
-                          QStringLiteral("Nome di colonna non valido: ") + it.key());
-        }
+        requireColumn(it.key());
         columns << it.key();
         marks << QStringLiteral("?");
         params << it.value();
@@ -330,10 +337,7 @@ QVariant Database::insertRecord(const QString& table, const QVariantMap& values,
         run(sql, params);
         return {};
     }
-    if (!isIdentifier(idColumn)) {
-        throw DbError(DbError::kGeneric, QStringLiteral("Database"),
-                      QStringLiteral("Nome di colonna non valido: ") + idColumn);
-    }
+    requireColumn(idColumn);
     QSqlQuery query = run(sql + QStringLiteral(" RETURNING ") + idColumn, params);
     return query.next() ? query.value(0) : QVariant();
 }
@@ -347,10 +351,7 @@ int Database::updateRecords(const QString& table, const QVariantMap& key,
     QStringList sets;
     QVariantList params;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (!isIdentifier(it.key())) {
-            throw DbError(DbError::kGeneric, QStringLiteral("Database"),
-                          QStringLiteral("Nome di colonna non valido: ") + it.key());
-        }
+        requireColumn(it.key());
         sets << it.key() + QStringLiteral(" = ?");
         params << it.value();
     }

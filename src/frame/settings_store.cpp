@@ -7,15 +7,20 @@ namespace velmora {
 
 namespace {
 
+// The id of the key's first row ("" when the key has none).
+QString firstRowId(Database& db, const QString& table, const QString& keyColumn,
+                   const QString& key) {
+    return db.selectValue(QStringLiteral("SELECT min(id) FROM ") + table +
+                              QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = ?"),
+                          {key});
+}
+
 // Seek the first row of the key and edit it, or add one: as one transaction so
 // that two workstations never add the same key twice from here.
 void upsert(Database& db, const QString& table, const QString& keyColumn, const QString& key,
             const QVariantMap& values) {
     Transaction tx(db);
-    const QString idText =
-        db.selectValue(QStringLiteral("SELECT min(id) FROM ") + table + QStringLiteral(" WHERE ") +
-                           keyColumn + QStringLiteral(" = ?"),
-                       {key});
+    const QString idText = firstRowId(db, table, keyColumn, key);
     if (idText.isEmpty()) {
         QVariantMap row = values;
         row.insert(keyColumn, key);
@@ -32,6 +37,11 @@ QString SettingsStore::read(const QString& key) {
     return db_.selectValue(
         QStringLiteral("SELECT parametro FROM configurazione WHERE comando = ? ORDER BY id"),
         {key});
+}
+
+bool SettingsStore::has(const QString& key) {
+    return !firstRowId(db_, QStringLiteral("configurazione"), QStringLiteral("comando"), key)
+                .isEmpty();
 }
 
 QString SettingsStore::readWithCode(const QString& key, const QString& code) {
@@ -74,8 +84,8 @@ void SettingsStore::DeleteSetting(const QString& key) {
         return;
     }
     Transaction tx(db_);
-    const QString idText = db_.selectValue(
-        QStringLiteral("SELECT min(id) FROM configurazione WHERE comando = ?"), {key});
+    const QString idText =
+        firstRowId(db_, QStringLiteral("configurazione"), QStringLiteral("comando"), key);
     if (!idText.isEmpty()) {
         db_.deleteRecords(QStringLiteral("configurazione"),
                           {{QStringLiteral("id"), idText.toInt()}});

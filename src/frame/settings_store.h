@@ -18,6 +18,8 @@ public:
     // "" when the key has no row.
     QString read(const QString& key);
     QString readWithCode(const QString& key, const QString& code);
+    // Whether the key has a row at all (some keys say yes by being there).
+    bool has(const QString& key);
     QString readShop(const QString& key);
 
     // Refuses (with a message) a value longer than 40 characters; returns

@@ -4,6 +4,9 @@
 #include "frame/dialogs.h"
 #include "frame/run_context.h"
 
+#include <QSet>
+#include <QSqlRecord>
+
 namespace velmora {
 
 namespace code_tables {
@@ -109,14 +112,15 @@ int TableGenerator::generate() {
     }
     int added = 0;
     Transaction tx(*run_.db);
+    // A code the hall already has is skipped, whatever its group.
+    QSet<QString> taken;
+    for (const QSqlRecord& row : run_.db->selectRows(
+             QStringLiteral("SELECT codice FROM multicodici WHERE sala = ?"), {hall_})) {
+        taken.insert(row.value(0).toString().toUpper());
+    }
     for (int n = first; n <= last; ++n) {
         const QString code = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-        // A code the hall already has is skipped, whatever its group.
-        if (!run_.db
-                 ->selectValue(QStringLiteral("SELECT codice FROM multicodici WHERE codice = ? AND "
-                                              "sala = ?"),
-                               {code, hall_})
-                 .isEmpty()) {
+        if (taken.contains(code)) {
             continue;
         }
         run_.db->insertRecord(QStringLiteral("multicodici"),

@@ -2,6 +2,7 @@
 
 #include "frame/database.h"
 #include "frame/run_context.h"
+#include "frame/settings_store.h"
 #include "frame/sql_dialect.h"
 #include "shared_windows/picker_text.h"
 
@@ -46,10 +47,7 @@ bool AccountSearchScreen::open() {
         contains = true;
     }
     // The installation may ask for the contains search on every account search.
-    if (!run_.db
-             ->selectValue(QStringLiteral("SELECT COMANDO FROM Configurazione WHERE COMANDO = ?"),
-                           {QStringLiteral("FINDCLIXDES")})
-             .isEmpty()) {
+    if (SettingsStore(*run_.db, *run_.dialogs).has(QStringLiteral("FINDCLIXDES"))) {
         contains = true;
     }
     findText = initialText_;

@@ -39,12 +39,6 @@ const QString kZoomProc = QStringLiteral("ZoomPiatti");
 
 // The command buttons come from field_rules.h (commandButton).
 
-QLabel* fieldLabel(const QString& caption, QWidget* field, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    labelField(label, field);
-    return label;
-}
-
 // The category list and the menu-state list the search and the zoom share.
 QComboBox* categoryList(const DishFilters& filters, QWidget* parent) {
     auto* combo = new QComboBox(parent);
@@ -65,19 +59,15 @@ QComboBox* menuStateList(const DishFilters& filters, QWidget* parent) {
 QHBoxLayout* filterRow(const QString& caption, QWidget* leading, int leadingStretch,
                        QComboBox* category, QComboBox* menuState, QWidget* parent) {
     auto* row = new QHBoxLayout;
-    row->addWidget(fieldLabel(caption, leading, parent));
+    row->addWidget(captionFor(caption, leading, parent));
     row->addWidget(leading, leadingStretch);
     row->addSpacing(12);
-    row->addWidget(fieldLabel(QStringLiteral("Categoria:"), category, parent));
+    row->addWidget(captionFor(QStringLiteral("Categoria:"), category, parent));
     row->addWidget(category, 1);
     row->addSpacing(12);
-    row->addWidget(fieldLabel(QStringLiteral("Stato nel menu':"), menuState, parent));
+    row->addWidget(captionFor(QStringLiteral("Stato nel menu':"), menuState, parent));
     row->addWidget(menuState);
     return row;
-}
-
-QString priceText(const QVariant& price) {
-    return price.isNull() ? QStringLiteral("0") : input::formatAmount(Decimal::fromVariant(price));
 }
 
 } // namespace
@@ -90,7 +80,7 @@ DishSearchWindow::DishSearchWindow(DishSearch& search, RunContext& run, bool ext
 
     text_ = new QLineEdit(search.text, this);
     auto* textRow = new QHBoxLayout;
-    textRow->addWidget(fieldLabel(QStringLiteral("Testo da cercare:"), text_, this));
+    textRow->addWidget(captionFor(QStringLiteral("Testo da cercare:"), text_, this));
     textRow->addWidget(text_, 1);
     layout->addLayout(textRow);
 
@@ -355,9 +345,9 @@ public:
         case 1:
             return row.description;
         case 2:
-            return priceText(row.wholePrice);
+            return dishPriceText(row.wholePrice);
         case 3:
-            return priceText(row.halfPrice);
+            return dishPriceText(row.halfPrice);
         default:
             return row.onMenu ? QStringLiteral("Sì") : QStringLiteral("No");
         }

@@ -175,6 +175,12 @@ QPushButton* commandButton(const QString& caption, QWidget* parent) {
     return button;
 }
 
+QLabel* captionFor(const QString& caption, QWidget* field, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    labelField(label, field);
+    return label;
+}
+
 void labelField(QLabel* label, QWidget* field) {
     label->setBuddy(field);
     QString caption = label->text();

@@ -67,5 +67,7 @@ void SetWindowTitle(QWidget* window, const QString& text);
 QPushButton* commandButton(const QString& caption, QWidget* parent);
 // Gives an entry field the caption of its label, for screen readers.
 void labelField(QLabel* label, QWidget* field);
+// A new label for a field, bound to it as above.
+QLabel* captionFor(const QString& caption, QWidget* field, QWidget* parent);
 
 } // namespace velmora
