@@ -37,8 +37,6 @@ namespace {
 const QString kSearchProc = QStringLiteral("RicercaPiatti");
 const QString kZoomProc = QStringLiteral("ZoomPiatti");
 
-// The command buttons come from field_rules.h (commandButton).
-
 // The category list and the menu-state list the search and the zoom share.
 QComboBox* categoryList(const DishFilters& filters, QWidget* parent) {
     auto* combo = new QComboBox(parent);
