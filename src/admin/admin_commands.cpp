@@ -206,6 +206,12 @@ int run(const QStringList& arguments) {
         } else if (command == QLatin1String("upgrade")) {
             const int added = upgrade(location);
             QTextStream(stdout) << "Campi aggiunti: " << added << Qt::endl;
+            const QStringList repeated = schema::guardCodes(*Database::open(location));
+            if (!repeated.isEmpty()) {
+                printError(QStringLiteral("codici ripetuti di sale, tavoli o camerieri (da "
+                                          "correggere): ") +
+                           repeated.join(QStringLiteral(", ")));
+            }
         } else if (command == QLatin1String("demo")) {
             demo(location, dialogs);
         } else {

@@ -16,7 +16,13 @@ std::optional<QString> ConsoleDialogs::prompt(const QString&, const QString&, co
     return std::nullopt;
 }
 
-PickResult ConsoleDialogs::pick(const PickRequest&) { return {}; }
+PickResult ConsoleDialogs::pick(const PickRequest&) {
+    return {};
+}
+
+ScreenResult ConsoleDialogs::openScreen(const ScreenRequest&) {
+    return {};
+}
 
 QString ConsoleDialogs::chooseFile(const QString&, const QString&, const QString&) {
     return {};

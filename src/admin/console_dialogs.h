@@ -15,6 +15,8 @@ public:
     QString chooseFile(const QString& title, const QString& startDir,
                        const QString& filters) override;
     PickResult pick(const PickRequest& request) override;
+    // No screen opens on the command line.
+    ScreenResult openScreen(const ScreenRequest& request) override;
 };
 
 } // namespace velmora

@@ -71,12 +71,12 @@ int main(int argc, char** argv) {
     velmora::ReportPreview preview(&window);
     run.reportViewer = &preview;
     velmora::registerSharedPickers(dialogs, run);
-    velmora::registerDishPickers(dialogs, run, [&run](const QString& code) {
-        velmora::openDishEditor(run, QApplication::activeWindow(), code);
+    velmora::registerDishPickers(dialogs, run, [&dialogs](const QString& code) {
+        dialogs.openScreen({velmora::ScreenKind::DishEditor, {{QStringLiteral("code"), code}}});
     });
     velmora::registerFrameScreens(window, run);
-    velmora::registerRestaurantSetupScreens(window, run);
-    velmora::registerDishScreens(window, run);
+    velmora::registerRestaurantSetupScreens(window, dialogs, run);
+    velmora::registerDishScreens(window, dialogs, run);
     window.show();
     return QApplication::exec();
 }

@@ -4,8 +4,96 @@
 #include "frame/sql_dialect.h"
 
 #include <QSqlField>
+#include <QSqlRecord>
 
 namespace velmora::articles {
+
+RecordSource dishEditorSource() {
+    RecordSource source;
+    source.table = QStringLiteral("articoli");
+    source.keyColumn = QStringLiteral("CODART");
+    source.codeColumn = QStringLiteral("CODART");
+    source.filter = QStringLiteral("t.tipoart > 0 AND t.codart >= '0'");
+    source.order = {QStringLiteral("CODART")};
+    return source;
+}
+
+std::optional<QString> firstDishMatching(Database& db, const QString& text) {
+    const QString code = db.selectValue(
+        QStringLiteral("SELECT codart FROM articoli WHERE tipoart > 0 AND codart >= '0' AND "
+                       "(codart LIKE ? ESCAPE '\\' OR codean = ?) ORDER BY codart LIMIT 1"),
+        {SqlDialect::startsWithPattern(text), text});
+    return code.isEmpty() ? std::nullopt : std::optional<QString>(code);
+}
+
+bool isSupplierCode(Database& db, const QString& code) {
+    return !db.selectValue(QStringLiteral("SELECT \"codice per fornitore\" FROM artforn WHERE "
+                                          "\"codice per fornitore\" = ?"),
+                           {code})
+                .isEmpty();
+}
+
+bool barcodeTaken(Database& db, const QString& barcode, const QString& exceptCode) {
+    return !db.selectValue(
+                  QStringLiteral("SELECT codart FROM articoli WHERE codean = ? AND codart <> ?"),
+                  {barcode, exceptCode})
+                .isEmpty();
+}
+
+QString categoryDescription(Database& db, const QString& code) {
+    return db.selectValue(QStringLiteral("SELECT descrizione FROM risto_categ WHERE codice = ?"),
+                          {code});
+}
+
+QString groupCodeDescription(Database& db, const QString& group, const QString& code) {
+    return db.selectValue(
+        QStringLiteral("SELECT descrizione FROM multicodici WHERE gruppo = ? AND codice = ?"),
+        {group, code});
+}
+
+bool namedByRestaurantSetting(Database& db, const QString& code) {
+    for (const QSqlRecord& setting : db.selectRows(
+             QStringLiteral("SELECT comando FROM configurazione WHERE parametro = ?"), {code})) {
+        if (setting.value(0).toString().left(5).toUpper() == QLatin1String("RISTO")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool soldOnBills(Database& db, const QString& code) {
+    return db.selectValue(QStringLiteral("SELECT count(codart) FROM risto_contiriga WHERE "
+                                         "codart = ?"),
+                          {code})
+               .toInt() > 0;
+}
+
+void removeDependents(Database& db, const QString& code) {
+    Transaction tx(db);
+    db.execute(QStringLiteral("DELETE FROM giacenze WHERE codart = ?"), {code});
+    db.execute(QStringLiteral("DELETE FROM tacol_codart WHERE codart = ?"), {code});
+    tx.commit();
+}
+
+RecordSource dishCategorySource() {
+    RecordSource source;
+    source.table = QStringLiteral("risto_categ");
+    source.codeColumn = QStringLiteral("codice");
+    source.order = {QStringLiteral("descrizione")};
+    return source;
+}
+
+bool categoryInUse(Database& db, const QString& category) {
+    return db.selectValue(QStringLiteral("SELECT count(codart) FROM articoli WHERE catmerce = ?"),
+                          {category})
+               .toInt() > 0;
+}
+
+QString macroCategory(Database& db, const QString& code) {
+    return db.selectValue(
+        QStringLiteral("SELECT codice FROM multicodici WHERE gruppo = 'MAC' AND codice = ?"),
+        {code});
+}
 
 QString nextCode(Database& db, const QString& prefix, int digits) {
     if (digits <= 0) {

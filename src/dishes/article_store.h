@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/decimal.h"
+#include "shared_windows/record_store.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -25,6 +26,33 @@ struct ArticleValues {
 };
 
 namespace articles {
+
+// The dish editor's rows: the articles that are dishes, by code.
+RecordSource dishEditorSource();
+// The first listed dish whose code begins with the text or whose barcode is
+// the text; nothing when none.
+std::optional<QString> firstDishMatching(Database& db, const QString& text);
+// A supplier uses the code for one of its articles.
+bool isSupplierCode(Database& db, const QString& code);
+// Another article has the barcode.
+bool barcodeTaken(Database& db, const QString& barcode, const QString& exceptCode);
+// The dish category's description ("" when none).
+QString categoryDescription(Database& db, const QString& code);
+// The description of a code of one group of the code table ("" when none).
+QString groupCodeDescription(Database& db, const QString& group, const QString& code);
+// A restaurant setting ("RISTO...") names the article.
+bool namedByRestaurantSetting(Database& db, const QString& code);
+// Bill lines sell the article.
+bool soldOnBills(Database& db, const QString& code);
+// The stock and colour rows that go with a deleted article.
+void removeDependents(Database& db, const QString& code);
+
+// The dish categories' rows, by description.
+RecordSource dishCategorySource();
+// Articles of the category.
+bool categoryInUse(Database& db, const QString& category);
+// The code when it is a macro-category, else "".
+QString macroCategory(Database& db, const QString& code);
 
 // The next free code after the prefix, with the given digits ("0" + 6
 // digits: 0000001, then 0000042 after 0000041).

@@ -1,6 +1,6 @@
 #include "dishes/dish_category_screen.h"
 
-#include "frame/database.h"
+#include "dishes/article_store.h"
 #include "frame/dialogs.h"
 #include "frame/run_context.h"
 
@@ -9,8 +9,7 @@ namespace velmora {
 EditorDefinition dishCategoryScreen(RunContext& run) {
     EditorDefinition definition;
     definition.title = QStringLiteral("Categorie Piatti");
-    definition.table = QStringLiteral("risto_categ");
-    definition.codeColumn = QStringLiteral("codice");
+    definition.source = articles::dishCategorySource();
     definition.codeCaption = QStringLiteral("Codice :");
     definition.codeMaxLength = 6;
     definition.frameCaption = QStringLiteral("Categorie merceologiche");
@@ -22,7 +21,6 @@ EditorDefinition dishCategoryScreen(RunContext& run) {
     EditorField terminal{QStringLiteral("Settore1"), QStringLiteral("Invia a terminale"),
                          FieldKind::YesNo};
     definition.fields = {description, macro, terminal};
-    definition.listSql = QStringLiteral("SELECT * FROM risto_categ ORDER BY descrizione");
     definition.grid = {{QStringLiteral("codice"), QStringLiteral("Codice")},
                        {QStringLiteral("descrizione"), QStringLiteral("Descrizione")},
                        {QStringLiteral("Settore1"), QStringLiteral("Terminale")}};
@@ -33,20 +31,13 @@ EditorDefinition dishCategoryScreen(RunContext& run) {
     definition.rules.fieldLeft = [&run](RecordEditor& editor, const QString& column) {
         if (column.compare(QLatin1String("siglass"), Qt::CaseInsensitive) == 0) {
             const QString typed = editor.value(column).trimmed();
-            editor.setValue(column, typed.isEmpty()
-                                        ? QString()
-                                        : run.db->selectValue(
-                                              QStringLiteral("SELECT codice FROM multicodici WHERE "
-                                                             "gruppo = 'MAC' AND codice = ?"),
-                                              {typed}));
+            editor.setValue(column,
+                            typed.isEmpty() ? QString() : articles::macroCategory(*run.db, typed));
         }
         return true;
     };
     definition.rules.refuseDelete = [&run](RecordEditor& editor) {
-        const QString used = run.db->selectValue(
-            QStringLiteral("SELECT count(codart) FROM articoli WHERE catmerce = ?"),
-            {editor.code()});
-        if (used.toInt() > 0) {
+        if (articles::categoryInUse(*run.db, editor.code())) {
             run.dialogs->tell(
                 QStringLiteral(
                     "IMPOSSIBILE ELIMINARE CI SONO ARTICOLI ASSOCIATI A QUESTA CATEGORIA"),

@@ -4,6 +4,7 @@
 #include "frame/database.h"
 #include "frame/dialogs.h"
 #include "frame/paths.h"
+#include "frame/print_report.h"
 #include "frame/run_context.h"
 
 #include <QFileInfo>
@@ -35,14 +36,6 @@ bool refuse(RunContext& run, RecordEditor& editor, const QString& message, const
     return false;
 }
 
-bool supplierCode(RunContext& run, const QString& code) {
-    return !run.db
-                ->selectValue(QStringLiteral("SELECT \"codice per fornitore\" FROM artforn WHERE "
-                                             "\"codice per fornitore\" = ?"),
-                              {code})
-                .isEmpty();
-}
-
 bool saveChecks(RunContext& run, RecordEditor& editor) {
     const QString code = editor.code().trimmed().toUpper();
     editor.setCode(code);
@@ -50,7 +43,8 @@ bool saveChecks(RunContext& run, RecordEditor& editor) {
     const bool newCode =
         added || code.compare(editor.storedValue(QStringLiteral("CODART")).toString(),
                               Qt::CaseInsensitive) != 0;
-    if (!code.isEmpty() && newCode && (editor.codeTaken(code) || supplierCode(run, code))) {
+    if (!code.isEmpty() && newCode &&
+        (editor.codeTaken(code) || articles::isSupplierCode(*run.db, code))) {
         return refuse(run, editor,
                       QStringLiteral("Codice già esistente o esistente come articolo fornitore"),
                       QStringLiteral("CODART"));
@@ -68,12 +62,7 @@ bool saveChecks(RunContext& run, RecordEditor& editor) {
         }
     }
     const QString barcode = editor.value(QStringLiteral("CODEAN")).trimmed();
-    if (!barcode.isEmpty() &&
-        !run.db
-             ->selectValue(
-                 QStringLiteral("SELECT codart FROM articoli WHERE codean = ? AND codart <> ?"),
-                 {barcode, code})
-             .isEmpty()) {
+    if (!barcode.isEmpty() && articles::barcodeTaken(*run.db, barcode, code)) {
         return refuse(run, editor,
                       QStringLiteral("Codica a barre già assegnato per un altro articolo"),
                       QStringLiteral("CODEAN"));
@@ -122,14 +111,11 @@ QString dishPictureDir(const RunContext& run) {
 EditorDefinition dishEditorScreen(RunContext& run) {
     EditorDefinition definition;
     definition.title = QStringLiteral("Anagrafica Piatti");
-    definition.table = QStringLiteral("articoli");
-    definition.codeColumn = QStringLiteral("CODART");
+    definition.source = articles::dishEditorSource();
     definition.codeCaption = QStringLiteral("Codice:");
     definition.codeMaxLength = 20;
     definition.findPicker = PickerKind::DishSearch;
     definition.changeLog = true;
-    definition.listSql = QStringLiteral(
-        "SELECT * FROM articoli WHERE tipoart > 0 AND codart >= '0' ORDER BY codart");
     definition.grid = {{QStringLiteral("CODART"), QStringLiteral("Codice")},
                        {QStringLiteral("DESART"), QStringLiteral("Descrizione")}};
 
@@ -196,7 +182,7 @@ EditorDefinition dishEditorScreen(RunContext& run) {
             }
             return false;
         }
-        if (changed && supplierCode(run, code)) {
+        if (changed && articles::isSupplierCode(*run.db, code)) {
             run.dialogs->tell(QStringLiteral("Questo codice è già utilizzato come codice nei "
                                              "multicodici o codici dei fornitori"),
                               QString());
@@ -218,13 +204,9 @@ EditorDefinition dishEditorScreen(RunContext& run) {
             return QString();
         }
         if (column.compare(QLatin1String("CATMERCE"), Qt::CaseInsensitive) == 0) {
-            return run.db->selectValue(
-                QStringLiteral("SELECT descrizione FROM risto_categ WHERE codice = ?"), {code});
+            return articles::categoryDescription(*run.db, code);
         }
-        return run.db->selectValue(
-            QStringLiteral(
-                "SELECT descrizione FROM multicodici WHERE gruppo = 'GM1' AND codice = ?"),
-            {code});
+        return articles::groupCodeDescription(*run.db, QStringLiteral("GM1"), code);
     };
     definition.rules.saveChecks = [&run](RecordEditor& editor) { return saveChecks(run, editor); };
     definition.rules.completeRow = [&run](RecordEditor& editor, QVariantMap& row) {
@@ -241,21 +223,13 @@ EditorDefinition dishEditorScreen(RunContext& run) {
     };
     definition.rules.refuseDelete = [&run](RecordEditor& editor) {
         const QString code = editor.code();
-        for (const QSqlRecord& setting : run.db->selectRows(
-                 QStringLiteral("SELECT comando FROM configurazione WHERE parametro = ?"),
-                 {code})) {
-            if (setting.value(0).toString().left(5).toUpper() == QLatin1String("RISTO")) {
-                run.dialogs->tell(QStringLiteral("Non puoi cancellare il codice è collegato nella "
-                                                 "configurazione "),
-                                  kTitle);
-                return true;
-            }
+        if (articles::namedByRestaurantSetting(*run.db, code)) {
+            run.dialogs->tell(QStringLiteral("Non puoi cancellare il codice è collegato nella "
+                                             "configurazione "),
+                              kTitle);
+            return true;
         }
-        if (run.db
-                ->selectValue(QStringLiteral("SELECT count(codart) FROM risto_contiriga WHERE "
-                                             "codart = ?"),
-                              {code})
-                .toInt() > 0) {
+        if (articles::soldOnBills(*run.db, code)) {
             run.dialogs->tell(QStringLiteral("L'articolo è stato movimentato nell' anno. Non è "
                                              "possibile eliminarlo !!!"),
                               QStringLiteral("Attenzione!!!"));
@@ -263,10 +237,27 @@ EditorDefinition dishEditorScreen(RunContext& run) {
         }
         return false;
     };
-    definition.rules.deleted = [&run](RecordEditor&, const QString& code) {
-        run.db->execute(QStringLiteral("DELETE FROM giacenze WHERE codart = ?"), {code});
-        run.db->execute(QStringLiteral("DELETE FROM tacol_codart WHERE codart = ?"), {code});
+    definition.rules.deleted = [&run](RecordEditor&, const StoredRow& row) {
+        articles::removeDependents(*run.db, row.value(QStringLiteral("CODART")).toString());
     };
+    // The shelf label of the dish, when the installation has its layout.
+    definition.commands << EditorCommand{
+        QStringLiteral("Frontalino"),
+        [&run](RecordEditor& editor) {
+            if (editor.code().isEmpty()) {
+                return;
+            }
+            ReportRequest request = layoutRequest(run, QStringLiteral("frontalini.rpt"));
+            QString quoted = editor.code();
+            quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+            request.selectionFormula =
+                QStringLiteral("{ARTICOLI.codart}='") + quoted + QLatin1Char('\'');
+            request.dataFile = run.DatabasePath;
+            printReport(run, request);
+        },
+        [&run](const RecordEditor& editor) {
+            return labelsAvailable(run) && editor.currentRow() != nullptr;
+        }};
     return definition;
 }
 
@@ -275,18 +266,11 @@ int jumpTo(RecordEditor& editor, const QString& typed) {
     if (text.isEmpty()) {
         return -1;
     }
-    for (int i = 0; i < editor.rowCount(); ++i) {
-        if (editor.rowValue(i, QStringLiteral("CODART"))
-                .toString()
-                .startsWith(text, Qt::CaseInsensitive) ||
-            editor.rowValue(i, QStringLiteral("CODEAN"))
-                    .toString()
-                    .compare(text, Qt::CaseInsensitive) == 0) {
-            editor.moveTo(i);
-            return i;
-        }
+    const auto code = articles::firstDishMatching(*editor.run().db, text);
+    if (!code || !editor.showKey(*code)) {
+        return -1;
     }
-    return -1;
+    return editor.currentIndex();
 }
 
 bool labelsAvailable(const RunContext& run) {

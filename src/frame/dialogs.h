@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 namespace velmora {
@@ -28,6 +29,25 @@ struct PickResult {
     QString description;
 };
 
+// The screens one screen opens over another, modally.
+enum class ScreenKind {
+    CodeTable,      // params: "mode" (halls, tables, waiters), "hall" for the tables
+    TableGenerator, // params: "hall"
+    DishEditor,     // params: "code", the dish to show first (may be empty)
+};
+
+// A screen to open, with everything it needs as explicit parameters.
+struct ScreenRequest {
+    ScreenKind kind = ScreenKind::CodeTable;
+    QVariantMap params;
+};
+
+// What the screen hands back when it closes.
+struct ScreenResult {
+    bool accepted = false;
+    QVariantMap values;
+};
+
 // How screen models talk to the operator. The program answers with real Qt
 // dialogs; tests answer from a script and record every message.
 class Dialogs {
@@ -46,6 +66,8 @@ public:
                                const QString& filters) = 0;
     // Opens a picker modally and returns its choice.
     virtual PickResult pick(const PickRequest& request) = 0;
+    // Opens another screen modally and waits until it is closed.
+    virtual ScreenResult openScreen(const ScreenRequest& request) = 0;
 };
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "frame/database.h"
 
 #include <QSet>
+#include <QSqlRecord>
 
 namespace velmora {
 
@@ -148,11 +149,34 @@ static void ensureExtensions(Database& db) {
     }
 }
 
+QStringList guardCodes(Database& db) {
+    QStringList repeated;
+    for (const QSqlRecord& row : db.selectRows(QStringLiteral(
+             "SELECT upper(gruppo), upper(COALESCE(sala, '')), upper(codice) FROM multicodici "
+             "WHERE gruppo IN ('SAL', 'TAV', 'ADD') GROUP BY upper(gruppo), "
+             "upper(COALESCE(sala, '')), upper(codice) HAVING count(*) > 1 ORDER BY 1, 2, 3"))) {
+        const QString hall = row.value(1).toString();
+        repeated << row.value(0).toString() +
+                        (hall.isEmpty() ? QString() : QStringLiteral(" sala ") + hall) +
+                        QStringLiteral(" codice ") + row.value(2).toString();
+    }
+    if (repeated.isEmpty()) {
+        const QString hall = db.dialect().isPostgres()
+                                 ? QStringLiteral("COALESCE(sala, '')")
+                                 : QStringLiteral("COALESCE(sala, '') COLLATE NOCASE");
+        db.execute(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS multicodici_codice_unico ON "
+                                  "multicodici (gruppo, ") +
+                   hall + QStringLiteral(", codice) WHERE gruppo IN ('SAL', 'TAV', 'ADD')"));
+    }
+    return repeated;
+}
+
 void createMain(Database& db) {
     ensureExtensions(db);
     db.useWriteAheadLog();
     Transaction tx(db);
     createTables(db, mainTables());
+    guardCodes(db);
     QSet<QString> existing;
     for (const QString& name : db.tableNames()) {
         existing.insert(name.toLower());

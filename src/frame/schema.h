@@ -115,5 +115,10 @@ int upgrade(Database& db);
 
 QString createTableSql(const TableDef& table, const SqlDialect& dialect);
 
+// The codes of halls, tables and waiters are made unique by the database
+// itself once the stored rows allow it. Returns the repeated codes that keep
+// the guard off ("TAV sala 1 codice 007"); empty when guarded.
+QStringList guardCodes(Database& db);
+
 } // namespace schema
 } // namespace velmora

@@ -40,6 +40,10 @@ public:
     QVariant date(const QDate& day) const;
     // Reads a date column back, whatever the engine returned.
     static QDate toDate(const QVariant& value);
+    // The comparison that also finds Null equal to Null.
+    QString sameValueOperator() const {
+        return isPostgres() ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS");
+    }
     // Escapes %, _ and the escape character for "LIKE ? ESCAPE '\'".
     static QString likeEscaped(const QString& text);
     // Pattern for a LIKE that finds the text anywhere / at the start.

@@ -189,6 +189,15 @@ bool Startup::openAndCheck() {
     // 13. The first writes: tables and fields a newer release needs.
     schema::createMain(*db_);
     schema::upgrade(*db_);
+    const QStringList repeated = schema::guardCodes(*db_);
+    if (!repeated.isEmpty()) {
+        run_.dialogs->tell(
+            QStringLiteral("Nelle tabelle di sale, tavoli e camerieri ci sono codici ripetuti:\n") +
+                repeated.join(QLatin1Char('\n')) +
+                QStringLiteral("\nCorreggerli: finché restano, due postazioni possono creare lo "
+                               "stesso codice."),
+            QStringLiteral("Attenzione"));
+    }
     prepareTempDatabase(run_.TempDatabasePath);
     // 14. The installation's own start-up script, not waited for.
     const QString script = paths::startupScript();

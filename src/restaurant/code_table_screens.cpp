@@ -1,11 +1,8 @@
 #include "restaurant/code_table_screens.h"
 
-#include "frame/database.h"
 #include "frame/dialogs.h"
 #include "frame/run_context.h"
-
-#include <QSet>
-#include <QSqlRecord>
+#include "restaurant/restaurant_setup_store.h"
 
 namespace velmora {
 
@@ -13,20 +10,14 @@ namespace code_tables {
 
 namespace {
 
-const char* const kListed = "SELECT * FROM multicodici WHERE gruppo = ? AND codice > '0' ";
-
-EditorDefinition common(const QString& title, const QString& group) {
+EditorDefinition common(const QString& title, RecordSource source) {
     EditorDefinition definition;
     definition.title = title;
-    definition.table = QStringLiteral("multicodici");
-    definition.codeColumn = QStringLiteral("CODICE");
+    definition.source = std::move(source);
     definition.codeCaption = QStringLiteral("Codice:");
     definition.codeMaxLength = 10;
     definition.fields = {{QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione:")}};
     definition.fields.first().maxLength = 50;
-    definition.listSql = QLatin1String(kListed) + QStringLiteral("ORDER BY descrizione");
-    definition.listParams = {group};
-    definition.fixedValues = {{QStringLiteral("GRUPPO"), group}};
     definition.grid = {{QStringLiteral("CODICE"), QStringLiteral("Codice")},
                        {QStringLiteral("DESCRIZIONE"), QStringLiteral("Descrizione")}};
     definition.duplicateMessage = QStringLiteral("Codice già esistente");
@@ -37,29 +28,26 @@ EditorDefinition common(const QString& title, const QString& group) {
 
 } // namespace
 
-EditorDefinition screenFor(RunContext& run, int mode) {
+EditorDefinition screenFor(RunContext& run, int mode, const QString& givenHall) {
     switch (mode) {
     case kHalls:
-        return common(QStringLiteral("RISTORANTI - SALE"), QStringLiteral("SAL"));
+        return common(QStringLiteral("RISTORANTI - SALE"),
+                      restaurant_setup::codeTableSource(QStringLiteral("SAL")));
     case kWaiters:
-        return common(QStringLiteral("RISTORANTI - CAMERIERI"), QStringLiteral("ADD"));
+        return common(QStringLiteral("RISTORANTI - CAMERIERI"),
+                      restaurant_setup::codeTableSource(QStringLiteral("ADD")));
     default:
         break;
     }
-    const QString hall = run.PickedText;
-    const QString description = run.db->selectValue(
-        QStringLiteral("SELECT descrizione FROM multicodici WHERE gruppo = 'SAL' AND codice = ?"),
-        {hall});
+    // The tables' screen has always read its hall from PickedText.
+    const QString hall = givenHall.isEmpty() ? run.PickedText : givenHall;
+    const QString description = restaurant_setup::hallDescription(*run.db, hall);
     if (description.isEmpty()) {
         run.dialogs->tell(QStringLiteral("Impossibile leggere tabella sala =") + hall, QString());
     }
-    EditorDefinition definition = common(QStringLiteral("RISTORANTI - TAVOLI SALA: ") + hall +
-                                             QStringLiteral(" - ") + description,
-                                         QStringLiteral("TAV"));
-    definition.listSql =
-        QLatin1String(kListed) + QStringLiteral("AND sala = ? ORDER BY descrizione");
-    definition.listParams = {QStringLiteral("TAV"), hall};
-    definition.fixedValues.insert(QStringLiteral("SALA"), hall);
+    EditorDefinition definition = common(
+        QStringLiteral("RISTORANTI - TAVOLI SALA: ") + hall + QStringLiteral(" - ") + description,
+        restaurant_setup::codeTableSource(QStringLiteral("TAV"), hall));
     definition.frameCaption = QStringLiteral("Dettaglio Tavolo");
     EditorField seats{QStringLiteral("TavPosti"), QStringLiteral("Posti:"), FieldKind::Integer};
     seats.ranged = true;
@@ -70,18 +58,26 @@ EditorDefinition screenFor(RunContext& run, int mode) {
     EditorField size{QStringLiteral("TavMisura"), QStringLiteral("Misure:")};
     size.maxLength = 40;
     definition.fields << seats << shape << size;
+    definition.commands << EditorCommand{
+        QStringLiteral("&Genera Tavoli"),
+        [hall](RecordEditor& editor) {
+            editor.run().dialogs->openScreen(
+                {ScreenKind::TableGenerator, {{QStringLiteral("hall"), hall}}});
+            editor.load();
+        },
+        {}};
     return definition;
 }
 
 QList<QPair<QString, QString>> halls(RunContext& run) {
-    QList<QPair<QString, QString>> out;
-    for (const QSqlRecord& row :
-         run.db->selectRows(QLatin1String(kListed) + QStringLiteral("ORDER BY descrizione"),
-                            {QStringLiteral("SAL")})) {
-        out.append({row.value(QStringLiteral("CODICE")).toString(),
-                    row.value(QStringLiteral("DESCRIZIONE")).toString()});
-    }
-    return out;
+    return restaurant_setup::halls(*run.db);
+}
+
+void openHallTables(RunContext& run, const QString& hall) {
+    run.PickedText = hall;
+    run.TableEditorMode = kTables;
+    run.dialogs->openScreen({ScreenKind::CodeTable,
+                             {{QStringLiteral("mode"), kTables}, {QStringLiteral("hall"), hall}}});
 }
 
 } // namespace code_tables
@@ -110,27 +106,7 @@ int TableGenerator::generate() {
                            QStringLiteral("Attenzione"), false)) {
         return -1;
     }
-    int added = 0;
-    Transaction tx(*run_.db);
-    // A code the hall already has is skipped, whatever its group.
-    QSet<QString> taken;
-    for (const QSqlRecord& row : run_.db->selectRows(
-             QStringLiteral("SELECT codice FROM multicodici WHERE sala = ?"), {hall_})) {
-        taken.insert(row.value(0).toString().toUpper());
-    }
-    for (int n = first; n <= last; ++n) {
-        const QString code = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-        if (taken.contains(code)) {
-            continue;
-        }
-        run_.db->insertRecord(QStringLiteral("multicodici"),
-                              {{QStringLiteral("GRUPPO"), QStringLiteral("TAV")},
-                               {QStringLiteral("CODICE"), code},
-                               {QStringLiteral("DESCRIZIONE"), QStringLiteral("Tavolo ") + code},
-                               {QStringLiteral("SALA"), hall_}});
-        ++added;
-    }
-    tx.commit();
+    const int added = restaurant_setup::generateTables(*run_.db, hall_, first, last);
     run_.dialogs->tell(QStringLiteral("Generati tavoli da ") + QString::number(first) +
                            QStringLiteral(" a ") + QString::number(last),
                        QStringLiteral("Fatto!"));

@@ -17,12 +17,18 @@ constexpr int kHalls = 21;
 constexpr int kTables = 23;
 constexpr int kWaiters = 24;
 
-// The screen for a mode; mode 23 takes the hall from PickedText. Tells
+// The screen for a mode; mode 23 shows the tables of the given hall (when
+// none is given, of the hall in PickedText). Tells
 // "Impossibile leggere tabella sala =" when the hall cannot be read.
-EditorDefinition screenFor(RunContext& run, int mode);
+EditorDefinition screenFor(RunContext& run, int mode, const QString& hall = {});
 
 // "Seleziona Sala": the halls with code and description.
 QList<QPair<QString, QString>> halls(RunContext& run);
+
+// "&Modifica" of the hall selection: the tables of the hall, in the
+// code-table screen opened over it. The hall also goes into PickedText, where
+// the table screens read it.
+void openHallTables(RunContext& run, const QString& hall);
 
 } // namespace code_tables
 

@@ -1,9 +1,9 @@
 #include "restaurant/payment_type_screen.h"
 
-#include "frame/database.h"
 #include "frame/dialogs.h"
 #include "frame/paths.h"
 #include "frame/run_context.h"
+#include "restaurant/restaurant_setup_store.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -59,8 +59,7 @@ QStringList electronicInvoiceCodes(const QString& fileName) {
 EditorDefinition paymentTypeScreen(RunContext& run) {
     EditorDefinition definition;
     definition.title = QStringLiteral("Tipi di pagamento");
-    definition.table = QStringLiteral("pagamenti");
-    definition.codeColumn = QStringLiteral("codice");
+    definition.source = restaurant_setup::paymentTypeSource();
     definition.codeCaption = QStringLiteral("Codice Pagamenti :");
     definition.codeMaxLength = 5;
     EditorField condition{QStringLiteral("FatturaPACondizione"), QStringLiteral("Condizione:"),
@@ -102,8 +101,6 @@ EditorDefinition paymentTypeScreen(RunContext& run) {
                          method,
                          {QStringLiteral("ChkAttivoRistorante"),
                           QStringLiteral("Attivo emissione documenti Velmora"), FieldKind::YesNo}};
-    definition.listSql =
-        QStringLiteral("SELECT * FROM pagamenti WHERE descrizione > '0' ORDER BY codice");
     definition.grid = {{QStringLiteral("codice"), QStringLiteral("Codice")},
                        {QStringLiteral("descrizione"), QStringLiteral("Descrizione")}};
     definition.lookupKind = 3;
@@ -143,9 +140,7 @@ EditorDefinition paymentTypeScreen(RunContext& run) {
         return true;
     };
     definition.rules.refuseDelete = [&run](RecordEditor& editor) {
-        const QString used = run.db->selectValue(
-            QStringLiteral("SELECT count(numreg) FROM movcon WHERE tipopag = ?"), {editor.code()});
-        if (used.toInt() > 0) {
+        if (restaurant_setup::paymentTypeUsed(*run.db, editor.code())) {
             run.dialogs->tell(QStringLiteral("Impossibile eliminare! Esistono movimenti contabili "
                                              "con questo codice"),
                               QStringLiteral("Attenzione!"));

@@ -6,7 +6,6 @@
 #include "frame/input_rules.h"
 #include "frame/lookups.h"
 #include "frame/run_context.h"
-#include "frame/sql_dialect.h"
 
 #include <QFileInfo>
 
@@ -14,57 +13,100 @@ namespace velmora {
 
 namespace {
 
-QString numberText(const Decimal& value) {
-    QString text = value.toPlainString();
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
+// The columns of the written table that the screen shows or writes.
+QStringList tableColumns(const EditorDefinition& definition) {
+    QStringList columns;
+    for (const EditorField& f : definition.fields) {
+        if (!f.joined && !f.compute) {
+            columns << f.column;
+        }
+    }
+    for (const EditorColumn& c : definition.grid) {
+        const bool joined =
+            std::any_of(definition.source.joined.cbegin(), definition.source.joined.cend(),
+                        [&](const ListedColumn& j) {
+                            return j.column.compare(c.column, Qt::CaseInsensitive) == 0;
+                        });
+        if (!joined) {
+            columns << c.column;
+        }
+    }
+    return columns;
 }
 
-QString shownText(const EditorField& field, const QVariant& stored) {
-    switch (field.kind) {
-    case FieldKind::YesNo:
-        if (!field.trueText.isEmpty()) {
-            return stored.toString().trimmed() == field.trueText ? QStringLiteral("1")
-                                                                 : QStringLiteral("0");
+// The row to save changed after it was read; nothing was written.
+struct StaleRow {};
+
+bool isNumber(const EditorField& f) {
+    return f.kind == FieldKind::Integer || f.kind == FieldKind::Decimal;
+}
+
+// Rows at or after `from` move by `by` places.
+void shiftRows(QMap<int, StoredRow>& rows, int from, int by) {
+    QMap<int, StoredRow> moved;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        if (it.key() < from) {
+            moved.insert(it.key(), it.value());
+        } else if (it.key() + by >= from) {
+            moved.insert(it.key() + by, it.value());
         }
-        return !stored.isNull() && stored.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case FieldKind::Date: {
-        const QDate day = SqlDialect::toDate(stored);
-        return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QString();
     }
-    case FieldKind::Integer:
-        return stored.isNull() ? QStringLiteral("0") : numberText(Decimal::fromVariant(stored));
-    case FieldKind::Decimal: {
-        // Amounts read with two decimals, more only when they have them.
-        const Decimal value = Decimal::fromVariant(stored);
-        return value.roundedHalfEven(2) == value ? value.toItalian(2) : numberText(value);
-    }
-    case FieldKind::Choice: {
-        const QString code = stored.toString();
-        for (const QString& entry : field.choices) {
-            if (!code.isEmpty() && entry.startsWith(code)) {
-                return entry;
-            }
-        }
-        return code;
-    }
-    case FieldKind::Text:
-    case FieldKind::Account:
-    case FieldKind::File:
-        break;
-    }
-    return stored.isNull() ? QString() : stored.toString();
+    rows.swap(moved);
 }
 
 } // namespace
 
 RecordEditor::RecordEditor(RunContext& run, EditorDefinition definition)
-    : run_(run), definition_(std::move(definition)) {}
+    : run_(run), definition_(std::move(definition)),
+      store_(*run.db, definition_.source, tableColumns(definition_)) {}
 
 void RecordEditor::load() {
-    rows_ = run_.db->selectRows(definition_.listSql, definition_.listParams);
-    current_ = rows_.isEmpty() ? -1 : 0;
+    current_ = 0;
+    resetRows();
     showCurrent();
+}
+
+void RecordEditor::resetRows() {
+    const int counted = store_.count();
+    if (listener_ != nullptr) {
+        listener_->beginReset();
+    }
+    count_ = counted;
+    cache_.clear();
+    current_ = std::min(current_, count_ - 1);
+    if (current_ < 0 && count_ > 0) {
+        current_ = 0;
+    }
+    if (listener_ != nullptr) {
+        listener_->endReset();
+    }
+}
+
+const StoredRow* RecordEditor::rowAt(int index) {
+    if (index < 0 || index >= count_) {
+        return nullptr;
+    }
+    auto it = cache_.constFind(index);
+    if (it == cache_.constEnd()) {
+        const int first = index - index % kPageSize;
+        const QList<StoredRow> rows = store_.page(first, kPageSize);
+        for (int i = 0; i < rows.size(); ++i) {
+            cache_.insert(first + i, rows[i]);
+        }
+        it = cache_.constFind(index);
+        if (it == cache_.constEnd()) {
+            return nullptr; // fewer rows than counted: another workstation deleted some
+        }
+    }
+    return &it.value();
+}
+
+const StoredRow* RecordEditor::currentRow() const {
+    return shown_ ? &*shown_ : nullptr;
+}
+
+QVariant RecordEditor::currentKey() const {
+    return shown_ ? shown_->key : QVariant();
 }
 
 void RecordEditor::moveTo(int index) {
@@ -75,46 +117,91 @@ void RecordEditor::moveTo(int index) {
     showCurrent();
 }
 
+bool RecordEditor::showKey(const QVariant& key) {
+    if (state_ != State::Browse) {
+        return false;
+    }
+    const auto row = store_.row(key);
+    if (!row) {
+        return false;
+    }
+    const int position = store_.position(*row);
+    if (position >= count_) {
+        resetRows();
+    }
+    cache_.insert(position, *row);
+    current_ = position;
+    showCurrent();
+    return true;
+}
+
+void RecordEditor::activated() {
+    if (state_ != State::Browse) {
+        return;
+    }
+    const int counted = store_.count();
+    const auto row = shown_ ? store_.row(shown_->key) : std::nullopt;
+    const int position = row ? store_.position(*row) : -1;
+    if (counted != count_ || (row && position != current_) || (shown_ && !row)) {
+        resetRows();
+        if (row) {
+            cache_.insert(position, *row);
+            current_ = position;
+        }
+    } else if (row && row->values != shown_->values) {
+        cache_.insert(position, *row);
+        if (listener_ != nullptr) {
+            listener_->rowChanged(position);
+        }
+    }
+    showCurrent();
+}
+
 QString RecordEditor::navigatorCaption() const {
     return QStringLiteral("Record: ") + (current_ < 0 ? QString() : QString::number(current_ + 1));
 }
 
-QString RecordEditor::gridText(int row, int gridColumn) const {
-    if (row < 0 || row >= rowCount() || gridColumn < 0 || gridColumn >= definition_.grid.size()) {
+QString RecordEditor::gridText(int row, int gridColumn) {
+    if (gridColumn < 0 || gridColumn >= definition_.grid.size()) {
+        return {};
+    }
+    const StoredRow* stored = rowAt(row);
+    if (stored == nullptr) {
         return {};
     }
     const QString& column = definition_.grid[gridColumn].column;
-    const QVariant stored = rows_[row].value(column);
-    const EditorField* f = field(column);
-    if (f != nullptr && f->kind == FieldKind::YesNo) {
-        return !stored.isNull() && stored.toBool() ? QStringLiteral("Sì") : QStringLiteral("No");
+    const QVariant value = stored->value(column);
+    if (const EditorField* f = field(column)) {
+        return field_values::toCellText(*f, field_values::fromStored(*f, value));
     }
-    return stored.isNull() ? QString() : stored.toString();
-}
-
-const QSqlRecord* RecordEditor::currentRecord() const {
-    return current_ >= 0 && current_ < rowCount() ? &rows_[current_] : nullptr;
-}
-
-QVariant RecordEditor::rowValue(int row, const QString& column) const {
-    return row >= 0 && row < rowCount() ? rows_[row].value(column) : QVariant();
+    return value.isNull() ? QString() : value.toString();
 }
 
 QString RecordEditor::deleteCaption() const {
     return state_ == State::Browse ? definition_.deleteCaption : QStringLiteral("&Annulla");
 }
 
+bool RecordEditor::commandAvailable(const EditorCommand& command) const {
+    return state_ == State::Browse && (!command.available || command.available(*this));
+}
+
 void RecordEditor::showCurrent() {
+    const StoredRow* row = rowAt(current_);
+    shown_ = row != nullptr ? std::optional<StoredRow>(*row) : std::nullopt;
+    showRow(row);
+}
+
+void RecordEditor::showRow(const StoredRow* row) {
     values_.clear();
-    code_.clear();
-    const QSqlRecord* row = currentRecord();
-    if (row != nullptr) {
-        code_ = row->value(definition_.codeColumn).toString();
-    }
+    code_ = row != nullptr ? row->value(definition_.source.codeColumn).toString() : QString();
     for (const EditorField& f : definition_.fields) {
-        values_.insert(f.column.toLower(), row != nullptr ? shownText(f, row->value(f.column))
-                                                          : shownText(f, QVariant()));
+        if (!f.compute) {
+            const QVariant stored = row != nullptr ? row->value(f.column) : QVariant();
+            values_.insert(f.column.toLower(),
+                           field_values::toText(f, field_values::fromStored(f, stored)));
+        }
     }
+    recompute();
     originalCode_ = code_;
 }
 
@@ -128,6 +215,14 @@ bool RecordEditor::checked(const QString& column) const {
 
 void RecordEditor::setChecked(const QString& column, bool on) {
     setValue(column, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QVariant RecordEditor::typedValue(const QString& column) const {
+    const EditorField* f = field(column);
+    if (f == nullptr) {
+        return value(column);
+    }
+    return field_values::fromText(*f, value(column)).value_or(QVariant());
 }
 
 const EditorField* RecordEditor::field(const QString& column) const {
@@ -155,8 +250,7 @@ QString RecordEditor::description(const QString& column) {
 }
 
 QVariant RecordEditor::storedValue(const QString& column) const {
-    const QSqlRecord* row = currentRecord();
-    return state_ == State::Adding || row == nullptr ? QVariant() : row->value(column);
+    return state_ == State::Adding || !shown_ ? QVariant() : shown_->value(column);
 }
 
 QString RecordEditor::takeFocusRequest() {
@@ -170,12 +264,7 @@ void RecordEditor::add() {
         return;
     }
     state_ = State::Adding;
-    code_.clear();
-    originalCode_.clear();
-    values_.clear();
-    for (const EditorField& f : definition_.fields) {
-        values_.insert(f.column.toLower(), shownText(f, QVariant()));
-    }
+    showRow(nullptr);
     // A new row starts with a blank in its first data field.
     if (!definition_.fields.isEmpty() && definition_.fields.first().kind == FieldKind::Text &&
         value(definition_.fields.first().column).isEmpty()) {
@@ -194,31 +283,14 @@ void RecordEditor::modify() {
     originalCode_ = code_;
 }
 
-QVariantMap RecordEditor::identity(const QString& code) const {
-    QVariantMap key = definition_.fixedValues;
-    key.insert(definition_.codeColumn, code);
-    return key;
-}
-
-bool RecordEditor::codeTaken(const QString& code) const {
-    QVariantMap key = identity(code);
-    return run_.db->findRecord(definition_.table, key).has_value();
-}
-
-int RecordEditor::indexOfCode(const QString& code) const {
-    for (int i = 0; i < rowCount(); ++i) {
-        if (rows_[i].value(definition_.codeColumn).toString().compare(code, Qt::CaseInsensitive) ==
-            0) {
-            return i;
-        }
-    }
-    return -1;
+bool RecordEditor::codeTaken(const QString& code) {
+    return store_.codeTaken(code, state_ == State::Adding ? QVariant() : currentKey());
 }
 
 bool RecordEditor::codeLeft() {
     if (code_.trimmed().isEmpty()) {
         run_.dialogs->tell(QStringLiteral("Il codice deve essere indicato..."), QString());
-        requestFocus(definition_.codeColumn);
+        requestFocus(definition_.source.codeColumn);
         return false;
     }
     code_ = code_.toUpper();
@@ -229,7 +301,7 @@ bool RecordEditor::codeLeft() {
         return definition_.rules.codeLeft(*this);
     }
     if (code_.compare(originalCode_, Qt::CaseInsensitive) != 0 && codeTaken(code_)) {
-        requestFocus(definition_.codeColumn);
+        requestFocus(definition_.source.codeColumn);
         run_.dialogs->tell(definition_.duplicateMessage, definition_.duplicateTitle);
         return false;
     }
@@ -245,7 +317,7 @@ bool RecordEditor::fieldLeft(const QString& column) {
     switch (f->kind) {
     case FieldKind::Text:
     case FieldKind::Account:
-        if (f->readOnly) {
+        if (f->readOnly || !f->written()) {
             break;
         }
         if (f->upperCase) {
@@ -258,19 +330,26 @@ bool RecordEditor::fieldLeft(const QString& column) {
         break;
     case FieldKind::Integer:
     case FieldKind::Decimal: {
+        if (!f->written()) {
+            break;
+        }
         if (text.trimmed().isEmpty()) {
             text = QStringLiteral("0");
             setValue(column, text);
         }
-        const auto number = Decimal::parse(text);
-        if (!number || (f->kind == FieldKind::Integer && number->units() % Decimal::kOne != 0)) {
+        const auto typed = field_values::fromText(*f, text);
+        if (!typed) {
             run_.dialogs->tell(QStringLiteral("Valore inserito non valido"),
                                QStringLiteral("Attenzione"), MessageIcon::Information);
             return false;
         }
-        if (f->ranged && (*number < f->minimum || *number > f->maximum)) {
-            run_.dialogs->tell(QStringLiteral("Valore non compreso tra ") + numberText(f->minimum) +
-                                   QLatin1Char(' ') + numberText(f->maximum),
+        const Decimal number = f->kind == FieldKind::Integer
+                                   ? Decimal::fromUnits(typed->toLongLong() * Decimal::kOne)
+                                   : typed->value<Decimal>();
+        if (f->ranged && (number < f->minimum || number > f->maximum)) {
+            run_.dialogs->tell(QStringLiteral("Valore non compreso tra ") +
+                                   field_values::numberText(f->minimum, 0) + QLatin1Char(' ') +
+                                   field_values::numberText(f->maximum, 0),
                                QStringLiteral("Attenzione !"));
             return false;
         }
@@ -284,49 +363,47 @@ bool RecordEditor::fieldLeft(const QString& column) {
     case FieldKind::File:
         break;
     }
+    bool valid = true;
     if (definition_.rules.fieldLeft) {
-        return definition_.rules.fieldLeft(*this, column);
+        valid = definition_.rules.fieldLeft(*this, column);
     }
-    return true;
+    recompute();
+    return valid;
 }
 
 QVariantMap RecordEditor::rowValues() const {
     QVariantMap row;
     for (const EditorField& f : definition_.fields) {
-        const QString text = value(f.column);
-        switch (f.kind) {
-        case FieldKind::Text:
-        case FieldKind::Account:
-            row.insert(f.column, f.upperCase ? text.toUpper() : text);
-            break;
-        case FieldKind::Integer:
-            row.insert(f.column, static_cast<int>(Decimal::parse(text).value_or(Decimal()).units() /
-                                                  Decimal::kOne));
-            break;
-        case FieldKind::Decimal:
-            row.insert(f.column, Decimal::parse(text).value_or(Decimal()).toVariant());
-            break;
-        case FieldKind::YesNo:
-            if (f.trueText.isEmpty()) {
-                row.insert(f.column, text == QLatin1String("1"));
-            } else {
-                row.insert(f.column, text == QLatin1String("1") ? f.trueText : QString());
-            }
-            break;
-        case FieldKind::Date: {
-            const QDate day = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-            row.insert(f.column, run_.db->dialect().date(day));
-            break;
+        if (!f.written()) {
+            continue;
         }
-        case FieldKind::File:
-            row.insert(f.column, text);
-            break;
-        case FieldKind::Choice:
-            row.insert(f.column, f.storeLength > 0 ? text.left(f.storeLength).trimmed() : text);
-            break;
+        QVariant typed = field_values::fromText(f, value(f.column)).value_or(QVariant());
+        if (!typed.isValid() || (typed.isNull() && isNumber(f))) {
+            typed = field_values::fromText(f, QString()).value_or(QVariant());
         }
+        row.insert(f.column, field_values::toStored(f, typed, run_.db->dialect()));
     }
     return row;
+}
+
+QVariantMap RecordEditor::asRead() const {
+    QVariantMap read;
+    if (!shown_) {
+        return read;
+    }
+    auto keep = [&](const QString& column) {
+        const QString key = column.toLower();
+        if (shown_->values.contains(key)) {
+            read.insert(column, shown_->values.value(key));
+        }
+    };
+    keep(definition_.source.codeColumn);
+    for (const EditorField& f : definition_.fields) {
+        if (f.written()) {
+            keep(f.column);
+        }
+    }
+    return read;
 }
 
 bool RecordEditor::save() {
@@ -335,8 +412,7 @@ bool RecordEditor::save() {
     }
     // Empty numbers become 0, and every field obeys its rules once more.
     for (const EditorField& f : definition_.fields) {
-        if ((f.kind == FieldKind::Integer || f.kind == FieldKind::Decimal) &&
-            value(f.column).trimmed().isEmpty()) {
+        if (isNumber(f) && f.written() && value(f.column).trimmed().isEmpty()) {
             setValue(f.column, QStringLiteral("0"));
         }
     }
@@ -360,20 +436,37 @@ bool RecordEditor::save() {
     }
     const bool added = state_ == State::Adding;
     QVariantMap row = rowValues();
-    row.insert(definition_.codeColumn, code_);
+    row.insert(definition_.source.codeColumn, code_);
     if (definition_.rules.completeRow) {
         definition_.rules.completeRow(*this, row);
     }
+    const QString savedCode = code_;
+    QVariant key;
+    bool stale = false;
     try {
+        Transaction tx(*run_.db);
         if (added) {
-            for (auto it = definition_.fixedValues.cbegin(); it != definition_.fixedValues.cend();
-                 ++it) {
-                row.insert(it.key(), it.value());
-            }
-            run_.db->insertRecord(definition_.table, row);
+            key = store_.insert(row);
         } else {
-            run_.db->updateRecords(definition_.table, identity(originalCode_), row);
+            stale = !store_.update(shown_->key, row, asRead());
+            key = row.contains(definition_.source.keyColumn)
+                      ? row.value(definition_.source.keyColumn)
+                      : shown_->key;
         }
+        if (stale) {
+            throw StaleRow{};
+        }
+        if (definition_.changeLog) {
+            recordChange(run_, definition_.source.table, savedCode,
+                         added ? QStringLiteral("I") : QStringLiteral("U"));
+        }
+        if (definition_.rules.afterSave) {
+            definition_.rules.afterSave(*this, key, added);
+        }
+        tx.commit();
+    } catch (const StaleRow&) {
+        changedMeanwhile();
+        return false;
     } catch (const DbError& error) {
         // Another workstation took the code in the meantime.
         if (error.isConstraintViolation()) {
@@ -382,25 +475,59 @@ bool RecordEditor::save() {
         }
         throw;
     }
-    const QString saved = code_;
     state_ = State::Browse;
-    rows_ = run_.db->selectRows(definition_.listSql, definition_.listParams);
-    const int index = indexOfCode(saved);
-    if (index < 0) {
-        tellNotFound(saved);
-        current_ = rows_.isEmpty() ? -1 : std::min(std::max(current_, 0), rowCount() - 1);
-    } else {
-        current_ = index;
-    }
-    showCurrent();
-    if (definition_.changeLog) {
-        recordChange(run_, definition_.table, saved,
-                     added ? QStringLiteral("I") : QStringLiteral("U"));
-    }
-    if (definition_.rules.afterSave) {
-        definition_.rules.afterSave(*this, saved, added);
-    }
+    placeSaved(key, added, savedCode);
     return true;
+}
+
+void RecordEditor::changedMeanwhile() {
+    run_.dialogs->tell(QStringLiteral("Il record è stato modificato o cancellato da un'altra "
+                                      "finestra o postazione dopo la lettura: è stato riletto. "
+                                      "Ripetere la modifica."),
+                       QStringLiteral("Attenzione"));
+    state_ = State::Browse;
+    activated();
+}
+
+void RecordEditor::placeSaved(const QVariant& key, bool added, const QString& code) {
+    const auto row = store_.row(key);
+    if (!row) {
+        // Saved, but no longer one of the listed rows.
+        tellNotFound(code);
+        resetRows();
+        showCurrent();
+        return;
+    }
+    const int position = store_.position(*row);
+    if (added) {
+        if (listener_ != nullptr) {
+            listener_->beginInsert(position);
+        }
+        shiftRows(cache_, position, 1);
+        ++count_;
+        cache_.insert(position, *row);
+        if (listener_ != nullptr) {
+            listener_->endInsert();
+        }
+    } else if (position == current_) {
+        cache_.insert(position, *row);
+        if (listener_ != nullptr) {
+            listener_->rowChanged(position);
+        }
+    } else {
+        if (listener_ != nullptr) {
+            listener_->beginMove(current_, position);
+        }
+        cache_.remove(current_);
+        shiftRows(cache_, current_ + 1, -1);
+        shiftRows(cache_, position, 1);
+        cache_.insert(position, *row);
+        if (listener_ != nullptr) {
+            listener_->endMove();
+        }
+    }
+    current_ = position;
+    showCurrent();
 }
 
 void RecordEditor::backToBrowse() {
@@ -409,8 +536,6 @@ void RecordEditor::backToBrowse() {
 }
 
 void RecordEditor::cancelChange() {
-    rows_ = run_.db->selectRows(definition_.listSql, definition_.listParams);
-    current_ = std::min(current_, rowCount() - 1);
     backToBrowse();
 }
 
@@ -420,7 +545,7 @@ void RecordEditor::deleteOrCancel() {
         cancelChange();
         return;
     }
-    if (current_ < 0) {
+    if (current_ < 0 || !shown_) {
         run_.dialogs->tell(QStringLiteral("Tabella vuota.Aggiungete un record o uscire"),
                            QStringLiteral("Attenzione!"));
         return;
@@ -432,21 +557,30 @@ void RecordEditor::deleteOrCancel() {
                            QStringLiteral("Attenzione"), false)) {
         return;
     }
+    const StoredRow deleted = *shown_;
     {
         Transaction tx(*run_.db);
-        run_.db->deleteRecords(definition_.table, identity(code_));
+        store_.remove(deleted.key);
         if (definition_.rules.deleted) {
-            definition_.rules.deleted(*this, code_);
+            definition_.rules.deleted(*this, deleted);
         }
         tx.commit();
     }
-    rows_ = run_.db->selectRows(definition_.listSql, definition_.listParams);
-    if (rows_.isEmpty()) {
+    if (listener_ != nullptr) {
+        listener_->beginRemove(current_);
+    }
+    cache_.remove(current_);
+    shiftRows(cache_, current_ + 1, -1);
+    --count_;
+    if (listener_ != nullptr) {
+        listener_->endRemove();
+    }
+    if (count_ == 0) {
         current_ = -1;
         run_.dialogs->tell(QStringLiteral("Tabella vuota.Aggiungete un record o uscire"),
                            QStringLiteral("Attenzione!"));
-    } else if (current_ >= rowCount()) {
-        current_ = rowCount() - 1;
+    } else if (current_ >= count_) {
+        current_ = count_ - 1;
     }
     backToBrowse();
 }
@@ -466,12 +600,10 @@ void RecordEditor::find() {
     if (picked.value.isEmpty()) {
         return;
     }
-    const int index = indexOfCode(picked.value);
-    if (index < 0) {
+    const auto row = store_.firstWithCode(picked.value);
+    if (!row || !showKey(row->key)) {
         tellNotFound(picked.value);
-        return;
     }
-    moveTo(index);
 }
 
 void RecordEditor::pickInto(const QString& column) {
@@ -486,13 +618,26 @@ void RecordEditor::pickInto(const QString& column) {
         }
         return;
     }
-    if (f->lookupKind == 0) {
+    if (f->lookupKind == 0 && f->picker == PickerKind::CodeLookup) {
         return;
     }
-    const PickResult picked =
-        run_.dialogs->pick({PickerKind::CodeLookup, f->lookupKind, QString(), f->caption});
-    if (!picked.value.isEmpty()) {
+    const PickResult picked = run_.dialogs->pick({f->picker, f->lookupKind, QString(), f->caption});
+    if (picked.value.isEmpty()) {
+        return;
+    }
+    if (f->picked) {
+        f->picked(*this, picked);
+    } else {
         setValue(column, picked.value);
+    }
+    recompute();
+}
+
+void RecordEditor::recompute() {
+    for (const EditorField& computed : definition_.fields) {
+        if (computed.compute) {
+            setValue(computed.column, field_values::toText(computed, computed.compute(*this)));
+        }
     }
 }
 

@@ -1,59 +1,36 @@
 #pragma once
 
-#include "frame/decimal.h"
 #include "frame/dialogs.h"
+#include "shared_windows/editor_field.h"
+#include "shared_windows/record_store.h"
 
+#include <QHash>
 #include <QList>
-#include <QSqlRecord>
+#include <QMap>
 #include <QString>
-#include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 
 namespace velmora {
 
 struct RunContext;
 class RecordEditor;
 
-enum class FieldKind {
-    Text,    // upper-cased on leaving
-    Integer, // digits only; empty is 0
-    Decimal, // a decimal number with the Italian comma; empty is 0
-    YesNo,   // a check box
-    Choice,  // a list of entries; the first storeLength characters are stored
-    Account, // an 8-character account code, shown with its company name
-    Date,    // "dd/mm/yyyy", completed on leaving; empty is Null
-    File,    // a file name chosen with a file chooser (the name only)
-};
-
-// One data field of a maintenance screen, bound to one column.
-struct EditorField {
-    EditorField() = default;
-    EditorField(QString columnName, QString label, FieldKind fieldKind = FieldKind::Text)
-        : column(std::move(columnName)), caption(std::move(label)), kind(fieldKind) {}
-
-    QString column;
-    QString caption;
-    FieldKind kind = FieldKind::Text;
-    int maxLength = 0; // 0: no limit
-    bool ranged = false;
-    Decimal minimum;
-    Decimal maximum;
-    QStringList choices; // Choice: the entries, the first one usually empty
-    int storeLength = 0; // Choice: characters of the entry stored (0: all)
-    int lookupKind = 0;  // a "..." command that picks the value from a code table
-    bool upperCase = true;
-    bool readOnly = false;         // shown but never changed by the operator
-    bool showsDescription = false; // a caption beside the field describes its code
-    QString trueText;              // YesNo on a text column: the text stored when ticked
-    QString fileDir;               // File: the folder the chooser opens on
-    QString fileFilter;            // File: the chooser's filter
-};
-
-// A column of the screen's grid.
+// A column of the screen's grid: a field's column (shown by its kind's rule)
+// or another listed column.
 struct EditorColumn {
     QString column;
     QString caption;
+};
+
+// A screen's own command, shown beside the pattern's ones and run through the
+// shared error wrapper.
+struct EditorCommand {
+    QString caption;
+    std::function<void(RecordEditor&)> run;
+    // Off while adding or editing; the screen may add its own condition.
+    std::function<bool(const RecordEditor&)> available;
 };
 
 // What a screen adds to the pattern. Every hook tells the operator itself why
@@ -64,7 +41,8 @@ struct EditorRules {
     // Leaving the code field, once it is given and upper-cased; replaces the
     // pattern's own duplicate check. false keeps the focus there.
     std::function<bool(RecordEditor&)> codeLeft;
-    // Leaving a data field; false keeps the focus there.
+    // Leaving a data field; false keeps the focus there. A check may also
+    // only move the focus (requestFocus) and let the field go.
     std::function<bool(RecordEditor&, const QString& column)> fieldLeft;
     // The checks of "&Registra", in the screen's own order; replaces the
     // pattern's pass over the code and the fields.
@@ -73,28 +51,26 @@ struct EditorRules {
     std::function<bool(RecordEditor&)> beforeSave;
     // Columns written with the row besides its fields.
     std::function<void(RecordEditor&, QVariantMap& row)> completeRow;
-    // After the row was written and read back.
-    std::function<void(RecordEditor&, const QString& code, bool added)> afterSave;
+    // In the save's transaction, after the row was written; it must not ask
+    // the operator anything.
+    std::function<void(RecordEditor&, const QVariant& key, bool added)> afterSave;
     // The description shown beside a field's code (showsDescription).
     std::function<QString(RecordEditor&, const QString& column)> describe;
     // true refuses the deletion of the current row.
     std::function<bool(RecordEditor&)> refuseDelete;
-    // After the current row was deleted (its dependent rows go with it).
-    std::function<void(RecordEditor&, const QString& code)> deleted;
+    // In the deletion's transaction: the rows that go with the deleted one.
+    std::function<void(RecordEditor&, const StoredRow& row)> deleted;
 };
 
 // Everything that makes one maintenance screen.
 struct EditorDefinition {
     QString title;
-    QString table;
-    QString codeColumn = QStringLiteral("codice");
+    RecordSource source; // from the subsystem's store
     QString codeCaption = QStringLiteral("Codice :");
     int codeMaxLength = 0;
     QList<EditorField> fields;
+    QList<EditorGroup> groups;
     QString frameCaption; // the caption of the frame that holds the fields
-    QString listSql;      // the rows shown, in their order
-    QVariantList listParams;
-    QVariantMap fixedValues; // written with every row; part of its identity (group, hall)
     QList<EditorColumn> grid;
     int lookupKind = 0; // "&Trova" through the code lookup of this kind
     PickerKind findPicker = PickerKind::CodeLookup;
@@ -103,30 +79,58 @@ struct EditorDefinition {
     QString duplicateMessage = QStringLiteral("Codice indicato già esistente");
     QString duplicateTitle;
     bool changeLog = false; // record "I"/"U" changes for the suite
+    QList<EditorCommand> commands;
     EditorRules rules;
 };
 
+// Told when the listed rows change, so a grid redraws only what changed.
+// Each begin comes before the editor's rows change, its end after.
+class EditorRowsListener {
+public:
+    virtual ~EditorRowsListener() = default;
+    virtual void beginReset() = 0;
+    virtual void endReset() = 0;
+    virtual void rowChanged(int index) = 0;
+    virtual void beginInsert(int index) = 0;
+    virtual void endInsert() = 0;
+    virtual void beginRemove(int index) = 0;
+    virtual void endRemove() = 0;
+    // The row at `from` goes to `to`, its place in the list after the move.
+    virtual void beginMove(int from, int to) = 0;
+    virtual void endMove() = 0;
+};
+
 // The maintenance screen pattern: one table, one row at a time, and the
-// commands to add, modify, save, find, delete or cancel.
+// commands to add, modify, save, find, delete or cancel. Rows are read a
+// page at a time and written by their key.
 class RecordEditor {
 public:
     enum class State { Browse, Adding, Editing };
+    static constexpr int kPageSize = 100;
 
     RecordEditor(RunContext& run, EditorDefinition definition);
 
     const EditorDefinition& definition() const { return definition_; }
     RunContext& run() { return run_; }
+    RecordStore& store() { return store_; }
+    void setListener(EditorRowsListener* listener) { listener_ = listener; }
 
-    // Reads the rows and shows the first one.
+    // Counts the rows and shows the first one.
     void load();
-    int rowCount() const { return static_cast<int>(rows_.size()); }
+    int rowCount() const { return count_; }
     int currentIndex() const { return current_; }
     void moveTo(int index);
+    // Shows the row with that key; false when it is not listed.
+    bool showKey(const QVariant& key);
+    // The window came to the front: the current row is read again, since
+    // another window or workstation may have changed it.
+    void activated();
     QString navigatorCaption() const;
-    QString gridText(int row, int gridColumn) const;
-    const QSqlRecord* currentRecord() const;
-    // A column of one listed row.
-    QVariant rowValue(int row, const QString& column) const;
+    QString gridText(int row, int gridColumn);
+    // A listed row (read from its page when needed); nullptr past the end.
+    const StoredRow* rowAt(int index);
+    const StoredRow* currentRow() const;
+    QVariant currentKey() const;
 
     State state() const { return state_; }
     bool canAdd() const { return state_ == State::Browse; }
@@ -138,28 +142,31 @@ public:
     bool navigatorEnabled() const { return state_ == State::Browse; }
     bool fieldsEnabled() const { return state_ != State::Browse; }
     QString deleteCaption() const;
+    bool commandAvailable(const EditorCommand& command) const;
 
-    // The values on screen, as text (YesNo: "1" or "0").
+    // The values on screen, as the form shows them (YesNo: "1" or "0").
     QString code() const { return code_; }
     void setCode(const QString& text) { code_ = text; }
     QString value(const QString& column) const { return values_.value(column.toLower()); }
     void setValue(const QString& column, const QString& text);
     bool checked(const QString& column) const;
     void setChecked(const QString& column, bool on);
+    // The typed value of a field's text (Null when the text is not valid).
+    QVariant typedValue(const QString& column) const;
     const EditorField* field(const QString& column) const;
     // The company name of an account field's code ("" when none).
     QString accountName(const QString& column) const;
     // The caption beside a field: an account's company name or the screen's description.
     QString description(const QString& column);
-    // The value the column had when the row was shown (Null while adding).
+    // The value the column had when the row was read (Null while adding).
     QVariant storedValue(const QString& column) const;
 
     // The field a failed check wants the focus on ("" for none; the code
     // field is the code column). Reading it clears it.
     QString takeFocusRequest();
     void requestFocus(const QString& column) { focusRequest_ = column; }
-    // The pattern's duplicate-code check, for screens that extend it.
-    bool codeTaken(const QString& code) const;
+    // Another row of the same group has the code.
+    bool codeTaken(const QString& code);
     // Drops the row being added or edited and shows the current row again.
     void cancelChange();
 
@@ -169,7 +176,8 @@ public:
     bool codeLeft();
     // Leaving a data field; false keeps the focus there.
     bool fieldLeft(const QString& column);
-    // "&Registra"; false leaves the row being edited.
+    // "&Registra"; false leaves the row being edited (or, when another
+    // window changed the row meanwhile, shows it read again).
     bool save();
     // The delete command: cancels a change while adding or editing.
     void deleteOrCancel();
@@ -179,17 +187,26 @@ public:
     void pickInto(const QString& column);
 
 private:
+    void showRow(const StoredRow* row);
     void showCurrent();
-    QVariantMap identity(const QString& code) const;
     QVariantMap rowValues() const;
-    int indexOfCode(const QString& code) const;
+    QVariantMap asRead() const;
     void backToBrowse();
     void tellNotFound(const QString& code);
+    void resetRows();
+    void placeSaved(const QVariant& key, bool added, const QString& code);
+    void changedMeanwhile();
+    // The computed fields follow the others.
+    void recompute();
 
     RunContext& run_;
     EditorDefinition definition_;
-    QList<QSqlRecord> rows_;
+    RecordStore store_;
+    EditorRowsListener* listener_ = nullptr;
+    int count_ = 0;
+    QMap<int, StoredRow> cache_; // by position
     int current_ = -1;
+    std::optional<StoredRow> shown_; // the current row as read
     State state_ = State::Browse;
     QString code_;
     QString originalCode_;

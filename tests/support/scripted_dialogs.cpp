@@ -13,6 +13,8 @@ ScriptedDialogs::~ScriptedDialogs() {
     EXPECT_TRUE(prompts_.empty()) << "scripted prompt answers left over";
     EXPECT_TRUE(files_.empty()) << "scripted file choices left over";
     EXPECT_TRUE(picks_.empty()) << "scripted picks left over";
+    EXPECT_TRUE(screens_.empty()) << "scripted screens left over";
+    EXPECT_TRUE(screenRequests_.empty()) << "screens opened but not checked by the test";
 }
 
 void ScriptedDialogs::tell(const QString& message, const QString& title, MessageIcon icon) {
@@ -63,6 +65,23 @@ PickResult ScriptedDialogs::pick(const PickRequest& request) {
     const PickResult result = picks_.front();
     picks_.pop_front();
     return result;
+}
+
+ScreenResult ScriptedDialogs::openScreen(const ScreenRequest& request) {
+    screenRequests_.append(request);
+    if (screens_.empty()) {
+        ADD_FAILURE() << "unexpected screen, kind " << static_cast<int>(request.kind);
+        return {};
+    }
+    auto screen = std::move(screens_.front());
+    screens_.pop_front();
+    return screen(request);
+}
+
+QList<ScreenRequest> ScriptedDialogs::takeScreenRequests() {
+    QList<ScreenRequest> out;
+    out.swap(screenRequests_);
+    return out;
 }
 
 QList<PickRequest> ScriptedDialogs::takePickRequests() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace velmora::test {
@@ -31,6 +32,9 @@ public:
     QString chooseFile(const QString& title, const QString& startDir,
                        const QString& filters) override;
     PickResult pick(const PickRequest& request) override;
+    // Records the request; the screen "closes" with the scripted result, or
+    // runs the scripted action when one is queued (a nested screen model).
+    ScreenResult openScreen(const ScreenRequest& request) override;
 
     void answerAsk(bool yes) { asks_.push_back(yes); }
     void answerPrompt(std::optional<QString> answer) { prompts_.push_back(std::move(answer)); }
@@ -41,6 +45,12 @@ public:
     }
     // The pickers opened, in order.
     QList<PickRequest> takePickRequests();
+    // The next screen opened runs this and hands back its result.
+    void answerScreen(std::function<ScreenResult(const ScreenRequest&)> screen) {
+        screens_.push_back(std::move(screen));
+    }
+    // The screens opened, in order.
+    QList<ScreenRequest> takeScreenRequests();
 
     // The messages shown since the last call, in order.
     QList<Message> takeMessages();
@@ -57,6 +67,8 @@ private:
     std::deque<QString> files_;
     std::deque<PickResult> picks_;
     QList<PickRequest> pickRequests_;
+    std::deque<std::function<ScreenResult(const ScreenRequest&)>> screens_;
+    QList<ScreenRequest> screenRequests_;
 };
 
 } // namespace velmora::test

@@ -3,14 +3,12 @@
 #include "dishes/dish_category_screen.h"
 #include "dishes/dish_editor_screen.h"
 #include "dishes/widgets/dish_search_windows.h"
-#include "frame/print_report.h"
 #include "frame/run_context.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
+#include "frame/widgets/qt_dialogs.h"
 #include "shared_windows/record_editor.h"
 #include "shared_windows/widgets/record_editor_view.h"
-
-#include <QPushButton>
 
 namespace velmora {
 
@@ -20,19 +18,6 @@ void openDishEditor(RunContext& run, QWidget* parent, const QString& code) {
         RecordEditorView view(editor, parent);
         view.addTopField(QStringLiteral("Vai al codice articolo o al Barcode:"),
                          [&editor](const QString& text) { jumpTo(editor, text); });
-        QPushButton* labels = view.addCommand(QStringLiteral("Frontalino"), [&run, &editor] {
-            if (editor.code().isEmpty()) {
-                return;
-            }
-            ReportRequest request = layoutRequest(run, QStringLiteral("frontalini.rpt"));
-            QString quoted = editor.code();
-            quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-            request.selectionFormula =
-                QStringLiteral("{ARTICOLI.codart}='") + quoted + QLatin1Char('\'');
-            request.dataFile = run.DatabasePath;
-            printReport(run, request);
-        });
-        labels->setVisible(labelsAvailable(run));
         if (!code.isEmpty()) {
             jumpTo(editor, code);
             view.refresh();
@@ -41,7 +26,7 @@ void openDishEditor(RunContext& run, QWidget* parent, const QString& code) {
     });
 }
 
-void registerDishScreens(MainWindow& window, RunContext& run) {
+void registerDishScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run) {
     window.registerOpener(Command::DishCategories, [&run](MainWindow& w) {
         safely(run, QStringLiteral("CategoriePiatti"), [&] {
             RecordEditor editor(run, dishCategoryScreen(run));
@@ -54,6 +39,11 @@ void registerDishScreens(MainWindow& window, RunContext& run) {
     window.registerOpener(Command::DishZoom, [&run](MainWindow& w) {
         safely(run, QStringLiteral("ZoomPiatti"), [&] { openDishZoom(run, &w); });
     });
+    dialogs.registerScreen(
+        ScreenKind::DishEditor, [&run](const ScreenRequest& request, QWidget* parent) {
+            openDishEditor(run, parent, request.params.value(QStringLiteral("code")).toString());
+            return ScreenResult{true, {}};
+        });
 }
 
 } // namespace velmora

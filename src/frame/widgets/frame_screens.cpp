@@ -11,6 +11,11 @@
 
 namespace velmora {
 
+namespace {
+// The number a failure outside the database is reported with.
+constexpr int kUnexpectedError = 5;
+} // namespace
+
 void safely(RunContext& run, const QString& procName, const std::function<void()>& action) {
     run.CurrentProcName = procName;
     try {
@@ -21,6 +26,15 @@ void safely(RunContext& run, const QString& procName, const std::function<void()
         } catch (const ProgramEnd& end) {
             QCoreApplication::exit(end.exitCode);
         }
+    } catch (const ProgramEnd& end) {
+        QCoreApplication::exit(end.exitCode);
+    } catch (const std::exception& error) {
+        // Any other failure is told the same way; the screen stays open.
+        ErrorReport(*run.dialogs, kUnexpectedError, QStringLiteral("Velmora"),
+                    QString::fromUtf8(error.what()), procName);
+    } catch (...) {
+        ErrorReport(*run.dialogs, kUnexpectedError, QStringLiteral("Velmora"),
+                    QStringLiteral("errore imprevisto"), procName);
     }
 }
 

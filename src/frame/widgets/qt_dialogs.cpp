@@ -68,4 +68,13 @@ PickResult QtDialogs::pick(const PickRequest& request) {
     return it == pickers_.end() ? PickResult{} : it.value()(request, owner(parent_));
 }
 
+ScreenResult QtDialogs::openScreen(const ScreenRequest& request) {
+    const auto it = screens_.find(request.kind);
+    if (it == screens_.end()) {
+        qWarning("Finestra non disponibile: %d", static_cast<int>(request.kind));
+        return {};
+    }
+    return it.value()(request, owner(parent_));
+}
+
 } // namespace velmora

@@ -3,7 +3,6 @@
 #include "frame/dialogs.h"
 
 #include <QHash>
-
 #include <functional>
 
 class QWidget;
@@ -23,14 +22,23 @@ public:
     QString chooseFile(const QString& title, const QString& startDir,
                        const QString& filters) override;
     PickResult pick(const PickRequest& request) override;
+    ScreenResult openScreen(const ScreenRequest& request) override;
 
     // Each subsystem registers the windows of its pickers.
     using Picker = std::function<PickResult(const PickRequest&, QWidget* parent)>;
-    void registerPicker(PickerKind kind, Picker picker) { pickers_.insert(kind, std::move(picker)); }
+    void registerPicker(PickerKind kind, Picker picker) {
+        pickers_.insert(kind, std::move(picker));
+    }
+    // ... and the windows of the screens others open.
+    using Opener = std::function<ScreenResult(const ScreenRequest&, QWidget* parent)>;
+    void registerScreen(ScreenKind kind, Opener opener) {
+        screens_.insert(kind, std::move(opener));
+    }
 
 private:
     QWidget* parent_;
     QHash<PickerKind, Picker> pickers_;
+    QHash<ScreenKind, Opener> screens_;
 };
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
+#include "frame/widgets/qt_dialogs.h"
 #include "restaurant/code_table_screens.h"
 #include "restaurant/payment_type_screen.h"
 #include "shared_windows/record_editor.h"
@@ -23,8 +24,8 @@ namespace velmora {
 
 namespace {
 
-// "Genera Tavoli per la sala".
-void openTableGenerator(RunContext& run, const QString& hall, QWidget* parent) {
+// "Genera Tavoli per la sala"; the number of tables added, -1 when none was generated.
+int openTableGenerator(RunContext& run, const QString& hall, QWidget* parent) {
     TableGenerator generator(run, hall);
     QDialog dialog(parent);
     SetWindowTitle(&dialog, TableGenerator::title());
@@ -50,10 +51,10 @@ void openTableGenerator(RunContext& run, const QString& hall, QWidget* parent) {
     row->addWidget(generate);
     row->addWidget(close);
     layout->addLayout(row);
+    int added = -1;
     QObject::connect(generate, &QPushButton::clicked, &dialog, [&] {
         generator.from = from->text();
         generator.to = to->text();
-        int added = -1;
         safely(run, TableGenerator::title(), [&] { added = generator.generate(); });
         if (added >= 0) {
             dialog.accept();
@@ -64,6 +65,7 @@ void openTableGenerator(RunContext& run, const QString& hall, QWidget* parent) {
     QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::reject);
     CenterWindow(&dialog);
     dialog.exec();
+    return added;
 }
 
 // "Seleziona Sala": "&Modifica" opens the tables of the chosen hall.
@@ -103,8 +105,9 @@ void openHallSelection(RunContext& run, QWidget* parent) {
         if (list->currentRow() < 0) {
             return;
         }
-        run.PickedText = list->item(list->currentRow(), 0)->text();
-        openCodeTable(run, code_tables::kTables, &dialog);
+        const QString hall = list->item(list->currentRow(), 0)->text();
+        safely(run, QStringLiteral("Seleziona Sala"),
+               [&] { code_tables::openHallTables(run, hall); });
     };
     QObject::connect(modify, &QPushButton::clicked, &dialog, openTables);
     QObject::connect(list, &QTableWidget::cellDoubleClicked, &dialog, openTables);
@@ -117,44 +120,45 @@ void openHallSelection(RunContext& run, QWidget* parent) {
     dialog.exec();
 }
 
-void openEditor(RunContext& run, const EditorDefinition& definition, QWidget* parent,
-                const std::function<void(RecordEditorView&)>& extend = {}) {
+void openEditor(RunContext& run, const EditorDefinition& definition, QWidget* parent) {
     RecordEditor editor(run, definition);
     RecordEditorView view(editor, parent);
-    if (extend) {
-        extend(view);
-    }
     view.exec();
 }
 
 } // namespace
 
-void openCodeTable(RunContext& run, int mode, QWidget* parent) {
+void openCodeTable(RunContext& run, int mode, const QString& hall, QWidget* parent) {
     safely(run, QStringLiteral("TabelleCodici"), [&] {
         run.TableEditorMode = mode;
-        const EditorDefinition definition = code_tables::screenFor(run, mode);
-        const QString hall = run.PickedText;
-        openEditor(run, definition, parent, [&](RecordEditorView& view) {
-            if (mode == code_tables::kTables) {
-                view.addCommand(QStringLiteral("&Genera Tavoli"), [&run, hall, &view] {
-                    openTableGenerator(run, hall, &view);
-                    safely(run, QStringLiteral("TabelleCodici"), [&] { view.reload(); });
-                });
-            }
-        });
+        openEditor(run, code_tables::screenFor(run, mode, hall), parent);
     });
 }
 
-void registerRestaurantSetupScreens(MainWindow& window, RunContext& run) {
-    window.registerOpener(Command::Halls,
-                          [&run](MainWindow& w) { openCodeTable(run, code_tables::kHalls, &w); });
-    window.registerOpener(Command::Waiters,
-                          [&run](MainWindow& w) { openCodeTable(run, code_tables::kWaiters, &w); });
+void registerRestaurantSetupScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run) {
+    window.registerOpener(Command::Halls, [&run](MainWindow& w) {
+        openCodeTable(run, code_tables::kHalls, QString(), &w);
+    });
+    window.registerOpener(Command::Waiters, [&run](MainWindow& w) {
+        openCodeTable(run, code_tables::kWaiters, QString(), &w);
+    });
     window.registerOpener(Command::Tables, [&run](MainWindow& w) { openHallSelection(run, &w); });
     window.registerOpener(Command::PaymentTypes, [&run](MainWindow& w) {
         safely(run, QStringLiteral("TipiPagamento"),
                [&] { openEditor(run, paymentTypeScreen(run), &w); });
     });
+    dialogs.registerScreen(
+        ScreenKind::CodeTable, [&run](const ScreenRequest& request, QWidget* parent) {
+            openCodeTable(run, request.params.value(QStringLiteral("mode")).toInt(),
+                          request.params.value(QStringLiteral("hall")).toString(), parent);
+            return ScreenResult{true, {}};
+        });
+    dialogs.registerScreen(
+        ScreenKind::TableGenerator, [&run](const ScreenRequest& request, QWidget* parent) {
+            const int added = openTableGenerator(
+                run, request.params.value(QStringLiteral("hall")).toString(), parent);
+            return ScreenResult{added >= 0, {{QStringLiteral("added"), added}}};
+        });
 }
 
 } // namespace velmora

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 namespace velmora {
 
 class MainWindow;
+class QtDialogs;
 struct RunContext;
 
-// Halls, tables, waiters and payment types.
-void registerRestaurantSetupScreens(MainWindow& window, RunContext& run);
+// Halls, tables, waiters and payment types, in the main window's menus and
+// as screens other screens open.
+void registerRestaurantSetupScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run);
 
-// The code-table screen in one of its restaurant modes (halls, tables, waiters).
-void openCodeTable(RunContext& run, int mode, QWidget* parent);
+// The code-table screen in one of its restaurant modes (halls, tables of the
+// hall, waiters).
+void openCodeTable(RunContext& run, int mode, const QString& hall, QWidget* parent);
 
 } // namespace velmora

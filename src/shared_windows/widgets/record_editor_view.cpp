@@ -5,23 +5,32 @@
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
 #include "shared_windows/record_editor.h"
+#include "shared_windows/widgets/editor_grid_model.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace velmora {
+
+namespace {
+
+// Forms longer than this fill two columns.
+constexpr int kLongForm = 14;
+
+} // namespace
 
 RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
     : QDialog(parent), editor_(editor), runContext_(editor.run()) {
@@ -46,7 +55,7 @@ RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
                                : i == 1 ? editor_.currentIndex() - 1
                                : i == 2 ? editor_.currentIndex() + 1
                                         : last;
-            editor_.moveTo(target);
+            run([&] { editor_.moveTo(target); });
             refresh();
         });
         if (i == 2) {
@@ -64,144 +73,200 @@ RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
     buildFields(frame_);
     body->addWidget(frame_, 1);
     if (!editor_.definition().grid.isEmpty()) {
-        grid_ = new QTableWidget(this);
+        grid_ = new QTableView(this);
+        gridModel_ = new EditorGridModel(editor_, grid_);
+        grid_->setModel(gridModel_);
         grid_->setAccessibleName(QStringLiteral("Elenco"));
         grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid_->setSelectionMode(QAbstractItemView::SingleSelection);
         grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid_->verticalHeader()->setVisible(false);
+        grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
         grid_->horizontalHeader()->setStretchLastSection(true);
-        QStringList headers;
-        for (const EditorColumn& c : editor_.definition().grid) {
-            headers << c.caption;
-        }
-        grid_->setColumnCount(static_cast<int>(headers.size()));
-        grid_->setHorizontalHeaderLabels(headers);
-        connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
-            if (row >= 0 && row != editor_.currentIndex()) {
-                editor_.moveTo(row);
-                refresh();
-            }
-        });
+        connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& current) {
+                    if (current.isValid() && current.row() != editor_.currentIndex()) {
+                        run([&] { editor_.moveTo(current.row()); });
+                        refresh();
+                    }
+                });
         body->addWidget(grid_, 1);
     }
     layout->addLayout(body, 1);
 
-    commandRow_ = new QHBoxLayout;
-    buildCommands(commandRow_);
-    layout->addLayout(commandRow_);
+    auto* commandRow = new QHBoxLayout;
+    buildCommands(commandRow);
+    layout->addLayout(commandRow);
 
     run([this] { editor_.load(); });
     refresh();
-    const bool longForm = editor_.definition().fields.size() > 14;
-    resize(longForm ? 1240 : (grid_ != nullptr ? 900 : 520), longForm ? 660 : 420);
+    const bool longForm = editor_.definition().fields.size() > kLongForm;
+    resize(longForm ? 1240 : (grid_ != nullptr ? 900 : 520), longForm ? 700 : 420);
     CenterWindow(this);
 }
 
+QWidget* RecordEditorView::buildField(const EditorField& f, QWidget* owner) {
+    const QString key = f.column.toLower();
+    QWidget* widget = nullptr;
+    switch (f.kind) {
+    case FieldKind::YesNo: {
+        auto* box = new QCheckBox(f.caption, owner);
+        box->setAccessibleName(f.caption);
+        box->setEnabled(!f.readOnly && f.written());
+        const QString column = f.column;
+        // A tick is a change of its own: the screen's rule sees it at once.
+        connect(box, &QCheckBox::clicked, this, [this, column] {
+            readWidgets();
+            run([&] { editor_.fieldLeft(column); });
+            showFields();
+        });
+        fields_.insert(key, box);
+        return box;
+    }
+    case FieldKind::Choice: {
+        auto* combo = new QComboBox(owner);
+        combo->addItems(f.choices);
+        combo->setEnabled(!f.readOnly && f.written());
+        widget = combo;
+        break;
+    }
+    default: {
+        auto* edit = new QLineEdit(owner);
+        if (f.maxLength > 0) {
+            edit->setMaxLength(f.maxLength);
+        }
+        if (f.kind == FieldKind::Integer) {
+            KeyFilter::attach(edit, KeyFilter::Kind::Digits);
+        } else if (f.kind == FieldKind::Decimal) {
+            KeyFilter::attach(edit, KeyFilter::Kind::Decimal);
+        } else if (f.kind == FieldKind::Date) {
+            DateField::attach(edit, [this] { return runContext_.WorkingYear; });
+        }
+        if (f.kind == FieldKind::Integer || f.kind == FieldKind::Decimal) {
+            edit->setAlignment(Qt::AlignRight);
+        }
+        edit->setReadOnly(f.readOnly || !f.written());
+        widget = edit;
+    }
+    }
+    widget->installEventFilter(this);
+    fields_.insert(key, widget);
+    const bool picks =
+        f.lookupKind != 0 || f.picker != PickerKind::CodeLookup || f.kind == FieldKind::File;
+    const bool described = f.showsDescription || f.kind == FieldKind::Account;
+    if (!picks && !described) {
+        return widget;
+    }
+    auto* holder = new QWidget(owner);
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(widget);
+    if (picks) {
+        auto* pick = commandButton(QStringLiteral("..."), holder);
+        pick->setAccessibleName(QStringLiteral("Cerca ") + f.caption);
+        pick->setMaximumWidth(32);
+        const QString column = f.column;
+        connect(pick, &QPushButton::clicked, this, [this, column] {
+            readWidgets();
+            run([&] { editor_.pickInto(column); });
+            showFields();
+        });
+        line->addWidget(pick);
+    }
+    if (described) {
+        auto* name = new QLabel(holder);
+        name->setMinimumWidth(200);
+        descriptions_.insert(key, name);
+        line->addWidget(name, 1);
+    }
+    return holder;
+}
+
 void RecordEditorView::buildFields(QGroupBox* frame) {
-    // Long forms fill two columns.
-    auto* columns = new QHBoxLayout(frame);
+    const EditorDefinition& definition = editor_.definition();
+    auto* outer = new QVBoxLayout(frame);
+    auto* columns = new QHBoxLayout;
+    outer->addLayout(columns);
     auto* firstColumn = new QFormLayout;
     auto* secondColumn = new QFormLayout;
     columns->addLayout(firstColumn, 1);
-    const int perColumn = editor_.definition().fields.size() > 14
-                              ? static_cast<int>(editor_.definition().fields.size() + 2) / 2
-                              : 1000;
-    if (perColumn < 1000) {
+    QList<const EditorField*> mainFields;
+    for (const EditorField& f : definition.fields) {
+        if (f.group.isEmpty()) {
+            mainFields << &f;
+        }
+    }
+    const int perColumn = mainFields.size() > kLongForm
+                              ? static_cast<int>(mainFields.size() + 2) / 2
+                              : static_cast<int>(mainFields.size()) + 1;
+    if (mainFields.size() > kLongForm) {
         columns->addLayout(secondColumn, 1);
     }
-    QFormLayout* form = firstColumn;
-    int placed = 1;
     code_ = new QLineEdit(frame);
-    if (editor_.definition().codeMaxLength > 0) {
-        code_->setMaxLength(editor_.definition().codeMaxLength);
+    if (definition.codeMaxLength > 0) {
+        code_->setMaxLength(definition.codeMaxLength);
     }
     code_->installEventFilter(this);
-    auto* codeLabel = new QLabel(editor_.definition().codeCaption, frame);
-    labelField(codeLabel, code_);
-    form->addRow(codeLabel, code_);
+    firstColumn->addRow(captionFor(definition.codeCaption, code_, frame), code_);
 
-    for (const EditorField& f : editor_.definition().fields) {
-        if (placed++ == perColumn) {
-            form = secondColumn;
+    int placed = 1;
+    for (const EditorField* f : mainFields) {
+        QFormLayout* form = placed++ < perColumn ? firstColumn : secondColumn;
+        QWidget* row = buildField(*f, frame);
+        if (f->kind == FieldKind::YesNo) {
+            form->addRow(row);
+        } else {
+            form->addRow(captionFor(f->caption, fields_.value(f->column.toLower()), frame), row);
         }
-        const QString key = f.column.toLower();
-        QWidget* widget = nullptr;
-        QWidget* row = nullptr;
-        switch (f.kind) {
-        case FieldKind::YesNo: {
-            auto* box = new QCheckBox(f.caption, frame);
-            box->setAccessibleName(f.caption);
-            box->setEnabled(!f.readOnly);
-            const QString column = f.column;
-            // A tick is a change of its own: the screen's rule sees it at once.
-            connect(box, &QCheckBox::clicked, this, [this, column] {
-                readWidgets();
-                run([&] { editor_.fieldLeft(column); });
-                showFields();
-            });
-            widget = box;
-            form->addRow(box);
-            fields_.insert(key, widget);
-            continue;
-        }
-        case FieldKind::Choice: {
-            auto* combo = new QComboBox(frame);
-            combo->addItems(f.choices);
-            widget = combo;
-            break;
-        }
-        default: {
-            auto* edit = new QLineEdit(frame);
-            if (f.maxLength > 0) {
-                edit->setMaxLength(f.maxLength);
-            }
-            if (f.kind == FieldKind::Integer) {
-                KeyFilter::attach(edit, KeyFilter::Kind::Digits);
-            } else if (f.kind == FieldKind::Decimal) {
-                KeyFilter::attach(edit, KeyFilter::Kind::Decimal);
-            } else if (f.kind == FieldKind::Date) {
-                DateField::attach(edit, [this] { return runContext_.WorkingYear; });
-            }
-            edit->setReadOnly(f.readOnly);
-            widget = edit;
-        }
-        }
-        widget->installEventFilter(this);
-        fields_.insert(key, widget);
-        row = widget;
-        const bool picks = f.lookupKind != 0 || f.kind == FieldKind::File;
-        const bool described = f.showsDescription || f.kind == FieldKind::Account;
-        if (picks || described) {
-            auto* holder = new QWidget(frame);
-            auto* line = new QHBoxLayout(holder);
-            line->setContentsMargins(0, 0, 0, 0);
-            line->addWidget(widget);
-            if (picks) {
-                auto* pick = commandButton(QStringLiteral("..."), holder);
-                pick->setAccessibleName(QStringLiteral("Cerca ") + f.caption);
-                pick->setMaximumWidth(32);
-                const QString column = f.column;
-                connect(pick, &QPushButton::clicked, this, [this, column] {
-                    readWidgets();
-                    run([&] { editor_.pickInto(column); });
-                    showFields();
-                });
-                pickButtons_.insert(key, pick);
-                line->addWidget(pick);
-            }
-            if (described) {
-                auto* name = new QLabel(holder);
-                name->setMinimumWidth(200);
-                descriptions_.insert(key, name);
-                line->addWidget(name, 1);
-            }
-            row = holder;
-        }
-        auto* label = new QLabel(f.caption, frame);
-        labelField(label, widget);
-        form->addRow(label, row);
     }
+
+    // The screen's boxes of fields, side by side under the form.
+    auto* boxes = new QHBoxLayout;
+    for (const EditorGroup& group : definition.groups) {
+        auto* box = new QGroupBox(group.caption, frame);
+        QList<const EditorField*> members;
+        for (const EditorField& f : definition.fields) {
+            if (f.group == group.name) {
+                members << &f;
+            }
+        }
+        if (!group.columnCaptions.isEmpty()) {
+            // A block of cells: a caption over each column and before each row.
+            auto* cells = new QGridLayout(box);
+            const int width = static_cast<int>(group.columnCaptions.size());
+            for (int c = 0; c < width; ++c) {
+                auto* heading = new QLabel(group.columnCaptions[c], box);
+                heading->setAlignment(Qt::AlignCenter);
+                cells->addWidget(heading, 0, c + 1);
+            }
+            for (int i = 0; i < members.size(); ++i) {
+                const int r = i / width;
+                if (i % width == 0) {
+                    cells->addWidget(new QLabel(group.rowCaptions.value(r), box), r + 1, 0);
+                }
+                QWidget* cell = buildField(*members[i], box);
+                cell->setAccessibleName(members[i]->caption);
+                cell->setMaximumWidth(110);
+                cells->addWidget(cell, r + 1, i % width + 1);
+            }
+        } else {
+            auto* form = new QFormLayout(box);
+            for (const EditorField* f : members) {
+                QWidget* row = buildField(*f, box);
+                if (f->kind == FieldKind::YesNo) {
+                    form->addRow(row);
+                } else {
+                    form->addRow(captionFor(f->caption, fields_.value(f->column.toLower()), box),
+                                 row);
+                }
+            }
+        }
+        boxes->addWidget(box);
+    }
+    if (!definition.groups.isEmpty()) {
+        outer->addLayout(boxes);
+    }
+    outer->addStretch();
 }
 
 void RecordEditorView::buildCommands(QHBoxLayout* row) {
@@ -215,6 +280,16 @@ void RecordEditorView::buildCommands(QHBoxLayout* row) {
         row->addWidget(b);
     }
     row->addStretch();
+    const QList<EditorCommand>& commands = editor_.definition().commands;
+    for (int i = 0; i < commands.size(); ++i) {
+        auto* button = commandButton(commands[i].caption, this);
+        row->addWidget(button);
+        screenCommands_.append({button, i});
+        connect(button, &QPushButton::clicked, this, [this, i] {
+            run([&] { editor_.definition().commands[i].run(editor_); });
+            refresh();
+        });
+    }
     row->addWidget(exit_);
 
     connect(add_, &QPushButton::clicked, this, [this] {
@@ -254,26 +329,15 @@ void RecordEditorView::buildCommands(QHBoxLayout* row) {
     connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-QPushButton* RecordEditorView::addCommand(const QString& caption, std::function<void()> action) {
-    auto* button = commandButton(caption, this);
-    commandRow_->insertWidget(commandRow_->count() - 2, button);
-    extraCommands_ << button;
-    connect(button, &QPushButton::clicked, this, [this, action] {
-        action();
-        refresh();
-    });
-    refresh();
-    return button;
-}
-
 void RecordEditorView::focusRequested() {
     const QString column = editor_.takeFocusRequest();
     if (column.isEmpty()) {
         return;
     }
-    QWidget* target = column.compare(editor_.definition().codeColumn, Qt::CaseInsensitive) == 0
-                          ? code_
-                          : fieldWidget(column);
+    QWidget* target =
+        column.compare(editor_.definition().source.codeColumn, Qt::CaseInsensitive) == 0
+            ? code_
+            : fieldWidget(column);
     if (target != nullptr && target->isEnabled()) {
         target->setFocus();
     }
@@ -282,10 +346,8 @@ void RecordEditorView::focusRequested() {
 QLineEdit* RecordEditorView::addTopField(const QString& caption,
                                          std::function<void(const QString&)> action) {
     auto* row = new QHBoxLayout;
-    auto* label = new QLabel(caption, this);
     auto* edit = new QLineEdit(this);
-    labelField(label, edit);
-    row->addWidget(label);
+    row->addWidget(captionFor(caption, edit, this));
     row->addWidget(edit, 1);
     topRows_->addLayout(row);
     connect(edit, &QLineEdit::editingFinished, this, [this, edit, action] {
@@ -298,11 +360,6 @@ QLineEdit* RecordEditorView::addTopField(const QString& caption,
     return edit;
 }
 
-void RecordEditorView::reload() {
-    editor_.load();
-    refresh();
-}
-
 QPushButton* RecordEditorView::command(const QString& caption) const {
     for (QPushButton* b : findChildren<QPushButton*>()) {
         if (b->text() == caption) {
@@ -313,8 +370,8 @@ QPushButton* RecordEditorView::command(const QString& caption) const {
 }
 
 void RecordEditorView::run(const std::function<void()>& action) {
-    // The rows' own errors are told by number; an unreadable database still
-    // goes to the shared error report, which ends the program.
+    // The rows' own errors are told by number; an unreadable database and
+    // every other failure go to the shared error report.
     safely(runContext_, editor_.definition().title, [&] {
         try {
             action();
@@ -350,6 +407,7 @@ void RecordEditorView::showFields() {
         const QString text = editor_.value(it.key());
         if (auto* edit = qobject_cast<QLineEdit*>(it.value())) {
             edit->setText(text);
+            edit->setCursorPosition(0);
         } else if (auto* box = qobject_cast<QCheckBox*>(it.value())) {
             box->setChecked(text == QLatin1String("1"));
         } else if (auto* combo = qobject_cast<QComboBox*>(it.value())) {
@@ -359,10 +417,25 @@ void RecordEditorView::showFields() {
     }
     for (auto it = descriptions_.cbegin(); it != descriptions_.cend(); ++it) {
         QString name;
-        safely(runContext_, editor_.definition().title,
-               [&] { name = editor_.description(it.key()); });
+        run([&] { name = editor_.description(it.key()); });
         it.value()->setText(name);
     }
+}
+
+void RecordEditorView::selectCurrentRow() {
+    if (grid_ == nullptr) {
+        return;
+    }
+    const QSignalBlocker block(grid_->selectionModel());
+    const int row = editor_.currentIndex();
+    if (row < 0) {
+        grid_->selectionModel()->clear();
+        return;
+    }
+    const QModelIndex index = gridModel_->index(row, 0);
+    grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                        QItemSelectionModel::Rows);
+    grid_->scrollTo(index);
 }
 
 void RecordEditorView::refresh() {
@@ -383,21 +456,14 @@ void RecordEditorView::refresh() {
     QString deleteName = editor_.deleteCaption();
     delete_->setAccessibleName(deleteName.remove(QLatin1Char('&')));
     exit_->setEnabled(editor_.canExit());
-    for (QPushButton* b : extraCommands_) {
-        b->setEnabled(browsing);
+    for (const auto& [button, index] : screenCommands_) {
+        bool available = false;
+        run([&] { available = editor_.commandAvailable(editor_.definition().commands[index]); });
+        button->setEnabled(available);
     }
     if (grid_ != nullptr) {
-        const QSignalBlocker block(grid_);
         grid_->setEnabled(browsing);
-        grid_->setRowCount(editor_.rowCount());
-        for (int r = 0; r < editor_.rowCount(); ++r) {
-            for (int c = 0; c < grid_->columnCount(); ++c) {
-                grid_->setItem(r, c, new QTableWidgetItem(editor_.gridText(r, c)));
-            }
-        }
-        if (editor_.currentIndex() >= 0) {
-            grid_->setCurrentCell(editor_.currentIndex(), 0);
-        }
+        selectCurrentRow();
     }
 }
 
@@ -429,6 +495,15 @@ bool RecordEditorView::validateLeaving(QObject* watched) {
     return valid;
 }
 
+bool RecordEditorView::event(QEvent* event) {
+    // Back in front: the row shown may have been changed by another window.
+    if (event->type() == QEvent::WindowActivate && editor_.state() == RecordEditor::State::Browse) {
+        run([this] { editor_.activated(); });
+        refresh();
+    }
+    return QDialog::event(event);
+}
+
 bool RecordEditorView::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::FocusIn && widget != code_) {
@@ -444,8 +519,23 @@ bool RecordEditorView::eventFilter(QObject* watched, QEvent* event) {
         validating_ = true;
         const bool valid = validateLeaving(watched);
         validating_ = false;
-        if (!valid && widget != nullptr) {
-            QTimer::singleShot(0, widget, qOverload<>(&QWidget::setFocus));
+        if (!valid) {
+            editor_.takeFocusRequest(); // the refused field keeps the focus
+            if (widget != nullptr) {
+                QTimer::singleShot(0, widget, qOverload<>(&QWidget::setFocus));
+            }
+        } else {
+            // A check may send the focus elsewhere without refusing.
+            const QString column = editor_.takeFocusRequest();
+            if (!column.isEmpty()) {
+                QWidget* target =
+                    column.compare(editor_.definition().source.codeColumn, Qt::CaseInsensitive) == 0
+                        ? code_
+                        : fieldWidget(column);
+                if (target != nullptr && target != widget) {
+                    QTimer::singleShot(0, target, qOverload<>(&QWidget::setFocus));
+                }
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

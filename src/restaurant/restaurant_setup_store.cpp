@@ -1,0 +1,80 @@
+#include "restaurant/restaurant_setup_store.h"
+
+#include "frame/database.h"
+
+#include <QSet>
+#include <QSqlRecord>
+
+namespace velmora::restaurant_setup {
+
+RecordSource codeTableSource(const QString& group, const std::optional<QString>& hall) {
+    RecordSource source;
+    source.table = QStringLiteral("multicodici");
+    source.codeColumn = QStringLiteral("CODICE");
+    source.fixedValues = {{QStringLiteral("GRUPPO"), group}};
+    if (hall) {
+        source.fixedValues.insert(QStringLiteral("SALA"), *hall);
+    }
+    source.filter = QStringLiteral("t.codice > '0'");
+    source.order = {QStringLiteral("DESCRIZIONE")};
+    return source;
+}
+
+QString hallDescription(Database& db, const QString& hall) {
+    return db.selectValue(
+        QStringLiteral("SELECT descrizione FROM multicodici WHERE gruppo = 'SAL' AND codice = ?"),
+        {hall});
+}
+
+QList<QPair<QString, QString>> halls(Database& db) {
+    QList<QPair<QString, QString>> out;
+    for (const QSqlRecord& row :
+         db.selectRows(QStringLiteral("SELECT codice, descrizione FROM multicodici WHERE gruppo = "
+                                      "'SAL' AND codice > '0' ORDER BY descrizione, id"))) {
+        out.append({row.value(0).toString(), row.value(1).toString()});
+    }
+    return out;
+}
+
+int generateTables(Database& db, const QString& hall, int first, int last) {
+    Transaction tx(db);
+    // A code the hall already has is skipped, whatever its group.
+    QSet<QString> taken;
+    for (const QSqlRecord& row :
+         db.selectRows(QStringLiteral("SELECT codice FROM multicodici WHERE sala = ?"), {hall})) {
+        taken.insert(row.value(0).toString().toUpper());
+    }
+    int added = 0;
+    for (int n = first; n <= last; ++n) {
+        const QString code = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+        if (taken.contains(code)) {
+            continue;
+        }
+        db.insertRecord(QStringLiteral("multicodici"),
+                        {{QStringLiteral("GRUPPO"), QStringLiteral("TAV")},
+                         {QStringLiteral("CODICE"), code},
+                         {QStringLiteral("DESCRIZIONE"), QStringLiteral("Tavolo ") + code},
+                         {QStringLiteral("SALA"), hall}});
+        ++added;
+    }
+    tx.commit();
+    return added;
+}
+
+RecordSource paymentTypeSource() {
+    RecordSource source;
+    source.table = QStringLiteral("pagamenti");
+    source.keyColumn = QStringLiteral("codice");
+    source.codeColumn = QStringLiteral("codice");
+    source.filter = QStringLiteral("t.descrizione > '0'");
+    source.order = {QStringLiteral("codice")};
+    return source;
+}
+
+bool paymentTypeUsed(Database& db, const QString& code) {
+    return db.selectValue(QStringLiteral("SELECT count(numreg) FROM movcon WHERE tipopag = ?"),
+                          {code})
+               .toInt() > 0;
+}
+
+} // namespace velmora::restaurant_setup

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "shared_windows/record_store.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <optional>
+
+namespace velmora {
+
+class Database;
+
+// The statements of the restaurant's setup: halls, tables and waiters in the
+// code table, and the payment types.
+namespace restaurant_setup {
+
+// The rows of one group of the code table ("SAL", "TAV", "ADD"); the tables
+// of one hall when a hall is given. Codes up to "0" are never listed.
+RecordSource codeTableSource(const QString& group,
+                             const std::optional<QString>& hall = std::nullopt);
+// The hall's description; "" when there is no such hall.
+QString hallDescription(Database& db, const QString& hall);
+// The halls, code and description, by description.
+QList<QPair<QString, QString>> halls(Database& db);
+// Adds "Tavolo 001"... for the numbers the hall has no code for yet, in one
+// transaction; returns how many were added.
+int generateTables(Database& db, const QString& hall, int first, int last);
+
+RecordSource paymentTypeSource();
+// Accounting entries use the payment type.
+bool paymentTypeUsed(Database& db, const QString& code);
+
+} // namespace restaurant_setup
+} // namespace velmora

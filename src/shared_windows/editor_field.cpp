@@ -1,0 +1,169 @@
+#include "shared_windows/editor_field.h"
+
+#include "frame/sql_dialect.h"
+
+namespace velmora::field_values {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+
+int choicePosition(const EditorField& field, const QString& entry) {
+    const auto index = field.choices.indexOf(entry);
+    return index < 0 ? 0 : static_cast<int>(index);
+}
+
+QString choiceCode(const EditorField& field, const QString& entry) {
+    return (field.storeLength > 0 ? entry.left(field.storeLength) : entry).trimmed();
+}
+
+} // namespace
+
+QString numberText(const Decimal& value, int minimumDecimals) {
+    int decimals = minimumDecimals;
+    while (decimals < Decimal::kScale && value.roundedHalfEven(decimals) != value) {
+        ++decimals;
+    }
+    return value.toItalian(decimals);
+}
+
+QVariant fromStored(const EditorField& field, const QVariant& stored) {
+    switch (field.kind) {
+    case FieldKind::YesNo:
+        if (!field.trueText.isEmpty()) {
+            return stored.toString().trimmed() == field.trueText;
+        }
+        return !stored.isNull() && stored.toBool();
+    case FieldKind::Date: {
+        const QDate day = SqlDialect::toDate(stored);
+        return day.isValid() ? QVariant(day) : QVariant(QMetaType(QMetaType::QDate));
+    }
+    case FieldKind::Integer:
+        return QVariant::fromValue<qlonglong>(Decimal::fromVariant(stored).units() / Decimal::kOne);
+    case FieldKind::Decimal:
+        return QVariant::fromValue(Decimal::fromVariant(stored));
+    case FieldKind::Choice:
+        if (field.choiceStorage == ChoiceStorage::Position) {
+            return QVariant::fromValue<qlonglong>(stored.isNull() ? 0 : stored.toLongLong());
+        }
+        return stored.isNull() ? QString() : stored.toString().trimmed();
+    case FieldKind::Text:
+    case FieldKind::Account:
+    case FieldKind::File:
+        break;
+    }
+    return stored.isNull() ? QString() : stored.toString();
+}
+
+QVariant toStored(const EditorField& field, const QVariant& typed, const SqlDialect& dialect) {
+    switch (field.kind) {
+    case FieldKind::YesNo:
+        if (!field.trueText.isEmpty()) {
+            return typed.toBool() ? field.trueText : QString();
+        }
+        return typed.toBool();
+    case FieldKind::Date:
+        return dialect.date(typed.toDate());
+    case FieldKind::Integer:
+        return typed.toLongLong();
+    case FieldKind::Decimal:
+        return typed.value<Decimal>().toVariant();
+    case FieldKind::Choice:
+        if (field.choiceStorage == ChoiceStorage::Position) {
+            return typed.toLongLong();
+        }
+        return typed.toString();
+    case FieldKind::Text:
+    case FieldKind::Account:
+        return field.upperCase ? typed.toString().toUpper() : typed.toString();
+    case FieldKind::File:
+        break;
+    }
+    return typed.toString();
+}
+
+QString toText(const EditorField& field, const QVariant& typed) {
+    switch (field.kind) {
+    case FieldKind::YesNo:
+        return typed.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case FieldKind::Date: {
+        const QDate day = typed.toDate();
+        return day.isValid() ? day.toString(kDateFormat) : QString();
+    }
+    case FieldKind::Integer:
+        return QString::number(typed.toLongLong());
+    case FieldKind::Decimal:
+        return numberText(typed.value<Decimal>(), 2);
+    case FieldKind::Choice: {
+        if (field.choiceStorage == ChoiceStorage::Position) {
+            return field.choices.value(static_cast<int>(typed.toLongLong()));
+        }
+        const QString code = typed.toString();
+        for (const QString& entry : field.choices) {
+            if (!code.isEmpty() && choiceCode(field, entry) == code) {
+                return entry;
+            }
+        }
+        return code;
+    }
+    case FieldKind::Text:
+    case FieldKind::Account:
+    case FieldKind::File:
+        break;
+    }
+    return typed.toString();
+}
+
+QString toCellText(const EditorField& field, const QVariant& typed) {
+    if (field.kind == FieldKind::YesNo) {
+        return typed.toBool() ? QStringLiteral("Sì") : QStringLiteral("No");
+    }
+    return toText(field, typed);
+}
+
+std::optional<QVariant> fromText(const EditorField& field, const QString& text) {
+    switch (field.kind) {
+    case FieldKind::YesNo:
+        return text == QLatin1String("1");
+    case FieldKind::Date: {
+        if (text.trimmed().isEmpty()) {
+            return QVariant(QMetaType(QMetaType::QDate));
+        }
+        const QDate day = QDate::fromString(text.trimmed(), kDateFormat);
+        if (!day.isValid()) {
+            return std::nullopt;
+        }
+        return day;
+    }
+    case FieldKind::Integer:
+    case FieldKind::Decimal: {
+        if (text.trimmed().isEmpty()) {
+            return field.kind == FieldKind::Integer ? QVariant::fromValue<qlonglong>(0)
+                                                    : QVariant::fromValue(Decimal());
+        }
+        const auto number = Decimal::parse(text);
+        if (!number) {
+            return std::nullopt;
+        }
+        if (field.kind == FieldKind::Decimal) {
+            return QVariant::fromValue(*number);
+        }
+        if (number->units() % Decimal::kOne != 0) {
+            return std::nullopt;
+        }
+        return QVariant::fromValue<qlonglong>(number->units() / Decimal::kOne);
+    }
+    case FieldKind::Choice:
+        if (field.choiceStorage == ChoiceStorage::Position) {
+            return QVariant::fromValue<qlonglong>(choicePosition(field, text));
+        }
+        return choiceCode(field, text);
+    case FieldKind::Text:
+    case FieldKind::Account:
+    case FieldKind::File:
+        break;
+    }
+    return text;
+}
+
+} // namespace velmora::field_values
