@@ -288,6 +288,9 @@ bool RecordEditor::codeTaken(const QString& code) {
 }
 
 bool RecordEditor::codeLeft() {
+    if (definition_.source.codeIsCounter) {
+        return true;
+    }
     if (code_.trimmed().isEmpty()) {
         run_.dialogs->tell(QStringLiteral("Il codice deve essere indicato..."), QString());
         requestFocus(definition_.source.codeColumn);
@@ -397,7 +400,9 @@ QVariantMap RecordEditor::asRead() const {
             read.insert(column, shown_->values.value(key));
         }
     };
-    keep(definition_.source.codeColumn);
+    if (!definition_.source.codeIsCounter) {
+        keep(definition_.source.codeColumn);
+    }
     for (const EditorField& f : definition_.fields) {
         if (f.written()) {
             keep(f.column);
@@ -436,11 +441,13 @@ bool RecordEditor::save() {
     }
     const bool added = state_ == State::Adding;
     QVariantMap row = rowValues();
-    row.insert(definition_.source.codeColumn, code_);
+    if (!definition_.source.codeIsCounter) {
+        row.insert(definition_.source.codeColumn, code_);
+    }
     if (definition_.rules.completeRow) {
         definition_.rules.completeRow(*this, row);
     }
-    const QString savedCode = code_;
+    QString savedCode = code_;
     QVariant key;
     bool stale = false;
     try {
@@ -455,6 +462,9 @@ bool RecordEditor::save() {
         }
         if (stale) {
             throw StaleRow{};
+        }
+        if (definition_.source.codeIsCounter) {
+            savedCode = key.toString();
         }
         if (definition_.changeLog) {
             recordChange(run_, definition_.source.table, savedCode,

@@ -28,6 +28,8 @@ struct RecordSource {
     QString table;                            // the table written
     QString keyColumn = QStringLiteral("id"); // identifies a row; may be the code itself
     QString codeColumn = QStringLiteral("codice");
+    // The code is the key the database gives a new row (guests): shown, never typed.
+    bool codeIsCounter = false;
     QString joins;  // e.g. "LEFT JOIN articoli a ON a.codart = t.codart"
     QString filter; // an extra condition of the list, with '?' marks
     QVariantList filterParams;
