@@ -87,14 +87,10 @@ QString DishFilters::clauses(QVariantList& params) const {
     return sql;
 }
 
-DishSearch::DishSearch(RunContext& run) : run_(run), filters(run) {}
+DishSearch::DishSearch(RunContext& run) : PickerModel(run), filters(run) {}
 
 bool DishSearch::open(const QString& initialText) {
-    run_.PickedValue.clear();
-    run_.LookupOpen = true;
-    rows_.clear();
-    lines_.clear();
-    selected = -1;
+    openLookup();
     text = initialText;
     byDescription = false;
     contains = false;
@@ -147,12 +143,13 @@ void DishSearch::extract() {
     sql += byDescription ? QStringLiteral(" ORDER BY desart") : QStringLiteral(" ORDER BY codart");
     sql += QStringLiteral(" LIMIT ") + QString::number(limit);
     rows_.clear();
-    lines_.clear();
+    setLines({});
+    QStringList lines;
     for (const QSqlRecord& r : run_.db->selectRows(sql, params)) {
         rows_.append(rowFrom(r));
-        lines_ << line(rows_.last());
+        lines << line(rows_.last());
     }
-    selected = rows_.isEmpty() ? -1 : 0;
+    setLines(std::move(lines));
 }
 
 QString DishSearch::heading() {
@@ -175,29 +172,16 @@ QString DishSearch::countText() const {
     return QStringLiteral("Articoli estratti: ") + QString::number(rows_.size());
 }
 
-PickResult DishSearch::choose() {
-    PickResult result;
-    if (selected >= 0 && selected < rows_.size()) {
-        const QString& chosen = lines_[selected];
-        result.value = chosen.left(12).trimmed();
-        result.description = chosen.mid(13, 45).trimmed();
-    }
-    run_.PickedValue = result.value;
-    run_.PickedDescription = result.description;
-    run_.LookupOpen = false;
-    return result;
-}
-
-void DishSearch::cancel() {
-    run_.PickedValue.clear();
-    run_.LookupOpen = false;
+PickerModel::Choice DishSearch::choiceAt(int row) const {
+    const QString& chosen = lines().at(row);
+    return {chosen.left(12).trimmed(), chosen.mid(13, 45).trimmed()};
 }
 
 bool DishSearch::toggleMenu() {
-    if (selected < 0 || selected >= rows_.size()) {
+    if (!hasCurrentRow()) {
         return false;
     }
-    DishRow& row = rows_[selected];
+    DishRow& row = rows_[currentRow()];
     if (!run_.dialogs->ask(
             QStringLiteral("Vuoi cambiare lo stato a menu' del piatto evidenziato ") + row.code +
                 QStringLiteral(" - ") + row.description + QStringLiteral(" ?"),
@@ -207,7 +191,7 @@ bool DishSearch::toggleMenu() {
     run_.db->execute(QStringLiteral("UPDATE articoli SET flg_attivoweb = ? WHERE codart = ?"),
                      {!row.onMenu, row.code});
     row.onMenu = !row.onMenu;
-    lines_[selected] = line(row);
+    setLine(currentRow(), line(row));
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/decimal.h"
-#include "frame/dialogs.h"
+#include "shared_windows/picker_model.h"
 
 #include <QList>
 #include <QString>
@@ -46,9 +46,8 @@ private:
 };
 
 // "Ricerca Piatti": picks one dish and switches dishes on and off the menu.
-class DishSearch {
-    RunContext& run_;
-
+// Choosing hands back the code and the description of the current line.
+class DishSearch : public PickerModel {
 public:
     explicit DishSearch(RunContext& run);
 
@@ -71,15 +70,11 @@ public:
 
     void extract();
     static QString heading();
-    const QStringList& lines() const { return lines_; }
+    // The dishes listed, one per line.
     const QList<DishRow>& rows() const { return rows_; }
     QString countText() const;
-    int selected = -1;
 
-    // The chosen dish; also written into PickedValue/PickedDescription.
-    PickResult choose();
-    void cancel();
-    // "Menu On/Off" on the selected dish, after the operator's confirmation.
+    // "Menu On/Off" on the current dish, after the operator's confirmation.
     bool toggleMenu();
 
     // The remembered options, stored when the operator leaves them.
@@ -88,11 +83,14 @@ public:
     void stockDisabledLeft();
     void hideAdditionalLeft();
 
+protected:
+    Choice choiceAt(int row) const override;
+    void listCleared() override { rows_.clear(); }
+
 private:
     QString line(const DishRow& row) const;
 
     QList<DishRow> rows_;
-    QStringList lines_;
 };
 
 // "..:  ZOOM PIATTI A MENU' :..": a read-only grid of the dishes.

@@ -24,25 +24,17 @@ constexpr int kFiscalCodeLength = 11;
 
 } // namespace
 
-AccountSearchScreen::AccountSearchScreen(RunContext& run, int kind, QString initialText)
-    : run_(run), initialText_(std::move(initialText)) {
-    switch (kind) {
-    case 1:
-        kind_ = AccountSearchKind::Suppliers;
-        break;
-    case 2:
-        kind_ = AccountSearchKind::Accounts;
-        break;
-    default:
+AccountSearchScreen::AccountSearchScreen(RunContext& run, AccountSearchKind kind,
+                                         QString initialText)
+    : PickerModel(run), kind_(kind), initialText_(std::move(initialText)) {
+    // Any other number searches the customers.
+    if (kind_ != AccountSearchKind::Suppliers && kind_ != AccountSearchKind::Accounts) {
         kind_ = AccountSearchKind::Customers;
-        break;
     }
 }
 
 bool AccountSearchScreen::open() {
-    run_.LookupOpen = true;
-    run_.PickedValue = QVariant();
-    run_.PickedDescription.clear();
+    openLookup();
     if (run_.parameters.PARintero5 == 7 && !accountMode()) {
         contains = true;
     }
@@ -128,16 +120,16 @@ void AccountSearchScreen::search() {
     QVariantList params;
     const QString sql = statement(params);
     const QList<QSqlRecord> rows = run_.db->selectRows(sql, params);
-    lines_.clear();
-    currentRow_ = -1;
+    setLines({});
     listedByCode_ = searchBy == AccountSearchBy::AccountCode;
+    QStringList lines;
     for (const QSqlRecord& row : rows) {
         const QString code =
             fitText(row.value(Mastro).toString() + row.value(Codice).toString(), kCodeLength);
         const QString name = row.value(RagSoc).toString();
         if (listedByCode_) {
-            lines_ << code + QStringLiteral("     ") + name + QLatin1Char(' ') +
-                          row.value(Denominazione).toString();
+            lines << code + QStringLiteral("     ") + name + QLatin1Char(' ') +
+                         row.value(Denominazione).toString();
             continue;
         }
         if (withoutFiscalCode && row.value(Codfisc).toString().size() >= kFiscalCodeLength) {
@@ -147,44 +139,22 @@ void AccountSearchScreen::search() {
             continue;
         }
         if (accountMode()) {
-            lines_ << fitText(name, 30) + QLatin1Char(' ') + code;
+            lines << fitText(name, 30) + QLatin1Char(' ') + code;
         } else {
-            lines_ << fitText(name, 30) + QLatin1Char(' ') +
-                          fitText(row.value(Denominazione).toString(), 30) + QLatin1Char(' ') +
-                          fitText(row.value(Citta).toString(), 20) + code;
+            lines << fitText(name, 30) + QLatin1Char(' ') +
+                         fitText(row.value(Denominazione).toString(), 30) + QLatin1Char(' ') +
+                         fitText(row.value(Citta).toString(), 20) + code;
         }
     }
-    if (!lines_.isEmpty()) {
-        currentRow_ = 0;
+    setLines(std::move(lines));
+}
+
+PickerModel::Choice AccountSearchScreen::choiceAt(int row) const {
+    const QString& line = lines().at(row);
+    if (listedByCode_) {
+        return {rightTrimmed(line.left(kCodeLength)), rightTrimmed(line.mid(13, 30))};
     }
-}
-
-PickResult AccountSearchScreen::choose() {
-    run_.PickedValue = QVariant();
-    if (currentRow_ >= 0 && currentRow_ < lines_.size()) {
-        const QString& line = lines_.at(currentRow_);
-        if (listedByCode_) {
-            run_.PickedValue = rightTrimmed(line.left(kCodeLength));
-            run_.PickedDescription = rightTrimmed(line.mid(13, 30));
-        } else {
-            run_.PickedValue = rightTrimmed(line.right(kCodeLength));
-            run_.PickedDescription = rightTrimmed(line.left(30));
-        }
-    }
-    close();
-    return {run_.PickedValue.toString(), run_.PickedDescription};
-}
-
-PickResult AccountSearchScreen::cancel() {
-    run_.PickedValue = QString();
-    close();
-    return {};
-}
-
-void AccountSearchScreen::close() {
-    lines_.clear();
-    currentRow_ = -1;
-    run_.LookupOpen = false;
+    return {rightTrimmed(line.right(kCodeLength)), rightTrimmed(line.left(30))};
 }
 
 } // namespace velmora

@@ -47,25 +47,21 @@ QString tableWithIdAndDescription(const QString& name) {
 
 } // namespace
 
-CodeLookupScreen::CodeLookupScreen(RunContext& run, int lookupKind, QString argument,
+CodeLookupScreen::CodeLookupScreen(RunContext& run, LookupKind kind, QString argument,
                                    QString callerTitle)
-    : run_(run), kind_(lookupKind), argument_(std::move(argument)),
+    : PickerModel(run), kind_(kind), argument_(std::move(argument)),
       callerTitle_(std::move(callerTitle)), title_(defaultTitle()) {}
 
-QList<int> CodeLookupScreen::kinds() {
+QList<LookupKind> CodeLookupScreen::kinds() {
+    using enum LookupKind;
     return {VatCodes,        PaymentTerms,         GoodsCategories,  PaymentTypes,
             Operators,       CustomerDestinations, Models,           DepartmentCategories,
             MacroCategories, CategoriesGroup1,     CategoriesGroup2, DishCategories,
             AnyTable};
 }
 
-void CodeLookupScreen::load() {
-    run_.PickedValue = QVariant();
-    run_.PickedDescription.clear();
-    run_.LookupOpen = true;
-}
-
 bool CodeLookupScreen::statementFor(Statement& out) {
+    using enum LookupKind;
     switch (kind_) {
     case VatCodes:
         out = {
@@ -144,69 +140,48 @@ bool CodeLookupScreen::statementFor(Statement& out) {
                {}};
         return true;
     }
-    default:
+    case None:
         break;
     }
-    run_.dialogs->tell(QStringLiteral("Tipo di ricerca non previsto: ") + QString::number(kind_),
+    run_.dialogs->tell(QStringLiteral("Tipo di ricerca non previsto: ") +
+                           QString::number(static_cast<int>(kind_)),
                        QStringLiteral("Attenzione"), MessageIcon::Information);
     return false;
 }
 
 bool CodeLookupScreen::fill() {
+    setLines({});
     rows_.clear();
-    lines_.clear();
-    currentRow_ = -1;
     Statement statement;
     if (!statementFor(statement)) {
         return false;
     }
     title_ = statement.title;
+    QStringList lines;
     for (const QSqlRecord& record : run_.db->selectRows(statement.sql, statement.params)) {
         Row row;
         row.description = record.value(1).toString();
-        if (kind_ == AnyTable) {
+        if (kind_ == LookupKind::AnyTable) {
             row.id = record.value(0).toLongLong();
-            lines_ << row.description + QLatin1Char(' ') +
-                          QStringLiteral("%1").arg(row.id.toLongLong(), 5, 10, QLatin1Char('0'));
+            lines << row.description + QLatin1Char(' ') +
+                         QStringLiteral("%1").arg(row.id.toLongLong(), 5, 10, QLatin1Char('0'));
         } else {
             row.code = record.value(0).toString();
-            lines_ << row.code + QLatin1Char('\t') + row.description;
+            lines << row.code + QLatin1Char('\t') + row.description;
         }
         rows_.append(row);
     }
     // The first line is selected, as in the account search.
-    if (!rows_.isEmpty()) {
-        currentRow_ = 0;
-    }
+    setLines(std::move(lines));
     return true;
 }
 
-PickResult CodeLookupScreen::choose() {
-    run_.PickedValue = QVariant();
-    if (currentRow_ >= 0 && currentRow_ < rows_.size()) {
-        const Row& row = rows_.at(currentRow_);
-        if (kind_ == AnyTable) {
-            run_.PickedValue = row.id;
-        } else {
-            run_.PickedValue = leftTrimmed(row.code);
-            run_.PickedDescription = rightTrimmed(row.description.left(kDescriptionLength));
-        }
+PickerModel::Choice CodeLookupScreen::choiceAt(int row) const {
+    const Row& chosen = rows_.at(row);
+    if (kind_ == LookupKind::AnyTable) {
+        return {chosen.id, QString()};
     }
-    close();
-    return {run_.PickedValue.toString(), run_.PickedDescription};
-}
-
-PickResult CodeLookupScreen::cancel() {
-    run_.PickedValue = QVariant();
-    close();
-    return {};
-}
-
-void CodeLookupScreen::close() {
-    rows_.clear();
-    lines_.clear();
-    currentRow_ = -1;
-    run_.LookupOpen = false;
+    return {leftTrimmed(chosen.code), rightTrimmed(chosen.description.left(kDescriptionLength))};
 }
 
 } // namespace velmora
