@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/decimal.h"
+#include "dishes/article_store.h"
 #include "shared_windows/picker_model.h"
 
 #include <QList>
@@ -11,18 +11,8 @@ namespace velmora {
 
 struct RunContext;
 
-// One dish as the search and the zoom list it.
-struct DishRow {
-    QString code;
-    QString description;
-    QVariant wholePrice; // Null when the dish has none
-    QVariant halfPrice;
-    QString additional; // the note, searched as a second description
-    bool onMenu = false;
-};
-
 // A price as the dish lists show it: the amount format, "0" when there is none.
-QString dishPriceText(const QVariant& price);
+QString dishPriceText(const std::optional<Decimal>& price);
 
 // The category and menu-state filters the dish search and the zoom share.
 class DishFilters {
@@ -36,8 +26,8 @@ public:
     static QStringList menuStates();
     int menuIndex = 0;
 
-    // " AND catmerce = ?" and " AND flg_attivoweb = ?" with their values.
-    QString clauses(QVariantList& params) const;
+    // The category and the menu state chosen.
+    DishFilter filter() const;
 
 private:
     RunContext& run_;

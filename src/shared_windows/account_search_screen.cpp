@@ -1,21 +1,13 @@
 #include "shared_windows/account_search_screen.h"
 
-#include "frame/database.h"
+#include "frame/lookup_store.h"
 #include "frame/run_context.h"
 #include "frame/settings_store.h"
-#include "frame/sql_dialect.h"
 #include "shared_windows/picker_text.h"
-
-#include <QSqlRecord>
 
 namespace velmora {
 
 namespace {
-
-// Every statement reads the same columns, in this order.
-const QString kColumns = QStringLiteral(
-    "SELECT Mastro, Codice, RagSoc, Denominazione, Citta, codfisc, disattivato FROM piacon ");
-enum Column { Mastro, Codice, RagSoc, Denominazione, Citta, Codfisc, Disattivato };
 
 // A typed code longer than this lists the whole master.
 constexpr int kCodeLength = 8;
@@ -71,79 +63,54 @@ QString AccountSearchScreen::master() const {
                                                  : run_.parameters.mastrocli;
 }
 
-QString AccountSearchScreen::statement(QVariantList& params) const {
+QList<AccountRow> AccountSearchScreen::accounts() const {
+    LookupStore store(*run_.db);
     const QString& text = findText;
     // City and tax number are not offered for plain accounts.
     AccountSearchBy by = searchBy;
     if (accountMode() && (by == AccountSearchBy::City || by == AccountSearchBy::TaxNumber)) {
         by = AccountSearchBy::Description;
     }
-    const QString like = QStringLiteral(" LIKE ? ESCAPE '\\'");
     switch (by) {
     case AccountSearchBy::AccountCode:
-        params << SqlDialect::startsWithPattern(text.size() > kCodeLength ? master()
-                                                                          : text.left(kCodeLength));
-        return kColumns + QStringLiteral("WHERE rifconto") + like +
-               QStringLiteral(" ORDER BY Mastro, Codice");
+        return store.accountsByCode(text.size() > kCodeLength ? master() : text.left(kCodeLength));
     case AccountSearchBy::City:
-        params << SqlDialect::startsWithPattern(text) << master();
-        return kColumns + QStringLiteral("WHERE Citta") + like +
-               QStringLiteral(" AND Mastro = ? ORDER BY RagSoc, rifconto");
+        return store.accountsByCity(master(), text);
     case AccountSearchBy::TaxNumber:
-        params << SqlDialect::startsWithPattern(text) << SqlDialect::startsWithPattern(text)
-               << master();
-        return kColumns + QStringLiteral("WHERE (partitaIva") + like +
-               QStringLiteral(" OR codfisc") + like +
-               QStringLiteral(") AND Mastro = ? ORDER BY RagSoc, rifconto");
+        return store.accountsByTaxNumber(master(), text);
     case AccountSearchBy::Description:
         break;
     }
-    const QString pattern =
-        contains ? SqlDialect::containsPattern(text) : SqlDialect::startsWithPattern(text);
     if (accountMode()) {
-        params << pattern << run_.parameters.mastrocli << run_.parameters.mastrofor;
-        return kColumns + QStringLiteral("WHERE RagSoc") + like +
-               QStringLiteral(" AND Mastro <> ? AND Mastro <> ? ORDER BY RagSoc, rifconto");
+        return store.ledgerAccountsByName(run_.parameters.mastrocli, run_.parameters.mastrofor,
+                                          text, contains);
     }
-    if (contains) {
-        params << pattern << pattern << master();
-        return kColumns + QStringLiteral("WHERE (RagSoc") + like +
-               QStringLiteral(" OR Denominazione") + like +
-               QStringLiteral(") AND Mastro = ? ORDER BY RagSoc, rifconto");
-    }
-    params << pattern << master();
-    return kColumns + QStringLiteral("WHERE RagSoc") + like +
-           QStringLiteral(" AND Mastro = ? ORDER BY RagSoc, rifconto");
+    return store.accountsByName(master(), text, contains);
 }
 
 void AccountSearchScreen::search() {
-    QVariantList params;
-    const QString sql = statement(params);
-    const QList<QSqlRecord> rows = run_.db->selectRows(sql, params);
+    const QList<AccountRow> rows = accounts();
     setLines({});
     listedByCode_ = searchBy == AccountSearchBy::AccountCode;
     QStringList lines;
-    for (const QSqlRecord& row : rows) {
-        const QString code =
-            fitText(row.value(Mastro).toString() + row.value(Codice).toString(), kCodeLength);
-        const QString name = row.value(RagSoc).toString();
+    for (const AccountRow& row : rows) {
+        const QString code = fitText(row.mastro + row.codice, kCodeLength);
         if (listedByCode_) {
-            lines << code + QStringLiteral("     ") + name + QLatin1Char(' ') +
-                         row.value(Denominazione).toString();
+            lines << code + QStringLiteral("     ") + row.ragSoc + QLatin1Char(' ') +
+                         row.denominazione;
             continue;
         }
-        if (withoutFiscalCode && row.value(Codfisc).toString().size() >= kFiscalCodeLength) {
+        if (withoutFiscalCode && row.codfisc.size() >= kFiscalCodeLength) {
             continue;
         }
-        if (row.value(Disattivato).toBool() && !showDeactivated) {
+        if (row.disattivato && !showDeactivated) {
             continue;
         }
         if (accountMode()) {
-            lines << fitText(name, 30) + QLatin1Char(' ') + code;
+            lines << fitText(row.ragSoc, 30) + QLatin1Char(' ') + code;
         } else {
-            lines << fitText(name, 30) + QLatin1Char(' ') +
-                         fitText(row.value(Denominazione).toString(), 30) + QLatin1Char(' ') +
-                         fitText(row.value(Citta).toString(), 20) + code;
+            lines << fitText(row.ragSoc, 30) + QLatin1Char(' ') + fitText(row.denominazione, 30) +
+                         QLatin1Char(' ') + fitText(row.citta, 20) + code;
         }
     }
     setLines(std::move(lines));

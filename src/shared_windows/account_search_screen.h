@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/lookup_store.h"
 #include "shared_windows/picker_model.h"
 
 #include <QString>
@@ -50,7 +51,8 @@ protected:
     Choice choiceAt(int row) const override;
 
 private:
-    QString statement(QVariantList& params) const;
+    // The accounts of the search as the operator set it.
+    QList<AccountRow> accounts() const;
 
     AccountSearchKind kind_;
     QString initialText_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/lookup_store.h"
 #include "shared_windows/picker_model.h"
 
 #include <QList>
@@ -41,23 +42,14 @@ protected:
     void listCleared() override { rows_.clear(); }
 
 private:
-    struct Row {
-        QString code;
-        QString description;
-        QVariant id;
-    };
-    struct Statement {
-        QString title;
-        QString sql;
-        QVariantList params;
-    };
-    bool statementFor(Statement& out);
+    // The window's title for a kind; "" for a kind it does not know.
+    QString titleOf(LookupKind kind) const;
 
     LookupKind kind_;
     QString argument_;
     QString callerTitle_;
     QString title_;
-    QList<Row> rows_;
+    QList<CodeRow> rows_;
 };
 
 } // namespace velmora
