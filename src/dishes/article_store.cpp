@@ -143,3 +143,99 @@ std::optional<ArticleValues> lookup(Database& db, const QString& code) {
 }
 
 } // namespace velmora::articles
+
+// ---- The dish search and the dish zoom ----
+
+namespace velmora::articles {
+
+namespace {
+
+const QString kDishColumns = QStringLiteral(
+    "SELECT codart, desart, prezzo1, prezzo2, marca, codultf, note, flg_attivoweb FROM articoli ");
+const QString kLike = QStringLiteral(" LIKE ? ESCAPE '\\'");
+
+std::optional<Decimal> price(const QVariant& value) {
+    if (value.isNull()) {
+        return std::nullopt;
+    }
+    return Decimal::fromVariant(value);
+}
+
+QList<DishRow> dishRows(Database& db, const QString& sql, const QVariantList& params) {
+    QList<DishRow> out;
+    for (const QSqlRecord& r : db.selectRows(sql, params)) {
+        DishRow row;
+        row.code = r.value(QStringLiteral("codart")).toString();
+        row.description = r.value(QStringLiteral("desart")).toString();
+        row.wholePrice = price(r.value(QStringLiteral("prezzo1")));
+        row.halfPrice = price(r.value(QStringLiteral("prezzo2")));
+        row.additional = r.value(QStringLiteral("note")).toString();
+        row.onMenu = r.value(QStringLiteral("flg_attivoweb")).toBool();
+        out.append(row);
+    }
+    return out;
+}
+
+QString filterClauses(const DishFilter& filter, QVariantList& params) {
+    QString sql;
+    if (!filter.category.isEmpty()) {
+        sql += QStringLiteral(" AND catmerce = ?");
+        params << filter.category;
+    }
+    if (filter.menu != DishMenuState::Any) {
+        sql += QStringLiteral(" AND flg_attivoweb = ?");
+        params << (filter.menu == DishMenuState::OnMenu);
+    }
+    return sql;
+}
+
+} // namespace
+
+QList<DishCategory> describedDishCategories(Database& db) {
+    QList<DishCategory> out;
+    for (const QSqlRecord& row :
+         db.selectRows(QStringLiteral("SELECT codice, descrizione FROM risto_categ WHERE "
+                                      "descrizione > '' ORDER BY codice"))) {
+        out.append({row.value(0).toString(), row.value(1).toString()});
+    }
+    return out;
+}
+
+QList<DishRow> searchDishes(Database& db, const DishQuery& query) {
+    const QString pattern = query.contains ? SqlDialect::containsPattern(query.text)
+                                           : SqlDialect::startsWithPattern(query.text);
+    QVariantList params;
+    QString sql = kDishColumns + QStringLiteral("WHERE tipoart > 0 AND ");
+    if (query.byDescription) {
+        sql += QStringLiteral("(desart") + kLike + QStringLiteral(" OR note") + kLike +
+               QLatin1Char(')');
+        params << pattern << pattern;
+    } else {
+        sql += QStringLiteral("codart") + kLike;
+        params << pattern;
+    }
+    sql += filterClauses(query.filter, params);
+    sql += query.byDescription ? QStringLiteral(" ORDER BY desart")
+                               : QStringLiteral(" ORDER BY codart");
+    sql += QStringLiteral(" LIMIT ") + QString::number(qMax(query.limit, 1));
+    return dishRows(db, sql, params);
+}
+
+QList<DishRow> zoomDishes(Database& db, const QString& text, const DishFilter& filter) {
+    QVariantList params;
+    QString sql = kDishColumns + QStringLiteral("WHERE tipoart > 0 AND codart >= '0'");
+    sql += filterClauses(filter, params);
+    if (!text.isEmpty()) {
+        sql += QStringLiteral(" AND desart") + kLike;
+        params << SqlDialect::containsPattern(text);
+    }
+    sql += QStringLiteral(" ORDER BY desart");
+    return dishRows(db, sql, params);
+}
+
+void setOnMenu(Database& db, const QString& code, bool onMenu) {
+    db.execute(QStringLiteral("UPDATE articoli SET flg_attivoweb = ? WHERE codart = ?"),
+               {onMenu, code});
+}
+
+} // namespace velmora::articles

@@ -63,3 +63,60 @@ std::optional<ArticleValues> lookup(Database& db, const QString& code);
 
 } // namespace articles
 } // namespace velmora
+
+// ---- The dish search and the dish zoom ----
+
+#include <QList>
+
+namespace velmora {
+
+// One dish as the search and the zoom list it.
+struct DishRow {
+    QString code;
+    QString description;
+    std::optional<Decimal> wholePrice; // none when the dish has no price
+    std::optional<Decimal> halfPrice;
+    QString additional; // the note, searched as a second description
+    bool onMenu = false;
+};
+
+enum class DishMenuState { Any, OnMenu, OffMenu };
+
+// The category and menu-state filters the dish search and the zoom share.
+struct DishFilter {
+    QString category; // empty: every category
+    DishMenuState menu = DishMenuState::Any;
+};
+
+// What the dish search extracts.
+struct DishQuery {
+    QString text;
+    bool byDescription = false; // else by code
+    bool contains = false;      // the text anywhere, else at the start
+    int limit = 100;
+    DishFilter filter;
+};
+
+struct DishCategory {
+    QString code;
+    QString description;
+};
+
+namespace articles {
+
+// The dish categories that have a description, by code.
+QList<DishCategory> describedDishCategories(Database& db);
+
+// Dishes (articles whose type is above 0) by code or by description and
+// note, at most query.limit of them, in the order of the column searched.
+QList<DishRow> searchDishes(Database& db, const DishQuery& query);
+
+// Every dish with a code from "0" on whose description contains the text
+// (any when empty), by description.
+QList<DishRow> zoomDishes(Database& db, const QString& text, const DishFilter& filter);
+
+// Puts a dish on the menu or takes it off.
+void setOnMenu(Database& db, const QString& code, bool onMenu);
+
+} // namespace articles
+} // namespace velmora

@@ -1,11 +1,9 @@
 #include "dishes/dish_search.h"
 
-#include "frame/database.h"
 #include "frame/input_rules.h"
 #include "frame/paths.h"
 #include "frame/run_context.h"
 #include "frame/settings_store.h"
-#include "frame/sql_dialect.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,17 +21,6 @@ QString fitted(const QString& text, int width) {
     return text.left(width).leftJustified(width);
 }
 
-DishRow rowFrom(const QSqlRecord& r) {
-    DishRow row;
-    row.code = r.value(QStringLiteral("codart")).toString();
-    row.description = r.value(QStringLiteral("desart")).toString();
-    row.wholePrice = r.value(QStringLiteral("prezzo1"));
-    row.halfPrice = r.value(QStringLiteral("prezzo2"));
-    row.additional = r.value(QStringLiteral("note")).toString();
-    row.onMenu = r.value(QStringLiteral("flg_attivoweb")).toBool();
-    return row;
-}
-
 void writeMarker(const QString& name, bool present, const QByteArray& content) {
     const QString path = paths::markerFile(name);
     if (present) {
@@ -47,24 +34,19 @@ void writeMarker(const QString& name, bool present, const QByteArray& content) {
     }
 }
 
-const char* const kColumns =
-    "SELECT codart, desart, prezzo1, prezzo2, marca, codultf, note, flg_attivoweb FROM articoli ";
-
 } // namespace
 
-QString dishPriceText(const QVariant& price) {
-    return price.isNull() ? QStringLiteral("0") : input::formatAmount(Decimal::fromVariant(price));
+QString dishPriceText(const std::optional<Decimal>& price) {
+    return price ? input::formatAmount(*price) : QStringLiteral("0");
 }
 
 void DishFilters::loadCategories() {
     categoryLines_ = {kAll};
     categoryCodes_ = {QString()};
-    for (const QSqlRecord& row :
-         run_.db->selectRows(QStringLiteral("SELECT codice, descrizione FROM risto_categ WHERE "
-                                            "descrizione > '' ORDER BY codice"))) {
-        const QString code = row.value(0).toString();
-        categoryLines_ << fitted(row.value(1).toString(), 40) + QLatin1Char(' ') + fitted(code, 6);
-        categoryCodes_ << code;
+    for (const DishCategory& category : articles::describedDishCategories(*run_.db)) {
+        categoryLines_ << fitted(category.description, 40) + QLatin1Char(' ') +
+                              fitted(category.code, 6);
+        categoryCodes_ << category.code;
     }
     categoryIndex = 0;
 }
@@ -74,27 +56,23 @@ QStringList DishFilters::menuStates() {
             QStringLiteral("Non attivi a menù")};
 }
 
-QString DishFilters::clauses(QVariantList& params) const {
-    QString sql;
+DishFilter DishFilters::filter() const {
+    DishFilter out;
     if (categoryIndex > 0 && categoryIndex < categoryCodes_.size()) {
-        sql += QStringLiteral(" AND catmerce = ?");
-        params << categoryCodes_[categoryIndex];
+        out.category = categoryCodes_[categoryIndex];
     }
-    if (menuIndex == 1 || menuIndex == 2) {
-        sql += QStringLiteral(" AND flg_attivoweb = ?");
-        params << (menuIndex == 1);
+    if (menuIndex == 1) {
+        out.menu = DishMenuState::OnMenu;
+    } else if (menuIndex == 2) {
+        out.menu = DishMenuState::OffMenu;
     }
-    return sql;
+    return out;
 }
 
-DishSearch::DishSearch(RunContext& run) : run_(run), filters(run) {}
+DishSearch::DishSearch(RunContext& run) : PickerModel(run), filters(run) {}
 
 bool DishSearch::open(const QString& initialText) {
-    run_.PickedValue.clear();
-    run_.LookupOpen = true;
-    rows_.clear();
-    lines_.clear();
-    selected = -1;
+    openLookup();
     text = initialText;
     byDescription = false;
     contains = false;
@@ -128,31 +106,23 @@ void DishSearch::extract() {
     if (maximum.trimmed().isEmpty()) {
         maximum = QStringLiteral("100");
     }
-    int limit = maximum.trimmed().toInt();
-    if (limit <= 0) {
-        limit = 100;
+    DishQuery query;
+    query.text = text;
+    query.byDescription = byDescription;
+    query.contains = contains;
+    query.limit = maximum.trimmed().toInt();
+    if (query.limit <= 0) {
+        query.limit = 100;
     }
-    const QString pattern =
-        contains ? SqlDialect::containsPattern(text) : SqlDialect::startsWithPattern(text);
-    QVariantList params;
-    QString sql = QLatin1String(kColumns) + QStringLiteral("WHERE tipoart > 0 AND ");
-    if (byDescription) {
-        sql += QStringLiteral("(desart LIKE ? ESCAPE '\\' OR note LIKE ? ESCAPE '\\')");
-        params << pattern << pattern;
-    } else {
-        sql += QStringLiteral("codart LIKE ? ESCAPE '\\'");
-        params << pattern;
-    }
-    sql += filters.clauses(params);
-    sql += byDescription ? QStringLiteral(" ORDER BY desart") : QStringLiteral(" ORDER BY codart");
-    sql += QStringLiteral(" LIMIT ") + QString::number(limit);
+    query.filter = filters.filter();
     rows_.clear();
-    lines_.clear();
-    for (const QSqlRecord& r : run_.db->selectRows(sql, params)) {
-        rows_.append(rowFrom(r));
-        lines_ << line(rows_.last());
+    setLines({});
+    rows_ = articles::searchDishes(*run_.db, query);
+    QStringList lines;
+    for (const DishRow& row : rows_) {
+        lines << line(row);
     }
-    selected = rows_.isEmpty() ? -1 : 0;
+    setLines(std::move(lines));
 }
 
 QString DishSearch::heading() {
@@ -175,39 +145,25 @@ QString DishSearch::countText() const {
     return QStringLiteral("Articoli estratti: ") + QString::number(rows_.size());
 }
 
-PickResult DishSearch::choose() {
-    PickResult result;
-    if (selected >= 0 && selected < rows_.size()) {
-        const QString& chosen = lines_[selected];
-        result.value = chosen.left(12).trimmed();
-        result.description = chosen.mid(13, 45).trimmed();
-    }
-    run_.PickedValue = result.value;
-    run_.PickedDescription = result.description;
-    run_.LookupOpen = false;
-    return result;
-}
-
-void DishSearch::cancel() {
-    run_.PickedValue.clear();
-    run_.LookupOpen = false;
+PickerModel::Choice DishSearch::choiceAt(int row) const {
+    const QString& chosen = lines().at(row);
+    return {chosen.left(12).trimmed(), chosen.mid(13, 45).trimmed()};
 }
 
 bool DishSearch::toggleMenu() {
-    if (selected < 0 || selected >= rows_.size()) {
+    if (!hasCurrentRow()) {
         return false;
     }
-    DishRow& row = rows_[selected];
+    DishRow& row = rows_[currentRow()];
     if (!run_.dialogs->ask(
             QStringLiteral("Vuoi cambiare lo stato a menu' del piatto evidenziato ") + row.code +
                 QStringLiteral(" - ") + row.description + QStringLiteral(" ?"),
             QStringLiteral("Conferma!"), false)) {
         return false;
     }
-    run_.db->execute(QStringLiteral("UPDATE articoli SET flg_attivoweb = ? WHERE codart = ?"),
-                     {!row.onMenu, row.code});
+    articles::setOnMenu(*run_.db, row.code, !row.onMenu);
     row.onMenu = !row.onMenu;
-    lines_[selected] = line(row);
+    setLine(currentRow(), line(row));
     return true;
 }
 
@@ -236,21 +192,9 @@ void DishSearch::hideAdditionalLeft() {
 }
 
 QList<DishRow> DishZoom::rows() const {
-    QVariantList params;
-    QString sql = QLatin1String(kColumns) + QStringLiteral("WHERE tipoart > 0 AND codart >= '0'");
-    sql += filters.clauses(params);
     QString typed = text;
     typed.remove(QLatin1Char('\''));
-    if (!typed.isEmpty()) {
-        sql += QStringLiteral(" AND desart LIKE ? ESCAPE '\\'");
-        params << SqlDialect::containsPattern(typed);
-    }
-    sql += QStringLiteral(" ORDER BY desart");
-    QList<DishRow> out;
-    for (const QSqlRecord& r : run_.db->selectRows(sql, params)) {
-        out.append(rowFrom(r));
-    }
-    return out;
+    return articles::zoomDishes(*run_.db, typed, filters.filter());
 }
 
 } // namespace velmora

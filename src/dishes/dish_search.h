@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/decimal.h"
-#include "frame/dialogs.h"
+#include "dishes/article_store.h"
+#include "shared_windows/picker_model.h"
 
 #include <QList>
 #include <QString>
@@ -11,18 +11,8 @@ namespace velmora {
 
 struct RunContext;
 
-// One dish as the search and the zoom list it.
-struct DishRow {
-    QString code;
-    QString description;
-    QVariant wholePrice; // Null when the dish has none
-    QVariant halfPrice;
-    QString additional; // the note, searched as a second description
-    bool onMenu = false;
-};
-
 // A price as the dish lists show it: the amount format, "0" when there is none.
-QString dishPriceText(const QVariant& price);
+QString dishPriceText(const std::optional<Decimal>& price);
 
 // The category and menu-state filters the dish search and the zoom share.
 class DishFilters {
@@ -36,8 +26,8 @@ public:
     static QStringList menuStates();
     int menuIndex = 0;
 
-    // " AND catmerce = ?" and " AND flg_attivoweb = ?" with their values.
-    QString clauses(QVariantList& params) const;
+    // The category and the menu state chosen.
+    DishFilter filter() const;
 
 private:
     RunContext& run_;
@@ -46,9 +36,8 @@ private:
 };
 
 // "Ricerca Piatti": picks one dish and switches dishes on and off the menu.
-class DishSearch {
-    RunContext& run_;
-
+// Choosing hands back the code and the description of the current line.
+class DishSearch : public PickerModel {
 public:
     explicit DishSearch(RunContext& run);
 
@@ -71,15 +60,11 @@ public:
 
     void extract();
     static QString heading();
-    const QStringList& lines() const { return lines_; }
+    // The dishes listed, one per line.
     const QList<DishRow>& rows() const { return rows_; }
     QString countText() const;
-    int selected = -1;
 
-    // The chosen dish; also written into PickedValue/PickedDescription.
-    PickResult choose();
-    void cancel();
-    // "Menu On/Off" on the selected dish, after the operator's confirmation.
+    // "Menu On/Off" on the current dish, after the operator's confirmation.
     bool toggleMenu();
 
     // The remembered options, stored when the operator leaves them.
@@ -88,11 +73,14 @@ public:
     void stockDisabledLeft();
     void hideAdditionalLeft();
 
+protected:
+    Choice choiceAt(int row) const override;
+    void listCleared() override { rows_.clear(); }
+
 private:
     QString line(const DishRow& row) const;
 
     QList<DishRow> rows_;
-    QStringList lines_;
 };
 
 // "..:  ZOOM PIATTI A MENU' :..": a read-only grid of the dishes.

@@ -1,18 +1,25 @@
 #include "documents/document_report.h"
 
-#include "frame/database.h"
+#include "documents/document_store.h"
 #include "frame/dialogs.h"
 #include "frame/paths.h"
 #include "frame/run_context.h"
 
 namespace velmora::document_report {
 
+namespace {
+
+QString layoutOf(const std::optional<DocumentTypePrinting>& printing, bool secondary) {
+    if (!printing) {
+        return {};
+    }
+    return (secondary ? printing->secondaryLayout : printing->layout).trimmed();
+}
+
+} // namespace
+
 QString layoutName(Database& db, const QString& type, bool secondary) {
-    return db
-        .selectValue(secondary ? QStringLiteral("SELECT FINCato2 FROM Tipodoc WHERE codice = ?")
-                               : QStringLiteral("SELECT Nomereport FROM Tipodoc WHERE codice = ?"),
-                     {type})
-        .trimmed();
+    return layoutOf(documents::typePrinting(db, type), secondary);
 }
 
 ReportRequest request(const RunContext& run, const QString& layout, const QString& rifdoc) {
@@ -30,16 +37,15 @@ bool print(RunContext& run, const QString& rifdoc, bool secondary, ReportViewer*
         return false;
     }
     const QString type = rifdoc.mid(4, 2);
-    const QString layout = layoutName(*run.db, type, secondary);
+    const std::optional<DocumentTypePrinting> printing = documents::typePrinting(*run.db, type);
+    const QString layout = layoutOf(printing, secondary);
     if (layout.isEmpty()) {
         run.dialogs->tell(QStringLiteral("Nome report inconsistente "),
                           QStringLiteral("Attenzione!"), MessageIcon::Information);
         return false;
     }
     ReportRequest r = request(run, layout, rifdoc);
-    const QString direct = run.db->selectValue(
-        QStringLiteral("SELECT StampaDiretta FROM Tipodoc WHERE codice = ?"), {type});
-    if (direct == QLatin1String("True") || direct == QLatin1String("1")) {
+    if (printing->direct) {
         r.destination = ReportDestination::Printer;
     }
     return report::run(r, *run.dialogs, viewer).done;

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "frame/change_log_store.h"
+
 #include <QString>
 
 namespace velmora {
 
 struct RunContext;
 
-// Records a change for the suite's synchronisation, only where the
-// installation asks for it ("variazioni.ini" in InstallDir) and the database
-// has the `Variazioni` table.
+// recordChange on the run's database and InstallDir; nothing without a database.
 void recordChange(RunContext& run, const QString& table, const QString& key, const QString& mode);
 
 } // namespace velmora

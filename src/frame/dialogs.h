@@ -1,9 +1,12 @@
 #pragma once
 
+#include "frame/lookup_kinds.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <optional>
+#include <utility>
 
 namespace velmora {
 
@@ -16,11 +19,37 @@ enum class PickerKind {
     DishSearch,    // a dish
 };
 
+// What a screen asks the dialogs port to pick.
 struct PickRequest {
+    PickRequest() = default;
+    // A picker by its kind: the code lookup of a table (argument and title for
+    // the kinds that take them), or the dish search from a starting text.
+    PickRequest(PickerKind picker, LookupKind lookup, QString lookupArgument = {},
+                QString callerTitle = {})
+        : kind(picker), lookupKind(lookup), argument(std::move(lookupArgument)),
+          title(std::move(callerTitle)) {}
+    PickRequest(PickerKind picker, QString startText)
+        : kind(picker), argument(std::move(startText)) {}
+    // The account search over one kind of accounts, from a starting text.
+    PickRequest(AccountSearchKind accounts, QString startText = {})
+        : kind(PickerKind::AccountSearch), accountKind(accounts), argument(std::move(startText)) {}
+    // Kinds given by number, as the maintenance screens still do: a code lookup
+    // kind, or the account search's kind of accounts.
+    PickRequest(PickerKind picker, int number, QString lookupArgument = {},
+                QString callerTitle = {})
+        : kind(picker), argument(std::move(lookupArgument)), title(std::move(callerTitle)) {
+        if (picker == PickerKind::AccountSearch) {
+            accountKind = static_cast<AccountSearchKind>(number);
+        } else {
+            lookupKind = static_cast<LookupKind>(number);
+        }
+    }
+
     PickerKind kind = PickerKind::CodeLookup;
-    int lookupKind = 0; // code lookup kind, or account search kind (0, 1, 2)
-    QString argument;   // the code lookup's argument, or the initial search text
-    QString title;      // the caller's title, where the kind takes one
+    LookupKind lookupKind = LookupKind::None;                     // the code lookup's table
+    AccountSearchKind accountKind = AccountSearchKind::Customers; // the account search's accounts
+    QString argument; // the code lookup's argument, or the initial search text
+    QString title;    // the caller's title, where the kind takes one
 };
 
 // What a picker hands back; an empty value means nothing was chosen.

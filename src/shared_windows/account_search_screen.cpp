@@ -1,21 +1,13 @@
 #include "shared_windows/account_search_screen.h"
 
-#include "frame/database.h"
+#include "frame/lookup_store.h"
 #include "frame/run_context.h"
 #include "frame/settings_store.h"
-#include "frame/sql_dialect.h"
 #include "shared_windows/picker_text.h"
-
-#include <QSqlRecord>
 
 namespace velmora {
 
 namespace {
-
-// Every statement reads the same columns, in this order.
-const QString kColumns = QStringLiteral(
-    "SELECT Mastro, Codice, RagSoc, Denominazione, Citta, codfisc, disattivato FROM piacon ");
-enum Column { Mastro, Codice, RagSoc, Denominazione, Citta, Codfisc, Disattivato };
 
 // A typed code longer than this lists the whole master.
 constexpr int kCodeLength = 8;
@@ -24,25 +16,17 @@ constexpr int kFiscalCodeLength = 11;
 
 } // namespace
 
-AccountSearchScreen::AccountSearchScreen(RunContext& run, int kind, QString initialText)
-    : run_(run), initialText_(std::move(initialText)) {
-    switch (kind) {
-    case 1:
-        kind_ = AccountSearchKind::Suppliers;
-        break;
-    case 2:
-        kind_ = AccountSearchKind::Accounts;
-        break;
-    default:
+AccountSearchScreen::AccountSearchScreen(RunContext& run, AccountSearchKind kind,
+                                         QString initialText)
+    : PickerModel(run), kind_(kind), initialText_(std::move(initialText)) {
+    // Any other number searches the customers.
+    if (kind_ != AccountSearchKind::Suppliers && kind_ != AccountSearchKind::Accounts) {
         kind_ = AccountSearchKind::Customers;
-        break;
     }
 }
 
 bool AccountSearchScreen::open() {
-    run_.LookupOpen = true;
-    run_.PickedValue = QVariant();
-    run_.PickedDescription.clear();
+    openLookup();
     if (run_.parameters.PARintero5 == 7 && !accountMode()) {
         contains = true;
     }
@@ -79,112 +63,65 @@ QString AccountSearchScreen::master() const {
                                                  : run_.parameters.mastrocli;
 }
 
-QString AccountSearchScreen::statement(QVariantList& params) const {
+QList<AccountRow> AccountSearchScreen::accounts() const {
+    LookupStore store(*run_.db);
     const QString& text = findText;
     // City and tax number are not offered for plain accounts.
     AccountSearchBy by = searchBy;
     if (accountMode() && (by == AccountSearchBy::City || by == AccountSearchBy::TaxNumber)) {
         by = AccountSearchBy::Description;
     }
-    const QString like = QStringLiteral(" LIKE ? ESCAPE '\\'");
     switch (by) {
     case AccountSearchBy::AccountCode:
-        params << SqlDialect::startsWithPattern(text.size() > kCodeLength ? master()
-                                                                          : text.left(kCodeLength));
-        return kColumns + QStringLiteral("WHERE rifconto") + like +
-               QStringLiteral(" ORDER BY Mastro, Codice");
+        return store.accountsByCode(text.size() > kCodeLength ? master() : text.left(kCodeLength));
     case AccountSearchBy::City:
-        params << SqlDialect::startsWithPattern(text) << master();
-        return kColumns + QStringLiteral("WHERE Citta") + like +
-               QStringLiteral(" AND Mastro = ? ORDER BY RagSoc, rifconto");
+        return store.accountsByCity(master(), text);
     case AccountSearchBy::TaxNumber:
-        params << SqlDialect::startsWithPattern(text) << SqlDialect::startsWithPattern(text)
-               << master();
-        return kColumns + QStringLiteral("WHERE (partitaIva") + like +
-               QStringLiteral(" OR codfisc") + like +
-               QStringLiteral(") AND Mastro = ? ORDER BY RagSoc, rifconto");
+        return store.accountsByTaxNumber(master(), text);
     case AccountSearchBy::Description:
         break;
     }
-    const QString pattern =
-        contains ? SqlDialect::containsPattern(text) : SqlDialect::startsWithPattern(text);
     if (accountMode()) {
-        params << pattern << run_.parameters.mastrocli << run_.parameters.mastrofor;
-        return kColumns + QStringLiteral("WHERE RagSoc") + like +
-               QStringLiteral(" AND Mastro <> ? AND Mastro <> ? ORDER BY RagSoc, rifconto");
+        return store.ledgerAccountsByName(run_.parameters.mastrocli, run_.parameters.mastrofor,
+                                          text, contains);
     }
-    if (contains) {
-        params << pattern << pattern << master();
-        return kColumns + QStringLiteral("WHERE (RagSoc") + like +
-               QStringLiteral(" OR Denominazione") + like +
-               QStringLiteral(") AND Mastro = ? ORDER BY RagSoc, rifconto");
-    }
-    params << pattern << master();
-    return kColumns + QStringLiteral("WHERE RagSoc") + like +
-           QStringLiteral(" AND Mastro = ? ORDER BY RagSoc, rifconto");
+    return store.accountsByName(master(), text, contains);
 }
 
 void AccountSearchScreen::search() {
-    QVariantList params;
-    const QString sql = statement(params);
-    const QList<QSqlRecord> rows = run_.db->selectRows(sql, params);
-    lines_.clear();
-    currentRow_ = -1;
+    const QList<AccountRow> rows = accounts();
+    setLines({});
     listedByCode_ = searchBy == AccountSearchBy::AccountCode;
-    for (const QSqlRecord& row : rows) {
-        const QString code =
-            fitText(row.value(Mastro).toString() + row.value(Codice).toString(), kCodeLength);
-        const QString name = row.value(RagSoc).toString();
+    QStringList lines;
+    for (const AccountRow& row : rows) {
+        const QString code = fitText(row.mastro + row.codice, kCodeLength);
         if (listedByCode_) {
-            lines_ << code + QStringLiteral("     ") + name + QLatin1Char(' ') +
-                          row.value(Denominazione).toString();
+            lines << code + QStringLiteral("     ") + row.ragSoc + QLatin1Char(' ') +
+                         row.denominazione;
             continue;
         }
-        if (withoutFiscalCode && row.value(Codfisc).toString().size() >= kFiscalCodeLength) {
+        if (withoutFiscalCode && row.codfisc.size() >= kFiscalCodeLength) {
             continue;
         }
-        if (row.value(Disattivato).toBool() && !showDeactivated) {
+        if (row.disattivato && !showDeactivated) {
             continue;
         }
         if (accountMode()) {
-            lines_ << fitText(name, 30) + QLatin1Char(' ') + code;
+            lines << fitText(row.ragSoc, 30) + QLatin1Char(' ') + code;
         } else {
-            lines_ << fitText(name, 30) + QLatin1Char(' ') +
-                          fitText(row.value(Denominazione).toString(), 30) + QLatin1Char(' ') +
-                          fitText(row.value(Citta).toString(), 20) + code;
+            lines << fitText(row.ragSoc, 30) + QLatin1Char(' ') + fitText(row.denominazione, 30) +
+                         QLatin1Char(' ') + fitText(row.citta, 20) + code;
         }
     }
-    if (!lines_.isEmpty()) {
-        currentRow_ = 0;
+    setLines(std::move(lines));
+}
+
+PickerModel::Choice AccountSearchScreen::choiceAt(int row) const {
+    const QString& line = lines().at(row);
+    if (listedByCode_) {
+        return {rightTrimmed(line.left(kCodeLength)), rightTrimmed(line.mid(13, 30))};
     }
-}
-
-PickResult AccountSearchScreen::choose() {
-    run_.PickedValue = QVariant();
-    if (currentRow_ >= 0 && currentRow_ < lines_.size()) {
-        const QString& line = lines_.at(currentRow_);
-        if (listedByCode_) {
-            run_.PickedValue = rightTrimmed(line.left(kCodeLength));
-            run_.PickedDescription = rightTrimmed(line.mid(13, 30));
-        } else {
-            run_.PickedValue = rightTrimmed(line.right(kCodeLength));
-            run_.PickedDescription = rightTrimmed(line.left(30));
-        }
-    }
-    close();
-    return {run_.PickedValue.toString(), run_.PickedDescription};
-}
-
-PickResult AccountSearchScreen::cancel() {
-    run_.PickedValue = QString();
-    close();
-    return {};
-}
-
-void AccountSearchScreen::close() {
-    lines_.clear();
-    currentRow_ = -1;
-    run_.LookupOpen = false;
+    return {rightTrimmed(line.right(kCodeLength)), rightTrimmed(line.left(30))};
 }
 
 } // namespace velmora

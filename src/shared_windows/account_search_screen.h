@@ -1,6 +1,7 @@
 #pragma once
 
-#include "frame/dialogs.h"
+#include "frame/lookup_store.h"
+#include "shared_windows/picker_model.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,20 +11,15 @@ namespace velmora {
 
 struct RunContext;
 
-// Which accounts the search lists: the customers' master, the suppliers'
-// master, or every other ledger account.
-enum class AccountSearchKind { Customers = 0, Suppliers = 1, Accounts = 2 };
-
 // The column the typed text is looked for in.
 enum class AccountSearchBy { Description, AccountCode, City, TaxNumber };
 
 // The account search window: turns a fragment of a name, city, code or tax
-// number into an 8-character account code of `piacon`. The choice goes back
-// through PickedValue and PickedDescription; LookupOpen is set while it is up.
-class AccountSearchScreen {
+// number into an 8-character account code of `piacon`.
+class AccountSearchScreen : public PickerModel {
 public:
-    // kind is the caller's search kind (0, 1, 2); initialText the text to start from.
-    AccountSearchScreen(RunContext& run, int kind, QString initialText);
+    // initialText: the text to start from.
+    AccountSearchScreen(RunContext& run, AccountSearchKind kind, QString initialText);
 
     // Opening: sets LookupOpen, clears PickedValue, ticks the contains option
     // where the installation asks for it and puts the initial text in the
@@ -49,26 +45,18 @@ public:
 
     // Runs the search and fills the list; the first line is selected.
     void search();
-    const QStringList& lines() const { return lines_; }
-    int currentRow() const { return currentRow_; }
-    void setCurrentRow(int row) { currentRow_ = row; }
 
-    // "&Ok [F12]", Enter, F12 or a double click: hands the selected line back
-    // (an empty value when none is selected) and closes.
-    PickResult choose();
-    // "&Annulla [ESC]": nothing chosen.
-    PickResult cancel();
+protected:
+    // The code and the name, read back from the line by its layout.
+    Choice choiceAt(int row) const override;
 
 private:
-    QString statement(QVariantList& params) const;
-    void close();
+    // The accounts of the search as the operator set it.
+    QList<AccountRow> accounts() const;
 
-    RunContext& run_;
     AccountSearchKind kind_;
     QString initialText_;
-    QStringList lines_;
     bool listedByCode_ = false; // the layout of the lines in the list
-    int currentRow_ = -1;
 };
 
 } // namespace velmora

@@ -60,7 +60,7 @@ protected:
                 dialog->reject();
             }
         });
-        return windows.pick({PickerKind::DishSearch, 0, argument, QString()});
+        return windows.pick({PickerKind::DishSearch, argument});
     }
 
     template <typename T> static T* named(QDialog& dialog, const QString& text) {

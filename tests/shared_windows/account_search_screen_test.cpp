@@ -7,6 +7,8 @@
 namespace velmora {
 namespace {
 
+using enum AccountSearchKind;
+
 // Masters other than the usual ones, so that a search that ignored the
 // installation's masters would list the wrong accounts.
 const QString kCustomers = QStringLiteral("0210");
@@ -58,7 +60,8 @@ protected:
     }
 
     // The codes listed, separated by a blank.
-    std::string searchCodes(int kind, AccountSearchBy by, const char* text, bool contains = false) {
+    std::string searchCodes(AccountSearchKind kind, AccountSearchBy by, const char* text,
+                            bool contains = false) {
         AccountSearchScreen screen(data.run, kind, QString());
         screen.open();
         screen.searchBy = by;
@@ -75,22 +78,22 @@ protected:
 
 TEST_F(AccountSearchTest, EachKindListsItsOwnAccountsByName) {
     const struct {
-        int kind;
+        AccountSearchKind kind;
         QString title;
         QString caption;
         QStringList codes;
     } cases[] = {
-        {0,
+        {Customers,
          QStringLiteral("Ricerca Cliente"),
          QStringLiteral("Ragione sociale"),
          {QStringLiteral("02100005"), QStringLiteral("02100003"), QStringLiteral("02100002"),
           QStringLiteral("02100001")}},
-        {1,
+        {Suppliers,
          QStringLiteral("Ricerca Fornitore"),
          QStringLiteral("Ragione sociale"),
          {QStringLiteral("03100001")}},
         // Plain accounts: neither master; deactivated ones stay hidden.
-        {2,
+        {Accounts,
          QStringLiteral("Ricerca conto"),
          QStringLiteral("Descrizione conto"),
          {QStringLiteral("05010001"), QStringLiteral("06010001")}},
@@ -101,7 +104,7 @@ TEST_F(AccountSearchTest, EachKindListsItsOwnAccountsByName) {
         EXPECT_TRUE(screen.lines().isEmpty());
         EXPECT_EQ(screen.title(), c.title);
         EXPECT_EQ(screen.descriptionCaption(), c.caption);
-        EXPECT_EQ(screen.accountMode(), c.kind == 2);
+        EXPECT_EQ(screen.accountMode(), c.kind == Accounts);
         screen.search();
         EXPECT_EQ(codes(screen), c.codes) << c.kind;
         EXPECT_EQ(screen.currentRow(), 0);
@@ -110,7 +113,7 @@ TEST_F(AccountSearchTest, EachKindListsItsOwnAccountsByName) {
 
 TEST_F(AccountSearchTest, LineLayoutsAndTheChoiceTheyHandBack) {
     data.run.PickedValue = QStringLiteral("stale");
-    AccountSearchScreen customers(data.run, 0, QStringLiteral("ASSOC"));
+    AccountSearchScreen customers(data.run, Customers, QStringLiteral("ASSOC"));
     ASSERT_TRUE(customers.open());
     EXPECT_TRUE(data.run.LookupOpen);
     EXPECT_TRUE(data.run.PickedValue.toString().isEmpty());
@@ -126,14 +129,14 @@ TEST_F(AccountSearchTest, LineLayoutsAndTheChoiceTheyHandBack) {
     EXPECT_FALSE(data.run.LookupOpen);
     EXPECT_TRUE(customers.lines().isEmpty());
 
-    AccountSearchScreen accounts(data.run, 2, QStringLiteral("RICAVI"));
+    AccountSearchScreen accounts(data.run, Accounts, QStringLiteral("RICAVI"));
     ASSERT_TRUE(accounts.open());
     EXPECT_EQ(accounts.lines(),
               QStringList{QStringLiteral("RICAVI RISTORANTE              06010001")});
 
     // By code: the code first, then name and second name; the list keeps its
     // layout even when the option is changed before choosing.
-    AccountSearchScreen byCode(data.run, 0, QString());
+    AccountSearchScreen byCode(data.run, Customers, QString());
     byCode.open();
     byCode.searchBy = AccountSearchBy::AccountCode;
     byCode.findText = QStringLiteral("02100005");
@@ -148,17 +151,17 @@ TEST_F(AccountSearchTest, LineLayoutsAndTheChoiceTheyHandBack) {
 
 TEST_F(AccountSearchTest, ATypedCodeLongerThanEightListsTheWholeMasterByCode) {
     const struct {
-        int kind;
+        AccountSearchKind kind;
         const char* typed;
         const char* codes;
     } cases[] = {
-        {0, "02100003", "02100003"},
-        {0, "021000031", "02100001 02100002 02100003 02100004 02100005"},
-        {1, "ROSSI FORNITURE", "03100001"},
+        {Customers, "02100003", "02100003"},
+        {Customers, "021000031", "02100001 02100002 02100003 02100004 02100005"},
+        {Suppliers, "ROSSI FORNITURE", "03100001"},
         // A code is looked for in every master, and deactivated accounts are listed.
-        {0, "0310", "03100001"},
-        {0, "0601", "06010001 06010002"},
-        {0, "0210_", ""},
+        {Customers, "0310", "03100001"},
+        {Customers, "0601", "06010001 06010002"},
+        {Customers, "0210_", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(searchCodes(c.kind, AccountSearchBy::AccountCode, c.typed), c.codes) << c.typed;
@@ -182,33 +185,33 @@ TEST_F(AccountSearchTest, TypedApostrophesAndWildcardsAreOnlyText) {
         {AccountSearchBy::City, "L'AQ", false, "02100002"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(searchCodes(0, c.by, c.typed, c.contains), c.codes) << c.typed;
+        EXPECT_EQ(searchCodes(Customers, c.by, c.typed, c.contains), c.codes) << c.typed;
     }
 }
 
 TEST_F(AccountSearchTest, BeginsWithContainsCityAndTaxNumber) {
     const struct {
-        int kind;
+        AccountSearchKind kind;
         AccountSearchBy by;
         const char* typed;
         bool contains;
         const char* codes;
     } cases[] = {
-        {0, AccountSearchBy::Description, "ROSSI", false, "02100001"},
-        {0, AccountSearchBy::Description, "SSI", false, ""},
-        {0, AccountSearchBy::Description, "ssi", true, "02100002 02100001"},
-        {0, AccountSearchBy::Description, "LAGO", true, "02100005"},
+        {Customers, AccountSearchBy::Description, "ROSSI", false, "02100001"},
+        {Customers, AccountSearchBy::Description, "SSI", false, ""},
+        {Customers, AccountSearchBy::Description, "ssi", true, "02100002 02100001"},
+        {Customers, AccountSearchBy::Description, "LAGO", true, "02100005"},
         // Without contains the second name is not searched.
-        {0, AccountSearchBy::Description, "TRATT", false, ""},
-        {1, AccountSearchBy::Description, "ROSSI", false, "03100001"},
-        {2, AccountSearchBy::Description, "STORANTE", true, "06010001"},
-        {2, AccountSearchBy::Description, "ROSSI", true, ""},
+        {Customers, AccountSearchBy::Description, "TRATT", false, ""},
+        {Suppliers, AccountSearchBy::Description, "ROSSI", false, "03100001"},
+        {Accounts, AccountSearchBy::Description, "STORANTE", true, "06010001"},
+        {Accounts, AccountSearchBy::Description, "ROSSI", true, ""},
         // City and tax number always begin with the text; contains is ignored.
-        {0, AccountSearchBy::City, "ROMA", false, "02100001"},
-        {0, AccountSearchBy::City, "OMA", true, ""},
-        {1, AccountSearchBy::City, "ROMA", false, "03100001"},
-        {0, AccountSearchBy::TaxNumber, "0123456789", false, "02100003 02100002"},
-        {0, AccountSearchBy::TaxNumber, "rssmra", false, "02100001"},
+        {Customers, AccountSearchBy::City, "ROMA", false, "02100001"},
+        {Customers, AccountSearchBy::City, "OMA", true, ""},
+        {Suppliers, AccountSearchBy::City, "ROMA", false, "03100001"},
+        {Customers, AccountSearchBy::TaxNumber, "0123456789", false, "02100003 02100002"},
+        {Customers, AccountSearchBy::TaxNumber, "rssmra", false, "02100001"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(searchCodes(c.kind, c.by, c.typed, c.contains), c.codes)
@@ -217,7 +220,7 @@ TEST_F(AccountSearchTest, BeginsWithContainsCityAndTaxNumber) {
 }
 
 TEST_F(AccountSearchTest, WithoutFiscalCodeAndDeactivatedFilters) {
-    AccountSearchScreen screen(data.run, 0, QString());
+    AccountSearchScreen screen(data.run, Customers, QString());
     screen.open();
     screen.withoutFiscalCode = true;
     screen.search();
@@ -235,11 +238,11 @@ TEST_F(AccountSearchTest, TheInstallationTicksTheContainsOption) {
     const struct {
         int PARintero5;
         bool findByDescription;
-        int kind;
+        AccountSearchKind kind;
         bool contains;
     } cases[] = {
-        {0, false, 0, false}, {7, false, 0, true},  {7, false, 1, true},
-        {7, false, 2, false}, {6, false, 1, false}, {0, true, 2, true},
+        {0, false, Customers, false}, {7, false, Customers, true},  {7, false, Suppliers, true},
+        {7, false, Accounts, false},  {6, false, Suppliers, false}, {0, true, Accounts, true},
     };
     for (const auto& c : cases) {
         data.run.parameters.PARintero5 = c.PARintero5;
@@ -252,12 +255,12 @@ TEST_F(AccountSearchTest, TheInstallationTicksTheContainsOption) {
         screen.open();
         EXPECT_EQ(screen.contains, c.contains) << c.PARintero5 << " " << c.kind;
         // The search that runs on opening already looks anywhere in the name.
-        EXPECT_EQ(screen.lines().size(), c.kind == 2 && c.contains ? 1 : 0);
+        EXPECT_EQ(screen.lines().size(), c.kind == Accounts && c.contains ? 1 : 0);
     }
 }
 
 TEST_F(AccountSearchTest, CancellingOrChoosingNothingLeavesNoValue) {
-    AccountSearchScreen screen(data.run, 0, QStringLiteral("ROSSI"));
+    AccountSearchScreen screen(data.run, Customers, QStringLiteral("ROSSI"));
     ASSERT_TRUE(screen.open());
     ASSERT_EQ(screen.lines().size(), 1);
     EXPECT_EQ(screen.cancel().value, QString());
@@ -265,7 +268,7 @@ TEST_F(AccountSearchTest, CancellingOrChoosingNothingLeavesNoValue) {
     EXPECT_FALSE(data.run.LookupOpen);
     EXPECT_TRUE(screen.lines().isEmpty());
 
-    AccountSearchScreen nothing(data.run, 0, QStringLiteral("ZZZ"));
+    AccountSearchScreen nothing(data.run, Customers, QStringLiteral("ZZZ"));
     nothing.open();
     EXPECT_EQ(nothing.currentRow(), -1);
     EXPECT_EQ(nothing.choose().value, QString());

@@ -31,10 +31,11 @@ protected:
                      {codice, descrizione, glass});
     }
 
-    CodeLookupScreen opened(int kind, const QString& argument = {}, const QString& title = {}) {
+    CodeLookupScreen opened(LookupKind kind, const QString& argument = {},
+                            const QString& title = {}) {
         CodeLookupScreen screen(data.run, kind, argument, title);
         screen.load();
-        EXPECT_TRUE(screen.fill()) << kind;
+        EXPECT_TRUE(screen.fill()) << static_cast<int>(kind);
         return screen;
     }
 
@@ -77,55 +78,65 @@ TEST_F(CodeLookupTest, EachKindListsItsTableByDescriptionUnderItsTitle) {
     code(QStringLiteral("risto_categ"), QStringLiteral("DOL"), QStringLiteral("DOLCI"));
     code(QStringLiteral("risto_categ"), QStringLiteral("ANT"), QStringLiteral("ANTIPASTI"));
 
+    using enum LookupKind;
     const struct {
-        int kind;
+        LookupKind kind;
         QString argument;
         QString title;
         QStringList lines;
     } cases[] = {
-        {1, {}, QStringLiteral("Codici IVA"), {line("10", "IVA 10%"), line("22", "IVA 22%")}},
-        {3,
+        {VatCodes,
+         {},
+         QStringLiteral("Codici IVA"),
+         {line("10", "IVA 10%"), line("22", "IVA 22%")}},
+        {PaymentTerms,
          {},
          QStringLiteral("Pagamenti"),
          {line("BB", "BONIFICO BANCARIO"), line("RD", "RIMESSA DIRETTA")}},
-        {6,
+        {GoodsCategories,
          {},
          QStringLiteral("Categorie merceologiche"),
          {line("ANT", "ANTIPASTI"), line("BIB", "BIBITE"), line("VIN", "VINI")}},
-        {15,
+        {PaymentTypes,
          {},
          QStringLiteral("Tipi pagamenti"),
          {line("BB", "BONIFICO BANCARIO"), line("RD", "RIMESSA DIRETTA")}},
-        {16, {}, QStringLiteral("Operatori"), {line("02", "ANNA"), line("01", "MARIO")}},
-        {21,
+        {Operators, {}, QStringLiteral("Operatori"), {line("02", "ANNA"), line("01", "MARIO")}},
+        {CustomerDestinations,
          QStringLiteral("02010001"),
          QStringLiteral("Destinazioni cliente"),
          {line("1", "SEDE"), line("2", "MAGAZZINO")}},
-        {21, QStringLiteral("0201'0001"), QStringLiteral("Destinazioni cliente"), {}},
-        {36,
+        {CustomerDestinations,
+         QStringLiteral("0201'0001"),
+         QStringLiteral("Destinazioni cliente"),
+         {}},
+        {Models,
          QStringLiteral("ARR"),
          QStringLiteral("Modelli"),
          {line("M1", "SEDIA"), line("M2", "TAVOLO TONDO")}},
-        {36,
+        {Models,
          {},
          QStringLiteral("Modelli"),
          {line("M3", "BICCHIERE"), line("M1", "SEDIA"), line("M2", "TAVOLO TONDO")}},
-        {66,
+        {DepartmentCategories,
          QStringLiteral("BAR"),
          QStringLiteral("Categorie merc. reparto: BAR"),
          {line("BIB", "BIBITE"), line("VIN", "VINI")}},
-        {67, {}, QStringLiteral("MACRO CATEGORIE"), {line("1", "PRIMI"), line("2", "SECONDI")}},
-        {68, {}, QStringLiteral("CATEG.GR1"), {line("G1", "GRUPPO UNO")}},
-        {69, {}, QStringLiteral("CATEG.GR2"), {line("G2", "GRUPPO DUE")}},
-        {70,
+        {MacroCategories,
+         {},
+         QStringLiteral("MACRO CATEGORIE"),
+         {line("1", "PRIMI"), line("2", "SECONDI")}},
+        {CategoriesGroup1, {}, QStringLiteral("CATEG.GR1"), {line("G1", "GRUPPO UNO")}},
+        {CategoriesGroup2, {}, QStringLiteral("CATEG.GR2"), {line("G2", "GRUPPO DUE")}},
+        {DishCategories,
          {},
          QStringLiteral("CATEGORIE PIATTI"),
          {line("ANT", "ANTIPASTI"), line("DOL", "DOLCI")}},
     };
     for (const auto& c : cases) {
         CodeLookupScreen screen = opened(c.kind, c.argument);
-        EXPECT_EQ(screen.title(), c.title) << c.kind;
-        EXPECT_EQ(screen.lines(), c.lines) << c.kind;
+        EXPECT_EQ(screen.title(), c.title) << static_cast<int>(c.kind);
+        EXPECT_EQ(screen.lines(), c.lines) << static_cast<int>(c.kind);
     }
     EXPECT_TRUE(data.dialogs.takeMessages().isEmpty());
 }
@@ -135,7 +146,7 @@ TEST_F(CodeLookupTest, ChoosingCutsTheDescriptionAndTrimsTheCode) {
     data.run.PickedDescription = QStringLiteral("stale");
     code(QStringLiteral("risto_categ"), QStringLiteral("  PES"),
          QStringLiteral("PRIMI PIATTI DI PESCE    E DI CARNE"));
-    CodeLookupScreen screen = opened(70);
+    CodeLookupScreen screen = opened(LookupKind::DishCategories);
     EXPECT_TRUE(data.run.LookupOpen);
     EXPECT_TRUE(data.run.PickedValue.toString().isEmpty());
     EXPECT_TRUE(data.run.PickedDescription.isEmpty());
@@ -153,19 +164,19 @@ TEST_F(CodeLookupTest, ChoosingCutsTheDescriptionAndTrimsTheCode) {
     db().execute(QStringLiteral("DELETE FROM risto_categ"));
     code(QStringLiteral("risto_categ"), QStringLiteral("ANT"),
          QStringLiteral("ANTIPASTI DI TERRA E DI MARE"));
-    CodeLookupScreen longer = opened(70);
+    CodeLookupScreen longer = opened(LookupKind::DishCategories);
     EXPECT_EQ(longer.choose().description, QStringLiteral("ANTIPASTI DI TERRA E DI M"));
 }
 
 TEST_F(CodeLookupTest, AnEmptyTableOrANullCodeChoosesNothing) {
-    CodeLookupScreen empty = opened(70);
+    CodeLookupScreen empty = opened(LookupKind::DishCategories);
     EXPECT_TRUE(empty.lines().isEmpty());
     EXPECT_EQ(empty.choose().value, QString());
     EXPECT_TRUE(data.run.PickedValue.toString().isEmpty());
     EXPECT_FALSE(data.run.LookupOpen);
 
     code(QStringLiteral("risto_categ"), QVariant(), QStringLiteral("SENZA CODICE"));
-    CodeLookupScreen nullCode = opened(70);
+    CodeLookupScreen nullCode = opened(LookupKind::DishCategories);
     ASSERT_EQ(nullCode.lines(), QStringList{line("", "SENZA CODICE")});
     const PickResult picked = nullCode.choose();
     EXPECT_EQ(picked.value, QString());
@@ -173,7 +184,7 @@ TEST_F(CodeLookupTest, AnEmptyTableOrANullCodeChoosesNothing) {
     EXPECT_TRUE(data.run.PickedValue.toString().isEmpty());
 
     code(QStringLiteral("risto_categ"), QStringLiteral("ANT"), QStringLiteral("ANTIPASTI"));
-    CodeLookupScreen cancelled = opened(70);
+    CodeLookupScreen cancelled = opened(LookupKind::DishCategories);
     EXPECT_EQ(cancelled.cancel().value, QString());
     EXPECT_TRUE(data.run.PickedValue.toString().isEmpty());
     EXPECT_FALSE(data.run.LookupOpen);
@@ -187,7 +198,8 @@ TEST_F(CodeLookupTest, AnyTableListsByIdOnlyTheProgramsOwnTables) {
     ASSERT_EQ(ids.size(), 2);
     const qlonglong first = ids[0].value(0).toLongLong();
 
-    CodeLookupScreen screen = opened(800, QStringLiteral("RISTO_CATEG"), QStringLiteral("Reparti"));
+    CodeLookupScreen screen =
+        opened(LookupKind::AnyTable, QStringLiteral("RISTO_CATEG"), QStringLiteral("Reparti"));
     EXPECT_EQ(screen.title(), QStringLiteral("Reparti"));
     ASSERT_EQ(screen.lines().size(), 2);
     EXPECT_EQ(screen.lines()[0],
@@ -197,14 +209,15 @@ TEST_F(CodeLookupTest, AnyTableListsByIdOnlyTheProgramsOwnTables) {
     const PickResult picked = screen.choose();
     EXPECT_EQ(picked.value, QString::number(second));
     EXPECT_EQ(data.run.PickedValue.toLongLong(), second);
-    EXPECT_EQ(opened(800, QStringLiteral("multicodici")).title(), CodeLookupScreen::defaultTitle());
+    EXPECT_EQ(opened(LookupKind::AnyTable, QStringLiteral("multicodici")).title(),
+              CodeLookupScreen::defaultTitle());
 
     // Names that are not one of the program's tables with an id and a
     // description are refused before anything is read.
     for (const QString& table :
          {QStringLiteral("risto_categ; DELETE FROM risto_categ"), QStringLiteral("piacon"),
           QStringLiteral("sconosciuta"), QString()}) {
-        CodeLookupScreen refused(data.run, 800, table, QStringLiteral("Reparti"));
+        CodeLookupScreen refused(data.run, LookupKind::AnyTable, table, QStringLiteral("Reparti"));
         refused.load();
         EXPECT_FALSE(refused.fill());
         EXPECT_TRUE(refused.lines().isEmpty());
@@ -217,7 +230,7 @@ TEST_F(CodeLookupTest, AnyTableListsByIdOnlyTheProgramsOwnTables) {
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT COUNT(*) FROM risto_categ")),
               QStringLiteral("2"));
 
-    CodeLookupScreen unknown(data.run, 999);
+    CodeLookupScreen unknown(data.run, static_cast<LookupKind>(999));
     unknown.load();
     EXPECT_FALSE(unknown.fill());
     EXPECT_EQ(unknown.title(), QStringLiteral("Ricerca :"));

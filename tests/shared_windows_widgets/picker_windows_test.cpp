@@ -61,27 +61,26 @@ protected:
 };
 
 TEST_F(PickerWindowsTest, AccountSearchTypeEnterSearchesEnterChooses) {
-    const PickResult picked =
-        pickDriven({PickerKind::AccountSearch, 0, QString(), QString()}, [this](QDialog& dialog) {
-            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Ricerca Cliente"));
-            EXPECT_EQ(dialog.accessibleName(), dialog.windowTitle());
-            EXPECT_TRUE(data.run.LookupOpen);
-            auto* find = dialog.findChild<QLineEdit*>();
-            auto* list = dialog.findChild<QListWidget*>();
-            ASSERT_TRUE(find->hasFocus());
-            EXPECT_FALSE(find->accessibleName().isEmpty());
-            EXPECT_EQ(list->count(), 0);
+    const PickResult picked = pickDriven({AccountSearchKind::Customers}, [this](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Ricerca Cliente"));
+        EXPECT_EQ(dialog.accessibleName(), dialog.windowTitle());
+        EXPECT_TRUE(data.run.LookupOpen);
+        auto* find = dialog.findChild<QLineEdit*>();
+        auto* list = dialog.findChild<QListWidget*>();
+        ASSERT_TRUE(find->hasFocus());
+        EXPECT_FALSE(find->accessibleName().isEmpty());
+        EXPECT_EQ(list->count(), 0);
 
-            QTest::keyClicks(find, QStringLiteral("ross"));
-            QTest::keyClick(find, Qt::Key_Return);
-            ASSERT_TRUE(list->hasFocus());
-            ASSERT_EQ(list->count(), 2);
-            EXPECT_EQ(list->currentRow(), 0);
-            // F5 does nothing; Down moves to the second line.
-            QTest::keyClick(list, Qt::Key_Down);
-            QTest::keyClick(list, Qt::Key_F5);
-            QTest::keyClick(list, Qt::Key_Return);
-        });
+        QTest::keyClicks(find, QStringLiteral("ross"));
+        QTest::keyClick(find, Qt::Key_Return);
+        ASSERT_TRUE(list->hasFocus());
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->currentRow(), 0);
+        // F5 does nothing; Down moves to the second line.
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_F5);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
     EXPECT_EQ(picked.value, QStringLiteral("02010002"));
     EXPECT_EQ(picked.description, QStringLiteral("ROSSINI ANNA"));
     EXPECT_EQ(data.run.PickedValue.toString(), picked.value);
@@ -89,8 +88,8 @@ TEST_F(PickerWindowsTest, AccountSearchTypeEnterSearchesEnterChooses) {
 }
 
 TEST_F(PickerWindowsTest, AccountSearchWithAStartingTextListsAtOnceAndEscCancels) {
-    const PickResult picked = pickDriven(
-        {PickerKind::AccountSearch, 2, QStringLiteral("RIC"), QString()}, [](QDialog& dialog) {
+    const PickResult picked =
+        pickDriven({AccountSearchKind::Accounts, QStringLiteral("RIC")}, [](QDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Ricerca conto"));
             QStringList shown;
             for (auto* option : dialog.findChildren<QRadioButton*>()) {
@@ -122,7 +121,7 @@ TEST_F(PickerWindowsTest, CodeLookupChoosesWithF12AndRefusesAnUnknownTableWithou
                                                  : QStringLiteral("ANTIPASTI")}});
     }
     const PickResult picked =
-        pickDriven({PickerKind::CodeLookup, 70, QString(), QString()}, [](QDialog& dialog) {
+        pickDriven({PickerKind::CodeLookup, LookupKind::DishCategories}, [](QDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("CATEGORIE PIATTI"));
             auto* list = dialog.findChild<QListWidget*>();
             ASSERT_TRUE(list->hasFocus());
@@ -135,7 +134,7 @@ TEST_F(PickerWindowsTest, CodeLookupChoosesWithF12AndRefusesAnUnknownTableWithou
     EXPECT_EQ(picked.description, QStringLiteral("SECONDI"));
 
     const PickResult refused =
-        windows.pick({PickerKind::CodeLookup, 800, QStringLiteral("piacon"), QString()});
+        windows.pick({PickerKind::CodeLookup, LookupKind::AnyTable, QStringLiteral("piacon")});
     EXPECT_EQ(refused.value, QString());
     EXPECT_FALSE(data.run.LookupOpen);
     EXPECT_EQ(data.dialogs.takeTexts(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/lookup_kinds.h"
+
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -17,3 +19,13 @@ inline void PrintTo(const QStringList& list, std::ostream* out) {
     *out << '}';
 }
 QT_END_NAMESPACE
+
+// The pickers' kinds by their number.
+namespace velmora {
+inline std::ostream& operator<<(std::ostream& out, LookupKind kind) {
+    return out << "LookupKind " << static_cast<int>(kind);
+}
+inline std::ostream& operator<<(std::ostream& out, AccountSearchKind kind) {
+    return out << "AccountSearchKind " << static_cast<int>(kind);
+}
+} // namespace velmora

@@ -59,7 +59,7 @@ QString ScriptedDialogs::chooseFile(const QString& title, const QString&, const 
 PickResult ScriptedDialogs::pick(const PickRequest& request) {
     pickRequests_.append(request);
     if (picks_.empty()) {
-        ADD_FAILURE() << "unexpected picker, lookup kind " << request.lookupKind;
+        ADD_FAILURE() << "unexpected picker, " << request.lookupKind;
         return {};
     }
     const PickResult result = picks_.front();

@@ -72,7 +72,7 @@ QHBoxLayout* filterRow(const QString& caption, QWidget* leading, int leadingStre
 
 DishSearchWindow::DishSearchWindow(DishSearch& search, RunContext& run, bool extractAtOnce,
                                    QWidget* parent)
-    : PickerDialog(parent), search_(search), run_(run) {
+    : PickerDialog(search, parent), search_(search), run_(run) {
     SetWindowTitle(this, DishSearch::title());
     auto* layout = new QVBoxLayout(this);
 
@@ -170,8 +170,6 @@ DishSearchWindow::DishSearchWindow(DishSearch& search, RunContext& run, bool ext
             [this](int index) { search_.filters.categoryIndex = index; });
     connect(menuState, &QComboBox::currentIndexChanged, this,
             [this](int index) { search_.filters.menuIndex = index; });
-    connect(list_, &QListWidget::currentRowChanged, this,
-            [this](int row) { search_.selected = row; });
     connect(extractCommand, &QPushButton::clicked, this, [this] {
         if (list_->hasFocus()) {
             extract();
@@ -196,7 +194,7 @@ DishSearchWindow::DishSearchWindow(DishSearch& search, RunContext& run, bool ext
         extract();
         list_->setFocus();
     } else {
-        showLines();
+        showExtracted();
         text_->setFocus();
     }
     adjustSize();
@@ -210,16 +208,11 @@ void DishSearchWindow::setOpenRecord(OpenDishRecord openRecord) {
 
 void DishSearchWindow::extract() {
     safely(run_, kSearchProc, [this] { search_.extract(); });
-    showLines();
+    showExtracted();
 }
 
-void DishSearchWindow::showLines() {
-    const QSignalBlocker listBlocker(list_);
-    list_->clear();
-    list_->addItems(search_.lines());
-    if (search_.selected >= 0 && search_.selected < list_->count()) {
-        list_->setCurrentRow(search_.selected);
-    }
+void DishSearchWindow::showExtracted() {
+    PickerDialog::showLines();
     count_->setText(search_.countText());
     // An empty maximum became 100 with the extraction.
     if (maximum_->text() != search_.maximum) {
@@ -229,7 +222,7 @@ void DishSearchWindow::showLines() {
 }
 
 void DishSearchWindow::toggleMenu() {
-    const int row = search_.selected;
+    const int row = search_.currentRow();
     bool changed = false;
     safely(run_, kSearchProc, [&] { changed = search_.toggleMenu(); });
     if (changed && row >= 0 && row < list_->count()) {
@@ -241,7 +234,7 @@ void DishSearchWindow::openRecord() {
     if (!openRecord_) {
         return;
     }
-    const int row = search_.selected;
+    const int row = search_.currentRow();
     const QString code =
         row >= 0 && row < search_.rows().size() ? search_.rows().at(row).code : QString();
     openRecord_(code);
@@ -252,11 +245,11 @@ void DishSearchWindow::openRecord() {
     safely(run_, kSearchProc, [this] { search_.extract(); });
     for (int i = 0; i < search_.rows().size(); ++i) {
         if (search_.rows().at(i).code == code) {
-            search_.selected = i;
+            search_.setCurrentRow(i);
             break;
         }
     }
-    showLines();
+    showExtracted();
 }
 
 void DishSearchWindow::leave(QObject* field) {
@@ -291,18 +284,12 @@ bool DishSearchWindow::eventFilter(QObject* watched, QEvent* event) {
     return PickerDialog::eventFilter(watched, event);
 }
 
-std::optional<PickResult> DishSearchWindow::choose() {
-    if (search_.selected < 0 || search_.selected >= search_.rows().size()) {
-        // Nothing to choose: back to the text for another search.
-        text_->setFocus(Qt::OtherFocusReason);
-        return std::nullopt;
+bool DishSearchWindow::readyToChoose() {
+    if (search_.hasCurrentRow()) {
+        return true;
     }
-    return search_.choose();
-}
-
-PickResult DishSearchWindow::cancel() {
-    search_.cancel();
-    return {};
+    text_->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 // The zoom's rows as a read-only table model: the cells are formatted as they are shown.

@@ -37,14 +37,14 @@ public:
     void setOpenRecord(OpenDishRecord openRecord);
 
 protected:
-    std::optional<PickResult> choose() override;
-    PickResult cancel() override;
+    // Nothing listed to choose: back to the text for another search.
+    bool readyToChoose() override;
     void listEntered() override { extract(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void extract();
-    void showLines();
+    void showExtracted();
     void toggleMenu();
     void openRecord();
     void leave(QObject* field);

@@ -1,5 +1,7 @@
 #include "shared_windows/widgets/picker_dialog.h"
 
+#include "shared_windows/picker_model.h"
+
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -16,12 +18,27 @@ QListWidget* PickerDialog::makeList(const QString& accessibleName, int columns) 
     list_->setMinimumHeight(list_->fontMetrics().height() * 16);
     list_->installEventFilter(this);
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> items = list_->selectedItems();
+        model_.setCurrentRow(items.isEmpty() ? -1 : list_->row(items.first()));
+    });
     return list_;
 }
 
-int PickerDialog::selectedRow(const QListWidget* list) {
-    const QList<QListWidgetItem*> items = list->selectedItems();
-    return items.isEmpty() ? -1 : list->row(items.first());
+void PickerDialog::showLines() {
+    const QSignalBlocker blocker(list_);
+    list_->clear();
+    list_->addItems(model_.lines());
+    if (model_.hasCurrentRow()) {
+        list_->setCurrentRow(model_.currentRow());
+    }
+}
+
+void PickerDialog::clearList() {
+    if (list_ != nullptr) {
+        const QSignalBlocker blocker(list_);
+        list_->clear();
+    }
 }
 
 bool PickerDialog::isEnter(int key) {
@@ -29,16 +46,17 @@ bool PickerDialog::isEnter(int key) {
 }
 
 void PickerDialog::accept() {
-    const std::optional<PickResult> chosen = choose();
-    if (!chosen) {
+    if (!readyToChoose()) {
         return;
     }
-    picked_ = *chosen;
+    picked_ = model_.choose();
+    clearList();
     QDialog::accept();
 }
 
 void PickerDialog::reject() {
-    picked_ = cancel();
+    picked_ = model_.cancel();
+    clearList();
     QDialog::reject();
 }
 

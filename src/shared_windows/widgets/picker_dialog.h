@@ -3,16 +3,18 @@
 #include "frame/dialogs.h"
 
 #include <QDialog>
-#include <optional>
 
 class QListWidget;
 
 namespace velmora {
 
-// What every picker window shares: a list of fixed-width lines from which the
-// operator chooses (Enter, F12, double-click) or cancels (Esc). A searching
-// picker searches when the operator moves to the list, not when the window
-// merely becomes active again (after a message over it).
+class PickerModel;
+
+// What every picker window shares, over its picker model: a list of
+// fixed-width lines from which the operator chooses (Enter, F12, double-click)
+// or cancels (Esc). A searching picker searches when the operator moves to the
+// list, not when the window merely becomes active again (after a message over
+// it).
 class PickerDialog : public QDialog {
     Q_OBJECT
 public:
@@ -22,23 +24,26 @@ public:
     void reject() override; // cancels
 
 protected:
-    explicit PickerDialog(QWidget* parent) : QDialog(parent) {}
+    PickerDialog(PickerModel& model, QWidget* parent) : QDialog(parent), model_(model) {}
 
-    // Builds the list, wide enough for `columns` characters.
+    // Builds the list, wide enough for `columns` characters; its selection is
+    // the model's current line.
     QListWidget* makeList(const QString& accessibleName, int columns);
-    QListWidget* list() const { return list_; }
-    static int selectedRow(const QListWidget* list);
+    // The list shows the model's lines, its current line selected.
+    void showLines();
     static bool isEnter(int key);
 
-    // The choice; nothing keeps the window open.
-    virtual std::optional<PickResult> choose() = 0;
-    virtual PickResult cancel() = 0;
+    // Whether choosing goes on; a picker may keep its window open instead.
+    virtual bool readyToChoose() { return true; }
     // The operator moved to the list.
     virtual void listEntered() {}
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void clearList();
+
+    PickerModel& model_;
     PickResult picked_;
     QListWidget* list_ = nullptr;
 };

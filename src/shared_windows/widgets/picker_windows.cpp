@@ -23,7 +23,7 @@ namespace velmora {
 
 AccountSearchDialog::AccountSearchDialog(AccountSearchScreen& screen, RunContext& run,
                                          QWidget* parent)
-    : PickerDialog(parent), screen_(screen), run_(run) {
+    : PickerDialog(screen, parent), screen_(screen), run_(run) {
     SetWindowTitle(this, screen.title());
     auto* layout = new QVBoxLayout(this);
 
@@ -92,8 +92,6 @@ AccountSearchDialog::AccountSearchDialog(AccountSearchScreen& screen, RunContext
     find_->installEventFilter(this);
     connect(find_, &QLineEdit::textChanged, this,
             [this](const QString& text) { screen_.findText = text; });
-    connect(list_, &QListWidget::itemSelectionChanged, this,
-            [this] { screen_.setCurrentRow(selectedRow(list_)); });
     connect(extract, &QPushButton::clicked, this, [this] {
         if (list_->hasFocus()) {
             runSearch();
@@ -119,15 +117,6 @@ void AccountSearchDialog::runSearch() {
     showLines();
 }
 
-void AccountSearchDialog::showLines() {
-    const QSignalBlocker blocker(list_);
-    list_->clear();
-    list_->addItems(screen_.lines());
-    if (screen_.currentRow() >= 0) {
-        list_->setCurrentRow(screen_.currentRow());
-    }
-}
-
 bool AccountSearchDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == find_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -144,46 +133,19 @@ bool AccountSearchDialog::eventFilter(QObject* watched, QEvent* event) {
     return PickerDialog::eventFilter(watched, event);
 }
 
-std::optional<PickResult> AccountSearchDialog::choose() {
-    const PickResult chosen = screen_.choose();
-    list_->clear();
-    return chosen;
-}
-
-PickResult AccountSearchDialog::cancel() {
-    list_->clear();
-    return screen_.cancel();
-}
-
 CodeLookupDialog::CodeLookupDialog(CodeLookupScreen& screen, QWidget* parent)
-    : PickerDialog(parent), screen_(screen) {
+    : PickerDialog(screen, parent) {
     SetWindowTitle(this, screen.title());
     auto* layout = new QVBoxLayout(this);
-    list_ = makeList(QStringLiteral("Elenco dei codici"), 60);
-    list_->addItems(screen.lines());
-    if (screen.currentRow() >= 0) {
-        list_->setCurrentRow(screen.currentRow());
-    }
-    layout->addWidget(list_, 1);
+    QListWidget* list = makeList(QStringLiteral("Elenco dei codici"), 60);
+    showLines();
+    layout->addWidget(list, 1);
     auto* ok = commandButton(QStringLiteral("&Ok"), this);
     layout->addWidget(ok, 0, Qt::AlignRight);
 
-    connect(list_, &QListWidget::itemSelectionChanged, this,
-            [this] { screen_.setCurrentRow(selectedRow(list_)); });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    list_->setFocus();
+    list->setFocus();
     CenterWindow(this);
-}
-
-std::optional<PickResult> CodeLookupDialog::choose() {
-    const PickResult chosen = screen_.choose();
-    list_->clear();
-    return chosen;
-}
-
-PickResult CodeLookupDialog::cancel() {
-    list_->clear();
-    return screen_.cancel();
 }
 
 void registerSharedPickers(QtDialogs& dialogs, RunContext& run) {
@@ -191,7 +153,7 @@ void registerSharedPickers(QtDialogs& dialogs, RunContext& run) {
         PickerKind::AccountSearch, [&run](const PickRequest& request, QWidget* parent) {
             PickResult picked;
             safely(run, QStringLiteral("RicercaConti"), [&] {
-                AccountSearchScreen screen(run, request.lookupKind, request.argument);
+                AccountSearchScreen screen(run, request.accountKind, request.argument);
                 screen.open();
                 AccountSearchDialog dialog(screen, run, parent);
                 dialog.exec();

@@ -22,14 +22,11 @@ public:
     AccountSearchDialog(AccountSearchScreen& screen, RunContext& run, QWidget* parent = nullptr);
 
 protected:
-    std::optional<PickResult> choose() override;
-    PickResult cancel() override;
     void listEntered() override { runSearch(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void runSearch();
-    void showLines();
 
     AccountSearchScreen& screen_;
     RunContext& run_;
@@ -43,14 +40,6 @@ class CodeLookupDialog : public PickerDialog {
 public:
     // The screen must be filled already (CodeLookupScreen::fill()).
     explicit CodeLookupDialog(CodeLookupScreen& screen, QWidget* parent = nullptr);
-
-protected:
-    std::optional<PickResult> choose() override;
-    PickResult cancel() override;
-
-private:
-    CodeLookupScreen& screen_;
-    QListWidget* list_;
 };
 
 // Opens the account search and the code-table lookup for every screen that

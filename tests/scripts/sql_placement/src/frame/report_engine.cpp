@@ -1,0 +1,3 @@
+QSqlQuery runQuery(Database& db, const QString& sql) {
+    return db.exec(sql);
+}
