@@ -17,14 +17,14 @@ EditorDefinition dishCategoryScreen(RunContext& run) {
     description.maxLength = 50;
     EditorField macro{QStringLiteral("siglass"), QStringLiteral("Macrocategoria:")};
     macro.maxLength = 10;
-    macro.lookupKind = 67;
+    macro.lookupKind = LookupKind::MacroCategories;
     EditorField terminal{QStringLiteral("Settore1"), QStringLiteral("Invia a terminale"),
                          FieldKind::YesNo};
     definition.fields = {description, macro, terminal};
     definition.grid = {{QStringLiteral("codice"), QStringLiteral("Codice")},
                        {QStringLiteral("descrizione"), QStringLiteral("Descrizione")},
                        {QStringLiteral("Settore1"), QStringLiteral("Terminale")}};
-    definition.lookupKind = 70;
+    definition.lookupKind = LookupKind::DishCategories;
     definition.changeLog = true;
 
     // A macro-category must be a code of the "MAC" group; anything else empties the field.

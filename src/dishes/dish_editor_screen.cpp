@@ -120,12 +120,12 @@ EditorDefinition dishEditorScreen(RunContext& run) {
                        {QStringLiteral("DESART"), QStringLiteral("Descrizione")}};
 
     EditorField vat = text("ALIVA", "Codice IVA:", 4);
-    vat.lookupKind = 1;
+    vat.lookupKind = LookupKind::VatCodes;
     EditorField category = text("CATMERCE", "Categoria:", 6);
-    category.lookupKind = 70;
+    category.lookupKind = LookupKind::DishCategories;
     category.showsDescription = true;
     EditorField group = text("GM", "Gruppo:", 10);
-    group.lookupKind = 68;
+    group.lookupKind = LookupKind::CategoriesGroup1;
     group.showsDescription = true;
     EditorField picture{QStringLiteral("CODICEFOTO"), QStringLiteral("Immagine:"), FieldKind::File};
     picture.upperCase = false;

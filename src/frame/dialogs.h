@@ -33,17 +33,6 @@ struct PickRequest {
     // The account search over one kind of accounts, from a starting text.
     PickRequest(AccountSearchKind accounts, QString startText = {})
         : kind(PickerKind::AccountSearch), accountKind(accounts), argument(std::move(startText)) {}
-    // Kinds given by number, as the maintenance screens still do: a code lookup
-    // kind, or the account search's kind of accounts.
-    PickRequest(PickerKind picker, int number, QString lookupArgument = {},
-                QString callerTitle = {})
-        : kind(picker), argument(std::move(lookupArgument)), title(std::move(callerTitle)) {
-        if (picker == PickerKind::AccountSearch) {
-            accountKind = static_cast<AccountSearchKind>(number);
-        } else {
-            lookupKind = static_cast<LookupKind>(number);
-        }
-    }
 
     PickerKind kind = PickerKind::CodeLookup;
     LookupKind lookupKind = LookupKind::None;                     // the code lookup's table

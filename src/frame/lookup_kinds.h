@@ -21,12 +21,6 @@ enum class LookupKind : int {
     AnyTable = 800, // argument: the table; title: the caller's
 };
 
-// Kinds still given by number compare with their number, until the
-// maintenance screens name theirs.
-constexpr bool operator==(LookupKind kind, int number) {
-    return static_cast<int>(kind) == number;
-}
-
 // Which accounts the account search lists: the customers' master, the
 // suppliers' master, or every other ledger account.
 enum class AccountSearchKind : int { Customers = 0, Suppliers = 1, Accounts = 2 };

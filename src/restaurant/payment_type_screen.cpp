@@ -103,7 +103,7 @@ EditorDefinition paymentTypeScreen(RunContext& run) {
                           QStringLiteral("Attivo emissione documenti Velmora"), FieldKind::YesNo}};
     definition.grid = {{QStringLiteral("codice"), QStringLiteral("Codice")},
                        {QStringLiteral("descrizione"), QStringLiteral("Descrizione")}};
-    definition.lookupKind = 3;
+    definition.lookupKind = LookupKind::PaymentTerms;
 
     definition.rules.fieldLeft = [&run](RecordEditor& editor, const QString& column) {
         const QString c = column.toLower();

@@ -2,6 +2,7 @@
 
 #include "frame/decimal.h"
 #include "frame/dialogs.h"
+#include "frame/lookup_kinds.h"
 
 #include <QDate>
 #include <QMetaType>
@@ -58,7 +59,7 @@ struct EditorField {
 
     // A "..." command that opens a picker (code lookup of lookupKind, or
     // another picker); the choice goes into the field, or to picked.
-    int lookupKind = 0;
+    LookupKind lookupKind = LookupKind::None;
     PickerKind picker = PickerKind::CodeLookup;
     // What a choice does when the field fills more than itself.
     std::function<void(RecordEditor&, const PickResult&)> picked;

@@ -601,8 +601,8 @@ void RecordEditor::tellNotFound(const QString& code) {
 }
 
 void RecordEditor::find() {
-    if (!canFind() ||
-        (definition_.lookupKind == 0 && definition_.findPicker == PickerKind::CodeLookup)) {
+    if (!canFind() || (definition_.lookupKind == LookupKind::None &&
+                       definition_.findPicker == PickerKind::CodeLookup)) {
         return;
     }
     const PickResult picked = run_.dialogs->pick({definition_.findPicker, definition_.lookupKind,
@@ -628,7 +628,7 @@ void RecordEditor::pickInto(const QString& column) {
         }
         return;
     }
-    if (f->lookupKind == 0 && f->picker == PickerKind::CodeLookup) {
+    if (f->lookupKind == LookupKind::None && f->picker == PickerKind::CodeLookup) {
         return;
     }
     const PickResult picked = run_.dialogs->pick({f->picker, f->lookupKind, QString(), f->caption});

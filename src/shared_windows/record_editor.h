@@ -72,7 +72,7 @@ struct EditorDefinition {
     QList<EditorGroup> groups;
     QString frameCaption; // the caption of the frame that holds the fields
     QList<EditorColumn> grid;
-    int lookupKind = 0; // "&Trova" through the code lookup of this kind
+    LookupKind lookupKind = LookupKind::None; // "&Trova" through this code lookup
     PickerKind findPicker = PickerKind::CodeLookup;
     QString lookupArgument;
     QString deleteCaption = QStringLiteral("&Elimina");

@@ -60,7 +60,7 @@ TEST_F(DishCategoryTest, AMacroCategoryMustExistAndTheSwitchIsStored) {
     editor->setValue(QStringLiteral("siglass"), QString());
     editor->pickInto(QStringLiteral("siglass"));
     EXPECT_EQ(editor->value(QStringLiteral("siglass")), QStringLiteral("CUC"));
-    EXPECT_EQ(data.dialogs.takePickRequests().first().lookupKind, 67);
+    EXPECT_EQ(data.dialogs.takePickRequests().first().lookupKind, LookupKind::MacroCategories);
 }
 
 TEST_F(DishCategoryTest, ACategoryInUseCannotBeDeleted) {

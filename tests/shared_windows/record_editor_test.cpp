@@ -190,7 +190,7 @@ TEST_F(RecordEditorTest, AnUnknownHallIsTold) {
 
 TEST_F(RecordEditorTest, FindGoesToThePickedCode) {
     EditorDefinition definition = code_tables::screenFor(data.run, code_tables::kTables);
-    definition.lookupKind = 800;
+    definition.lookupKind = LookupKind::AnyTable;
     RecordEditor finder(data.run, definition);
     finder.load();
     data.dialogs.answerPick(QStringLiteral("002"));

@@ -151,8 +151,8 @@ QWidget* RecordEditorView::buildField(const EditorField& f, QWidget* owner) {
     }
     widget->installEventFilter(this);
     fields_.insert(key, widget);
-    const bool picks =
-        f.lookupKind != 0 || f.picker != PickerKind::CodeLookup || f.kind == FieldKind::File;
+    const bool picks = f.lookupKind != LookupKind::None || f.picker != PickerKind::CodeLookup ||
+                       f.kind == FieldKind::File;
     const bool described = f.showsDescription || f.kind == FieldKind::Account;
     if (!picks && !described) {
         return widget;
@@ -450,7 +450,7 @@ void RecordEditorView::refresh() {
     modify_->setEnabled(editor_.canModify());
     save_->setEnabled(editor_.canSave());
     find_->setEnabled(editor_.canFind() &&
-                      (editor_.definition().lookupKind != 0 ||
+                      (editor_.definition().lookupKind != LookupKind::None ||
                        editor_.definition().findPicker != PickerKind::CodeLookup));
     delete_->setText(editor_.deleteCaption());
     QString deleteName = editor_.deleteCaption();

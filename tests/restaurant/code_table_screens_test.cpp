@@ -1,0 +1,121 @@
+#include "frame/database.h"
+#include "frame/schema.h"
+#include "restaurant/code_table_screens.h"
+#include "shared_windows/record_editor.h"
+#include "support/schema_database.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+class CodeTableScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override { code("SAL", "1", "SALA GRANDE"); }
+    void code(const char* group, const char* code, const char* description,
+              const char* hall = nullptr) {
+        QVariantMap row{{QStringLiteral("GRUPPO"), QLatin1String(group)},
+                        {QStringLiteral("CODICE"), QLatin1String(code)},
+                        {QStringLiteral("DESCRIZIONE"), QLatin1String(description)}};
+        if (hall != nullptr) {
+            row.insert(QStringLiteral("SALA"), QLatin1String(hall));
+        }
+        data.db().insertRecord(QStringLiteral("multicodici"), row);
+    }
+
+    test::SchemaDatabase data;
+};
+
+// The hall selection opens the tables' screen for the hall, and that screen's
+// "&Genera Tavoli" opens the generator for the same hall: each through the
+// dialogs port with the hall as its parameter.
+TEST_F(CodeTableScreensTest, TheTablesAndTheGeneratorOpenWithTheirHall) {
+    std::optional<RecordEditor> tables;
+    data.dialogs.answerScreen([&](const ScreenRequest& request) {
+        tables.emplace(data.run, code_tables::screenFor(
+                                     data.run, request.params.value(QStringLiteral("mode")).toInt(),
+                                     request.params.value(QStringLiteral("hall")).toString()));
+        tables->load();
+        return ScreenResult{true, {}};
+    });
+    code_tables::openHallTables(data.run, QStringLiteral("1"));
+    const auto opened = data.dialogs.takeScreenRequests();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].kind, ScreenKind::CodeTable);
+    EXPECT_EQ(opened[0].params.value(QStringLiteral("mode")).toInt(), code_tables::kTables);
+    EXPECT_EQ(opened[0].params.value(QStringLiteral("hall")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(data.run.PickedText, QStringLiteral("1"));
+    ASSERT_TRUE(tables);
+    EXPECT_EQ(tables->definition().title,
+              QStringLiteral("RISTORANTI - TAVOLI SALA: 1 - SALA GRANDE"));
+    EXPECT_EQ(tables->rowCount(), 0);
+
+    ASSERT_EQ(tables->definition().commands.size(), 1);
+    const EditorCommand& generate = tables->definition().commands.first();
+    EXPECT_EQ(generate.caption, QStringLiteral("&Genera Tavoli"));
+    data.dialogs.answerScreen([&](const ScreenRequest& request) {
+        TableGenerator generator(data.run, request.params.value(QStringLiteral("hall")).toString());
+        generator.from = QStringLiteral("1");
+        generator.to = QStringLiteral("3");
+        data.dialogs.answerAsk(true);
+        return ScreenResult{generator.generate() >= 0, {}};
+    });
+    data.run.PickedText.clear(); // the generator does not depend on it
+    generate.run(*tables);
+    const auto generator = data.dialogs.takeScreenRequests();
+    ASSERT_EQ(generator.size(), 1);
+    EXPECT_EQ(generator[0].kind, ScreenKind::TableGenerator);
+    EXPECT_EQ(generator[0].params.value(QStringLiteral("hall")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(data.dialogs.takeTexts(), QStringList{QStringLiteral("Generati tavoli da 1 a 3")});
+    EXPECT_EQ(data.dialogs.takeQuestions().size(), 1);
+    // The tables' screen shows what the generator added.
+    EXPECT_EQ(tables->rowCount(), 3);
+    EXPECT_EQ(tables->gridText(0, 1), QStringLiteral("Tavolo 001"));
+}
+
+// Two workstations cannot both add table 007 of hall 1: the database refuses
+// the second, and the screen says so as it does for its own check.
+TEST_F(CodeTableScreensTest, TheDatabaseKeepsCodesUniqueWithinGroupAndHall) {
+    RecordEditor first(data.run,
+                       code_tables::screenFor(data.run, code_tables::kTables, QStringLiteral("1")));
+    RecordEditor second(
+        data.run, code_tables::screenFor(data.run, code_tables::kTables, QStringLiteral("1")));
+    first.load();
+    second.load();
+    for (RecordEditor* editor : {&first, &second}) {
+        editor->add();
+        editor->setCode(QStringLiteral("007"));
+        ASSERT_TRUE(editor->codeLeft());
+    }
+    ASSERT_TRUE(first.save());
+    EXPECT_FALSE(second.save());
+    const auto messages = data.dialogs.takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Codice già esistente"));
+    EXPECT_EQ(second.state(), RecordEditor::State::Adding);
+
+    // The same code stays free in another hall, in another group, and in a
+    // group of the suite that is not the restaurant's.
+    code("TAV", "007", "ALTRA SALA", "2");
+    code("ADD", "007", "CAMERIERE");
+    code("MOD", "007", "MODELLO");
+    code("MOD", "007", "MODELLO BIS");
+    EXPECT_THROW(code("TAV", "007", "DOPPIO", "1"), DbError);
+    EXPECT_THROW(code("ADD", "007", "doppio"), DbError);
+}
+
+// An old database that already holds a repeated code keeps working; the
+// guard waits until the repetition is mended.
+TEST_F(CodeTableScreensTest, RepeatedCodesOfAnOldDatabaseAreToldAndKeepTheGuardOff) {
+    data.db().execute(QStringLiteral("DROP INDEX multicodici_codice_unico"));
+    code("TAV", "007", "UNO", "1");
+    code("TAV", "007", "DUE", "1");
+    EXPECT_EQ(schema::guardCodes(data.db()), QStringList{QStringLiteral("TAV sala 1 codice 007")});
+    data.db().execute(
+        QStringLiteral("DELETE FROM multicodici WHERE gruppo = 'TAV' AND descrizione = 'DUE'"));
+    EXPECT_TRUE(schema::guardCodes(data.db()).isEmpty());
+    EXPECT_THROW(code("TAV", "007", "DUE", "1"), DbError);
+}
+
+} // namespace
+} // namespace velmora
