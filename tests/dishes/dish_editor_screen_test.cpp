@@ -228,5 +228,30 @@ TEST_F(DishEditorTest, JumpAndArticleLookup) {
     EXPECT_FALSE(articles::lookup(db(), QStringLiteral("NESSUNO")).has_value());
 }
 
+// The dish search puts a dish on the menu while the dish editor shows it:
+// the editor's save must not take the dish off again with what it still shows.
+TEST_F(DishEditorTest, TheMenuSwitchOfTheSearchIsNotUndoneByAnOpenEditor) {
+    ASSERT_EQ(editor->code(), QStringLiteral("0000041"));
+    editor->modify();
+    editor->setValue(QStringLiteral("NOTE"), QStringLiteral("piccante"));
+    articles::setOnMenu(db(), QStringLiteral("0000041"), true);
+    EXPECT_FALSE(editor->save());
+    EXPECT_EQ(data.dialogs.takeMessages().size(), 1);
+    EXPECT_TRUE(editor->checked(QStringLiteral("FLG_ATTIVOWEB")));
+    editor->modify();
+    editor->setValue(QStringLiteral("NOTE"), QStringLiteral("piccante"));
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(column("0000041", "note"), QStringLiteral("PICCANTE"));
+    EXPECT_TRUE(QVariant(column("0000041", "flg_attivoweb")).toBool());
+
+    // Renaming the dish moves its key: it is read back under the new code.
+    editor->modify();
+    editor->setCode(QStringLiteral("0000050"));
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(editor->code(), QStringLiteral("0000050"));
+    EXPECT_EQ(column("0000050", "note"), QStringLiteral("PICCANTE"));
+    EXPECT_TRUE(column("0000041", "note").isEmpty());
+}
+
 } // namespace
 } // namespace velmora
