@@ -157,6 +157,13 @@ QWidget* RecordEditorView::buildField(const EditorField& f, QWidget* owner) {
     if (!picks && !described) {
         return widget;
     }
+    if (described && f.maxLength > 0) {
+        // A short code beside its description: wide enough for the whole code.
+        const int characters = std::min(f.maxLength, 12);
+        widget->setMinimumWidth(widget->fontMetrics().horizontalAdvance(QLatin1Char('W')) *
+                                    characters +
+                                12);
+    }
     auto* holder = new QWidget(owner);
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(0, 0, 0, 0);
