@@ -242,5 +242,65 @@ TEST_F(RecordStoreTest, PagesAreReadAsShownAndStayInOrderAfterSaving) {
     EXPECT_EQ(editor.gridText(501, 1), QStringLiteral("VOCE 0501"));
 }
 
+TEST_F(RecordStoreTest, AJoinedColumnIsListedAndAPickerFillsSeveralFields) {
+    data.db().insertRecord(QStringLiteral("Articoli"),
+                           {{QStringLiteral("CODART"), QStringLiteral("BAR")},
+                            {QStringLiteral("DESART"), QStringLiteral("CAFFE")},
+                            {QStringLiteral("CATMERCE"), QStringLiteral("BEV")}});
+    EditorDefinition definition = chargesScreen();
+    definition.source.joins = QStringLiteral("LEFT JOIN articoli a ON a.codart = t.codart");
+    definition.source.joined = {{QStringLiteral("categoria"), QStringLiteral("a.catmerce")}};
+    EditorField category{QStringLiteral("categoria"), QStringLiteral("Categoria:")};
+    category.joined = true;
+    definition.fields << category;
+    definition.grid << EditorColumn{QStringLiteral("categoria"), QStringLiteral("Categoria")};
+    for (EditorField& f : definition.fields) {
+        if (f.column == QLatin1String("Desart")) {
+            f.picker = PickerKind::DishSearch;
+            f.picked = [](RecordEditor& editor, const PickResult& dish) {
+                editor.setCode(dish.value);
+                editor.setValue(QStringLiteral("Desart"), dish.description);
+                editor.setValue(QStringLiteral("Importo"), QStringLiteral("2,50"));
+            };
+        }
+    }
+    RecordEditor editor(data.run, definition);
+    editor.load();
+    editor.add();
+    data.dialogs.answerPick(QStringLiteral("BAR"), QStringLiteral("CAFFE"));
+    editor.pickInto(QStringLiteral("Desart"));
+    EXPECT_EQ(data.dialogs.takePickRequests().first().kind, PickerKind::DishSearch);
+    EXPECT_EQ(editor.code(), QStringLiteral("BAR"));
+    EXPECT_EQ(editor.value(QStringLiteral("Importo")), QStringLiteral("2,50"));
+    EXPECT_EQ(editor.value(QStringLiteral("Totale")), QStringLiteral("0,00")); // no quantity yet
+    editor.setValue(QStringLiteral("Quantita"), QStringLiteral("2"));
+    ASSERT_TRUE(editor.save());
+    // Written to the charges only; the category comes from the join.
+    EXPECT_EQ(editor.value(QStringLiteral("categoria")), QStringLiteral("BEV"));
+    EXPECT_EQ(editor.gridText(0, 3), QStringLiteral("BEV"));
+    EXPECT_EQ(editor.value(QStringLiteral("Totale")), QStringLiteral("5,00"));
+    EXPECT_EQ(chargeText(editor.currentKey()).left(6), QStringLiteral("CAFFE|"));
+}
+
+TEST_F(RecordStoreTest, AFailingStepAfterTheSaveLeavesNothingWritten) {
+    charge(7, "BAR", "CAFFE", "1");
+    EditorDefinition definition = chargesScreen();
+    definition.rules.afterSave = [](RecordEditor&, const QVariant&, bool) {
+        throw DbError(DbError::kGeneric, QStringLiteral("prova"), QStringLiteral("guasto"));
+    };
+    RecordEditor editor(data.run, definition);
+    editor.load();
+    editor.add();
+    editor.setCode(QStringLiteral("BAR"));
+    editor.setValue(QStringLiteral("Desart"), QStringLiteral("DOLCE"));
+    EXPECT_THROW(editor.save(), DbError);
+    editor.deleteOrCancel();
+    editor.modify();
+    editor.setValue(QStringLiteral("Desart"), QStringLiteral("ESPRESSO"));
+    EXPECT_THROW(editor.save(), DbError);
+    EXPECT_EQ(charges(), 1);
+    EXPECT_EQ(chargeText(editor.currentKey()).left(6), QStringLiteral("CAFFE|"));
+}
+
 } // namespace
 } // namespace velmora
