@@ -279,6 +279,13 @@ void RecordEditor::modify() {
     if (!canModify()) {
         return;
     }
+    // The change starts from the row as it is now, not as it was first read;
+    // a row deleted meanwhile is not changed.
+    const QVariant key = currentKey();
+    activated();
+    if (!canModify() || currentKey() != key) {
+        return;
+    }
     state_ = State::Editing;
     originalCode_ = code_;
 }

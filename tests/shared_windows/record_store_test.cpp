@@ -187,6 +187,13 @@ TEST_F(RecordStoreTest, ASaveDoesNotOverwriteWhatAnotherWindowChanged) {
                   QStringLiteral("SELECT idconto FROM Alb_PrenotazioniADD WHERE id = ?"), {id}),
               QStringLiteral("44"));
 
+    // Modifica starts from the row as it now is.
+    data.db().execute(QStringLiteral("UPDATE Alb_PrenotazioniADD SET importo = 3 WHERE id = ?"),
+                      {id});
+    editor.modify();
+    EXPECT_EQ(editor.value(QStringLiteral("Importo")), QStringLiteral("3,00"));
+    editor.deleteOrCancel();
+
     // Coming back to the window shows a change made elsewhere; a row deleted
     // elsewhere leaves the list.
     data.db().execute(
@@ -221,8 +228,8 @@ TEST_F(RecordStoreTest, PagesAreReadAsShownAndStayInOrderAfterSaving) {
 
     // VOCE 0005 becomes the last row; VOCE 0950 moves up by one.
     editor.moveTo(5);
-    const qint64 before = editor.store().rowsRead();
     editor.modify();
+    const qint64 before = editor.store().rowsRead();
     editor.setValue(QStringLiteral("Desart"), QStringLiteral("ZUCCHERO"));
     ASSERT_TRUE(editor.save());
     EXPECT_EQ(editor.currentIndex(), 999);

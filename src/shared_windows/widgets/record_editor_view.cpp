@@ -160,9 +160,8 @@ QWidget* RecordEditorView::buildField(const EditorField& f, QWidget* owner) {
     if (described && f.maxLength > 0) {
         // A short code beside its description: wide enough for the whole code.
         const int characters = std::min(f.maxLength, 12);
-        widget->setMinimumWidth(widget->fontMetrics().horizontalAdvance(QLatin1Char('W')) *
-                                    characters +
-                                12);
+        widget->setMinimumWidth(
+            widget->fontMetrics().horizontalAdvance(QLatin1Char('W')) * characters + 12);
     }
     auto* holder = new QWidget(owner);
     auto* line = new QHBoxLayout(holder);
@@ -195,8 +194,8 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
     auto* columns = new QHBoxLayout;
     outer->addLayout(columns);
     auto* firstColumn = new QFormLayout;
-    auto* secondColumn = new QFormLayout;
     columns->addLayout(firstColumn, 1);
+    QFormLayout* secondColumn = firstColumn;
     QList<const EditorField*> mainFields;
     for (const EditorField& f : definition.fields) {
         if (f.group.isEmpty()) {
@@ -207,6 +206,7 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
                               ? static_cast<int>(mainFields.size() + 2) / 2
                               : static_cast<int>(mainFields.size()) + 1;
     if (mainFields.size() > kLongForm) {
+        secondColumn = new QFormLayout;
         columns->addLayout(secondColumn, 1);
     }
     code_ = new QLineEdit(frame);
