@@ -176,7 +176,7 @@ EditorDefinition dishEditorScreen(RunContext& run) {
         const bool changed = code.compare(editor.storedValue(QStringLiteral("CODART")).toString(),
                                           Qt::CaseInsensitive) != 0;
         if (changed && editor.codeTaken(code)) {
-            run.dialogs->tell(QStringLiteral("Codice indicato già esistente"), QString());
+            run.dialogs->tell(QStringLiteral("Codice indicato già esistente"), kTitle);
             if (editor.state() == RecordEditor::State::Adding) {
                 editor.cancelChange();
             }
@@ -185,7 +185,7 @@ EditorDefinition dishEditorScreen(RunContext& run) {
         if (changed && articles::isSupplierCode(*run.db, code)) {
             run.dialogs->tell(QStringLiteral("Questo codice è già utilizzato come codice nei "
                                              "multicodici o codici dei fornitori"),
-                              QString());
+                              kTitle);
             editor.requestFocus(QStringLiteral("CODART"));
             return false;
         }

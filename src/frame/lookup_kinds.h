@@ -18,7 +18,11 @@ enum class LookupKind : int {
     CategoriesGroup1 = 68,
     CategoriesGroup2 = 69,
     DishCategories = 70,
+    Waiters = 62, // the suite's "Addetti": the restaurant's waiters
     AnyTable = 800, // argument: the table; title: the caller's
+    // The restaurant's own code tables, for "&Trova" on their screens.
+    Halls = 801,
+    HallTables = 802, // argument: the hall
 };
 
 // Which accounts the account search lists: the customers' master, the

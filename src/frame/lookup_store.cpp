@@ -130,6 +130,17 @@ std::optional<QList<CodeRow>> LookupStore::codeTable(LookupKind kind, const QStr
     case DishCategories:
         return codeRows(QStringLiteral(
             "SELECT codice, descrizione FROM risto_categ ORDER BY descrizione, codice"));
+    case Waiters:
+    case Halls:
+        // Only codes above "0" are the restaurant's, as on their screens.
+        return codeRows(QStringLiteral("SELECT CODICE, DESCRIZIONE FROM multicodici WHERE GRUPPO "
+                                       "= ? AND CODICE > '0' ORDER BY DESCRIZIONE, CODICE"),
+                        {kind == Waiters ? QStringLiteral("ADD") : QStringLiteral("SAL")});
+    case HallTables:
+        return codeRows(QStringLiteral("SELECT CODICE, DESCRIZIONE FROM multicodici WHERE GRUPPO "
+                                       "= 'TAV' AND SALA = ? AND CODICE > '0' ORDER BY "
+                                       "DESCRIZIONE, CODICE"),
+                        {argument});
     case AnyTable: {
         // The table's name becomes part of the statement: only the program's
         // own tables are accepted, written as the schema names them.

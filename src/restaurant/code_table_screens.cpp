@@ -30,12 +30,18 @@ EditorDefinition common(const QString& title, RecordSource source) {
 
 EditorDefinition screenFor(RunContext& run, int mode, const QString& givenHall) {
     switch (mode) {
-    case kHalls:
-        return common(QStringLiteral("RISTORANTI - SALE"),
-                      restaurant_setup::codeTableSource(QStringLiteral("SAL")));
-    case kWaiters:
-        return common(QStringLiteral("RISTORANTI - CAMERIERI"),
-                      restaurant_setup::codeTableSource(QStringLiteral("ADD")));
+    case kHalls: {
+        EditorDefinition halls = common(QStringLiteral("RISTORANTI - SALE"),
+                                        restaurant_setup::codeTableSource(QStringLiteral("SAL")));
+        halls.lookupKind = LookupKind::Halls;
+        return halls;
+    }
+    case kWaiters: {
+        EditorDefinition waiters = common(QStringLiteral("RISTORANTI - CAMERIERI"),
+                                          restaurant_setup::codeTableSource(QStringLiteral("ADD")));
+        waiters.lookupKind = LookupKind::Waiters;
+        return waiters;
+    }
     default:
         break;
     }
@@ -43,12 +49,15 @@ EditorDefinition screenFor(RunContext& run, int mode, const QString& givenHall) 
     const QString hall = givenHall.isEmpty() ? run.PickedText : givenHall;
     const QString description = restaurant_setup::hallDescription(*run.db, hall);
     if (description.isEmpty()) {
-        run.dialogs->tell(QStringLiteral("Impossibile leggere tabella sala =") + hall, QString());
+        run.dialogs->tell(QStringLiteral("Impossibile leggere tabella sala =") + hall,
+                          QStringLiteral("Attenzione!"));
     }
     EditorDefinition definition = common(
         QStringLiteral("RISTORANTI - TAVOLI SALA: ") + hall + QStringLiteral(" - ") + description,
         restaurant_setup::codeTableSource(QStringLiteral("TAV"), hall));
     definition.frameCaption = QStringLiteral("Dettaglio Tavolo");
+    definition.lookupKind = LookupKind::HallTables;
+    definition.lookupArgument = hall;
     EditorField seats{QStringLiteral("TavPosti"), QStringLiteral("Posti:"), FieldKind::Integer};
     seats.ranged = true;
     seats.minimum = Decimal(0);

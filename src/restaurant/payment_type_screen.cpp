@@ -20,6 +20,39 @@ EditorField ranged(const char* column, const char* caption, int low, int high) {
     return f;
 }
 
+// The due day and the excluded months say their range in the screen's own words.
+EditorField dayOrMonth(const char* column, const char* caption, int high) {
+    EditorField f = ranged(column, caption, 0, high);
+    f.rangeMessage = QStringLiteral("Attenzione ! Deve essere compreso tra %1 e %2");
+    f.rangeTitle = QStringLiteral("Attenzione!");
+    return f;
+}
+
+bool isOneOf(const QString& typed, const QString& letters) {
+    return typed.size() == 1 && letters.contains(typed);
+}
+
+const QString kPaymentKinds = QStringLiteral("RTBCOAP");
+const QString kDueFrom = QStringLiteral("DF");
+
+// A required field that is missing or not valid at saving, or "" when all are given.
+QString missingRequired(const RecordEditor& editor) {
+    if (editor.value(QStringLiteral("descrizione")).trimmed().isEmpty()) {
+        return QStringLiteral("descrizione");
+    }
+    const QString kind = editor.value(QStringLiteral("TipoPagamento")).trimmed().toUpper();
+    if (!isOneOf(kind, kPaymentKinds)) {
+        return QStringLiteral("TipoPagamento");
+    }
+    if (!isOneOf(editor.value(QStringLiteral("Scadenza")).trimmed().toUpper(), kDueFrom)) {
+        return QStringLiteral("Scadenza");
+    }
+    if (kind != QLatin1String("C") && editor.value(QStringLiteral("NumeroScadenza")).toInt() < 1) {
+        return QStringLiteral("NumeroScadenza");
+    }
+    return {};
+}
+
 EditorField text(const char* column, const char* caption, int size) {
     EditorField f{QLatin1String(column), QString::fromUtf8(caption)};
     f.maxLength = size;
@@ -29,13 +62,13 @@ EditorField text(const char* column, const char* caption, int size) {
 bool onlyLetters(RunContext& run, RecordEditor& editor, const QString& column,
                  const QString& letters) {
     const QString typed = editor.value(column).trimmed();
-    if (typed.size() == 1 && letters.contains(typed)) {
+    if (isOneOf(typed, letters)) {
         return true;
     }
     run.dialogs->tell(
         QStringLiteral("ATTENZIONE ! In questo campo può inserire soltanto i caratteri : ") +
             letters,
-        QString());
+        QStringLiteral("Attenzione!"));
     return false;
 }
 
@@ -81,6 +114,8 @@ EditorDefinition paymentTypeScreen(RunContext& run) {
                         QStringLiteral("Genera in G/conto Acconto doc.  nel conto: "),
                         FieldKind::Account};
     account.maxLength = 8;
+    account.picker = PickerKind::AccountSearch;
+    account.accountKind = AccountSearchKind::Accounts;
     definition.fields = {text("descrizione", "Descrizione :", 40),
                          text("TipoPagamento", "Tipo Pagamento :", 1),
                          discount,
@@ -89,9 +124,9 @@ EditorDefinition paymentTypeScreen(RunContext& run) {
                          text("Scadenza", "Scadenza :", 1),
                          ranged("NumGiorPrimScad", "Num. gg prima rata:", 0, 999),
                          ranged("NumGiorSecScad", "Num. gg. tra le rate : ", 0, 999),
-                         ranged("GiornoScadFisso", "Giorno Scad. Fisso :", 0, 31),
-                         ranged("PrimoEsluso", "Primo Mese Escluso :", 0, 12),
-                         ranged("Secondoescluso", "Secondo mese escluso:", 0, 12),
+                         dayOrMonth("GiornoScadFisso", "Giorno Scad. Fisso :", 31),
+                         dayOrMonth("PrimoEsluso", "Primo Mese Escluso :", 12),
+                         dayOrMonth("Secondoescluso", "Secondo mese escluso:", 12),
                          text("DESAGG1", "Desc. aggiuntiva 1 :", 40),
                          text("DESAGG2", "Desc. aggiuntiva 2 :", 40),
                          text("DESAGG3", "Descr. aggiuntiva 3 :", 40),
@@ -108,17 +143,17 @@ EditorDefinition paymentTypeScreen(RunContext& run) {
     definition.rules.fieldLeft = [&run](RecordEditor& editor, const QString& column) {
         const QString c = column.toLower();
         if (c == QLatin1String("scadenza")) {
-            return onlyLetters(run, editor, column, QStringLiteral("DF"));
+            return onlyLetters(run, editor, column, kDueFrom);
         }
         if (c == QLatin1String("tipopagamento")) {
-            return onlyLetters(run, editor, column, QStringLiteral("RTBCOAP"));
+            return onlyLetters(run, editor, column, kPaymentKinds);
         }
         if (c == QLatin1String("numeroscadenza") &&
             editor.value(QStringLiteral("TipoPagamento")).trimmed() != QLatin1String("C") &&
             editor.value(column).toInt() < 1) {
             run.dialogs->tell(
                 QStringLiteral("Devi specificare almeno una rata perchè il pagamento sia valido"),
-                QString());
+                QStringLiteral("Attenzione!"));
             return false;
         }
         if (c == QLatin1String("codconto")) {
@@ -131,11 +166,23 @@ EditorDefinition paymentTypeScreen(RunContext& run) {
         }
         return true;
     };
-    definition.rules.beforeSave = [&run](RecordEditor& editor) {
-        if (editor.value(QStringLiteral("descrizione")).trimmed().isEmpty()) {
+    // Saving: the code, then every required field, then each field's own rules.
+    definition.rules.saveChecks = [&run](RecordEditor& editor) {
+        if (!editor.codeLeft()) {
+            return false;
+        }
+        const QString missing = missingRequired(editor);
+        if (!missing.isEmpty()) {
             run.dialogs->tell(QStringLiteral("Dato obbligatorio non inserito o non valido"),
                               QStringLiteral("Attenzione!"));
+            editor.requestFocus(missing);
             return false;
+        }
+        for (const EditorField& f : editor.definition().fields) {
+            if (!editor.fieldLeft(f.column)) {
+                editor.requestFocus(f.column);
+                return false;
+            }
         }
         return true;
     };

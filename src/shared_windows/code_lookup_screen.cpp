@@ -20,10 +20,22 @@ CodeLookupScreen::CodeLookupScreen(RunContext& run, LookupKind kind, QString arg
 
 QList<LookupKind> CodeLookupScreen::kinds() {
     using enum LookupKind;
-    return {VatCodes,        PaymentTerms,         GoodsCategories,  PaymentTypes,
-            Operators,       CustomerDestinations, Models,           DepartmentCategories,
-            MacroCategories, CategoriesGroup1,     CategoriesGroup2, DishCategories,
-            AnyTable};
+    return {VatCodes,
+            PaymentTerms,
+            GoodsCategories,
+            PaymentTypes,
+            Operators,
+            CustomerDestinations,
+            Models,
+            DepartmentCategories,
+            MacroCategories,
+            CategoriesGroup1,
+            CategoriesGroup2,
+            DishCategories,
+            Waiters,
+            AnyTable,
+            Halls,
+            HallTables};
 }
 
 QString CodeLookupScreen::titleOf(LookupKind kind) const {
@@ -53,6 +65,12 @@ QString CodeLookupScreen::titleOf(LookupKind kind) const {
         return QStringLiteral("CATEG.GR2");
     case DishCategories:
         return QStringLiteral("CATEGORIE PIATTI");
+    case Waiters:
+        return QStringLiteral("Addetti");
+    case Halls:
+        return QStringLiteral("Sale");
+    case HallTables:
+        return QStringLiteral("Tavoli sala: ") + argument_;
     case AnyTable:
         return callerTitle_.isEmpty() ? defaultTitle() : callerTitle_;
     case None:

@@ -98,9 +98,11 @@ QString toText(const EditorField& field, const QVariant& typed) {
         if (field.choiceStorage == ChoiceStorage::Position) {
             return field.choices.value(static_cast<int>(typed.toLongLong()));
         }
+        // A stored code the list does not hold is shown as it is, and kept.
         const QString code = typed.toString();
         for (const QString& entry : field.choices) {
-            if (!code.isEmpty() && choiceCode(field, entry) == code) {
+            if (!code.isEmpty() &&
+                choiceCode(field, entry).compare(code, Qt::CaseInsensitive) == 0) {
                 return entry;
             }
         }

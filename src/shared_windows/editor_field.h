@@ -47,6 +47,9 @@ struct EditorField {
     bool ranged = false;
     Decimal minimum;
     Decimal maximum;
+    // What a value out of the range says: %1 the minimum, %2 the maximum.
+    QString rangeMessage = QStringLiteral("Valore non compreso tra %1 %2");
+    QString rangeTitle = QStringLiteral("Attenzione !");
     QStringList choices; // Choice: the entries, the first one usually empty
     ChoiceStorage choiceStorage = ChoiceStorage::Code;
     int storeLength = 0; // Choice kept as its code: characters of the entry stored (0: all)
@@ -61,6 +64,7 @@ struct EditorField {
     // another picker); the choice goes into the field, or to picked.
     LookupKind lookupKind = LookupKind::None;
     PickerKind picker = PickerKind::CodeLookup;
+    AccountSearchKind accountKind = AccountSearchKind::Customers; // the account search's accounts
     // What a choice does when the field fills more than itself.
     std::function<void(RecordEditor&, const PickResult&)> picked;
 

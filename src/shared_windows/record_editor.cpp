@@ -299,7 +299,8 @@ bool RecordEditor::codeLeft() {
         return true;
     }
     if (code_.trimmed().isEmpty()) {
-        run_.dialogs->tell(QStringLiteral("Il codice deve essere indicato..."), QString());
+        run_.dialogs->tell(QStringLiteral("Il codice deve essere indicato..."),
+                           QStringLiteral("Attenzione!"));
         requestFocus(definition_.source.codeColumn);
         return false;
     }
@@ -357,10 +358,9 @@ bool RecordEditor::fieldLeft(const QString& column) {
                                    ? Decimal::fromUnits(typed->toLongLong() * Decimal::kOne)
                                    : typed->value<Decimal>();
         if (f->ranged && (number < f->minimum || number > f->maximum)) {
-            run_.dialogs->tell(QStringLiteral("Valore non compreso tra ") +
-                                   field_values::numberText(f->minimum, 0) + QLatin1Char(' ') +
-                                   field_values::numberText(f->maximum, 0),
-                               QStringLiteral("Attenzione !"));
+            run_.dialogs->tell(f->rangeMessage.arg(field_values::numberText(f->minimum, 0),
+                                                   field_values::numberText(f->maximum, 0)),
+                               f->rangeTitle);
             return false;
         }
         break;
@@ -638,7 +638,10 @@ void RecordEditor::pickInto(const QString& column) {
     if (f->lookupKind == LookupKind::None && f->picker == PickerKind::CodeLookup) {
         return;
     }
-    const PickResult picked = run_.dialogs->pick({f->picker, f->lookupKind, QString(), f->caption});
+    const PickResult picked =
+        f->picker == PickerKind::AccountSearch
+            ? run_.dialogs->pick(PickRequest(f->accountKind, value(column).trimmed()))
+            : run_.dialogs->pick({f->picker, f->lookupKind, QString(), f->caption});
     if (picked.value.isEmpty()) {
         return;
     }

@@ -77,7 +77,7 @@ struct EditorDefinition {
     QString lookupArgument;
     QString deleteCaption = QStringLiteral("&Elimina");
     QString duplicateMessage = QStringLiteral("Codice indicato già esistente");
-    QString duplicateTitle;
+    QString duplicateTitle = QStringLiteral("Attenzione!");
     bool changeLog = false; // record "I"/"U" changes for the suite
     QList<EditorCommand> commands;
     EditorRules rules;

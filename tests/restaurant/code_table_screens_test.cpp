@@ -1,6 +1,7 @@
 #include "frame/database.h"
 #include "frame/schema.h"
 #include "restaurant/code_table_screens.h"
+#include "shared_windows/code_lookup_screen.h"
 #include "shared_windows/record_editor.h"
 #include "support/schema_database.h"
 
@@ -71,6 +72,47 @@ TEST_F(CodeTableScreensTest, TheTablesAndTheGeneratorOpenWithTheirHall) {
     // The tables' screen shows what the generator added.
     EXPECT_EQ(tables->rowCount(), 3);
     EXPECT_EQ(tables->gridText(0, 1), QStringLiteral("Tavolo 001"));
+}
+
+// "&Trova" on halls, tables and waiters lists the rows of that screen only.
+TEST_F(CodeTableScreensTest, FindListsTheScreensOwnCodes) {
+    code("SAL", "0", "SALA ZERO");
+    code("SAL", "2", "TERRAZZA");
+    code("TAV", "001", "TAVOLO UNO", "1");
+    code("TAV", "002", "TAVOLO DI TERRAZZA", "2");
+    code("ADD", "M", "MARCO");
+    const struct {
+        int mode;
+        const char* hall;
+        LookupKind kind;
+        QStringList lines;
+    } cases[] = {
+        {code_tables::kHalls,
+         nullptr,
+         LookupKind::Halls,
+         {QStringLiteral("1\tSALA GRANDE"), QStringLiteral("2\tTERRAZZA")}},
+        {code_tables::kTables,
+         "2",
+         LookupKind::HallTables,
+         {QStringLiteral("002\tTAVOLO DI TERRAZZA")}},
+        {code_tables::kWaiters, nullptr, LookupKind::Waiters, {QStringLiteral("M\tMARCO")}},
+    };
+    for (const auto& c : cases) {
+        const EditorDefinition definition =
+            code_tables::screenFor(data.run, c.mode, c.hall ? QLatin1String(c.hall) : QString());
+        ASSERT_EQ(definition.lookupKind, c.kind) << c.mode;
+        CodeLookupScreen lookup(data.run, definition.lookupKind, definition.lookupArgument);
+        lookup.load();
+        ASSERT_TRUE(lookup.fill()) << c.mode;
+        EXPECT_EQ(lookup.lines(), c.lines) << c.mode;
+    }
+    // The pattern then goes to the chosen row.
+    RecordEditor halls(data.run, code_tables::screenFor(data.run, code_tables::kHalls));
+    halls.load();
+    data.dialogs.answerPick(QStringLiteral("2"));
+    halls.find();
+    EXPECT_EQ(halls.value(QStringLiteral("DESCRIZIONE")), QStringLiteral("TERRAZZA"));
+    EXPECT_EQ(data.dialogs.takePickRequests().first().lookupKind, LookupKind::Halls);
 }
 
 // Two workstations cannot both add table 007 of hall 1: the database refuses

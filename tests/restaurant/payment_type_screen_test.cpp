@@ -38,9 +38,10 @@ TEST_F(PaymentTypeTest, FieldChecks) {
         const char* typed;
         const char* message;
     } cases[] = {
-        {"GiornoScadFisso", "32", "Valore non compreso tra 0 31"},
+        {"GiornoScadFisso", "32", "Attenzione ! Deve essere compreso tra 0 e 31"},
         {"GiornoScadFisso", "31", ""},
-        {"PrimoEsluso", "13", "Valore non compreso tra 0 12"},
+        {"PrimoEsluso", "13", "Attenzione ! Deve essere compreso tra 0 e 12"},
+        {"Secondoescluso", "13", "Attenzione ! Deve essere compreso tra 0 e 12"},
         {"Scadenza", "X", "ATTENZIONE ! In questo campo può inserire soltanto i caratteri : DF"},
         {"Scadenza", "f", ""},
         {"TipoPagamento", "Z",
@@ -76,12 +77,23 @@ TEST_F(PaymentTypeTest, TheAdvanceAccountMustBeACashOrBankAccount) {
 }
 
 TEST_F(PaymentTypeTest, SavingAndDeleting) {
-    editor->setValue(QStringLiteral("descrizione"), QString());
-    EXPECT_FALSE(editor->save());
-    const auto messages = data.dialogs.takeMessages();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].text, QStringLiteral("Dato obbligatorio non inserito o non valido"));
-    EXPECT_EQ(messages[0].title, QStringLiteral("Attenzione!"));
+    // Every required field, missing or not valid, is named by the same message.
+    const struct {
+        const char* column;
+        const char* typed;
+    } required[] = {{"descrizione", ""}, {"TipoPagamento", ""}, {"TipoPagamento", "Z"},
+                    {"Scadenza", ""},    {"Scadenza", "X"},     {"NumeroScadenza", "0"}};
+    for (const auto& r : required) {
+        const QString kept = editor->value(QLatin1String(r.column));
+        editor->setValue(QLatin1String(r.column), QLatin1String(r.typed));
+        EXPECT_FALSE(editor->save()) << r.column;
+        const auto messages = data.dialogs.takeMessages();
+        ASSERT_EQ(messages.size(), 1) << r.column;
+        EXPECT_EQ(messages[0].text, QStringLiteral("Dato obbligatorio non inserito o non valido"));
+        EXPECT_EQ(messages[0].title, QStringLiteral("Attenzione!"));
+        EXPECT_EQ(editor->takeFocusRequest(), QLatin1String(r.column));
+        editor->setValue(QLatin1String(r.column), kept);
+    }
     editor->setValue(QStringLiteral("descrizione"), QStringLiteral("bonifico"));
     editor->setValue(QStringLiteral("ScontoPraticato"), QStringLiteral("2,5"));
     ASSERT_TRUE(editor->save());
@@ -104,6 +116,48 @@ TEST_F(PaymentTypeTest, SavingAndDeleting) {
     EXPECT_EQ(data.db().selectValue(QStringLiteral("SELECT count(*) FROM pagamenti")),
               QStringLiteral("0"));
     EXPECT_EQ(data.dialogs.takeTexts().size(), 1); // the table is empty now
+}
+
+// A stored electronic-invoice code that the list does not hold (the list file
+// is missing, or the code was stored in another case) is shown and kept.
+TEST_F(PaymentTypeTest, StoredInvoiceCodesOutsideTheListAreKept) {
+    editor->deleteOrCancel();
+    data.db().insertRecord(QStringLiteral("pagamenti"),
+                           {{QStringLiteral("codice"), QStringLiteral("RB")},
+                            {QStringLiteral("descrizione"), QStringLiteral("RIBA")},
+                            {QStringLiteral("TipoPagamento"), QStringLiteral("R")},
+                            {QStringLiteral("Scadenza"), QStringLiteral("F")},
+                            {QStringLiteral("NumeroScadenza"), 1},
+                            {QStringLiteral("FatturaPAModalita"), QStringLiteral("MP12")},
+                            {QStringLiteral("FatturaPACondizione"), QStringLiteral("tp02")}});
+    EditorDefinition definition = paymentTypeScreen(data.run);
+    for (EditorField& f : definition.fields) {
+        if (f.column == QLatin1String("FatturaPACondizione")) {
+            f.choices = {QString(), QStringLiteral("TP01 a rate"), QStringLiteral("TP02 completo")};
+        }
+    }
+    RecordEditor types(data.run, definition);
+    types.load();
+    ASSERT_EQ(types.code(), QStringLiteral("RB"));
+    EXPECT_EQ(types.value(QStringLiteral("FatturaPAModalita")), QStringLiteral("MP12"));
+    EXPECT_EQ(types.value(QStringLiteral("FatturaPACondizione")), QStringLiteral("TP02 completo"));
+    types.modify();
+    types.setValue(QStringLiteral("DESAGG1"), QStringLiteral("nota"));
+    ASSERT_TRUE(types.save());
+    EXPECT_EQ(
+        data.db().selectPair(QStringLiteral(
+            "SELECT FatturaPAModalita, FatturaPACondizione FROM pagamenti WHERE codice = 'RB'")),
+        QStringLiteral("MP12|TP02"));
+}
+
+TEST_F(PaymentTypeTest, TheAdvanceAccountIsPickedFromTheLedgerAccounts) {
+    data.dialogs.answerPick(QStringLiteral("01020001"));
+    editor->pickInto(QStringLiteral("codconto"));
+    const auto requests = data.dialogs.takePickRequests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].kind, PickerKind::AccountSearch);
+    EXPECT_EQ(requests[0].accountKind, AccountSearchKind::Accounts);
+    EXPECT_EQ(editor->value(QStringLiteral("codconto")), QStringLiteral("01020001"));
 }
 
 TEST(PaymentTypeLists, ElectronicInvoiceCodesComeFromTheSharedFolder) {

@@ -418,8 +418,7 @@ void RecordEditorView::showFields() {
         } else if (auto* box = qobject_cast<QCheckBox*>(it.value())) {
             box->setChecked(text == QLatin1String("1"));
         } else if (auto* combo = qobject_cast<QComboBox*>(it.value())) {
-            const int index = combo->findText(text);
-            combo->setCurrentIndex(index >= 0 ? index : 0);
+            showChoice(combo, *editor_.field(it.key()), text);
         }
     }
     for (auto it = descriptions_.cbegin(); it != descriptions_.cend(); ++it) {
@@ -427,6 +426,21 @@ void RecordEditorView::showFields() {
         run([&] { name = editor_.description(it.key()); });
         it.value()->setText(name);
     }
+}
+
+void RecordEditorView::showChoice(QComboBox* combo, const EditorField& f, const QString& text) {
+    // The list's own entries, and a stored value the list does not hold (so
+    // that saving keeps it rather than blanking it).
+    if (combo->count() != f.choices.size()) {
+        combo->clear();
+        combo->addItems(f.choices);
+    }
+    int index = combo->findText(text);
+    if (index < 0 && !text.isEmpty()) {
+        combo->addItem(text);
+        index = combo->count() - 1;
+    }
+    combo->setCurrentIndex(std::max(index, 0));
 }
 
 void RecordEditorView::selectCurrentRow() {

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <functional>
 
+class QComboBox;
 class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
@@ -54,6 +55,7 @@ private:
     void showFields();
     void focusRequested();
     void selectCurrentRow();
+    static void showChoice(QComboBox* combo, const EditorField& f, const QString& text);
 
     RecordEditor& editor_;
     RunContext& runContext_;
