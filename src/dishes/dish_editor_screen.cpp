@@ -14,6 +14,9 @@ namespace velmora {
 namespace {
 
 const QString kTitle = QStringLiteral("Attenzione!");
+constexpr int kPriceLists = 10;
+// The dish types: a dish of the restaurant is article kind 99.
+const QString kRestaurantDish = QStringLiteral("99 Piatto del ristorante");
 
 EditorField text(const char* column, const char* caption, int size) {
     EditorField f{QLatin1String(column), QString::fromUtf8(caption)};
@@ -34,6 +37,47 @@ bool refuse(RunContext& run, RecordEditor& editor, const QString& message, const
     run.dialogs->tell(message, kTitle, MessageIcon::Information);
     editor.requestFocus(column);
     return false;
+}
+
+// The discount fields: the general one, then the first and second discount of
+// each price list.
+QStringList discountColumns() {
+    QStringList columns{QStringLiteral("SCONTO")};
+    for (const char* step : {"A", "B"}) {
+        for (int list = 1; list <= kPriceLists; ++list) {
+            columns << QStringLiteral("SCONTO%1%2").arg(QLatin1String(step)).arg(list);
+        }
+    }
+    return columns;
+}
+
+// A discount is a percentage from 0 to 100, and a price list's second
+// discount needs its first. The first failing discount, or "".
+QString invalidDiscount(const RecordEditor& editor) {
+    auto percent = [&](const QString& column) {
+        return field_values::fromText(*editor.field(column), editor.value(column));
+    };
+    auto outOfRange = [](const std::optional<QVariant>& value) {
+        return !value || value->value<Decimal>() < Decimal(0) ||
+               value->value<Decimal>() > Decimal(100);
+    };
+    if (outOfRange(percent(QStringLiteral("SCONTO")))) {
+        return QStringLiteral("SCONTO");
+    }
+    for (int list = 1; list <= kPriceLists; ++list) {
+        const QString firstColumn = QStringLiteral("SCONTOA%1").arg(list);
+        const QString secondColumn = QStringLiteral("SCONTOB%1").arg(list);
+        const auto first = percent(firstColumn);
+        const auto second = percent(secondColumn);
+        if (outOfRange(first)) {
+            return firstColumn;
+        }
+        if (outOfRange(second) ||
+            (first->value<Decimal>().isZero() && !second->value<Decimal>().isZero())) {
+            return secondColumn;
+        }
+    }
+    return {};
 }
 
 bool saveChecks(RunContext& run, RecordEditor& editor) {
@@ -71,6 +115,10 @@ bool saveChecks(RunContext& run, RecordEditor& editor) {
         return refuse(run, editor, QStringLiteral("Codice articolo non indicato"),
                       QStringLiteral("CODART"));
     }
+    const QString badDiscount = invalidDiscount(editor);
+    if (!badDiscount.isEmpty()) {
+        return refuse(run, editor, QStringLiteral("Sconto non valido"), badDiscount);
+    }
     for (const QString& column : {QStringLiteral("OFFERTAINIZIO"), QStringLiteral("OFFERTAFINE")}) {
         editor.fieldLeft(column);
     }
@@ -91,6 +139,10 @@ bool saveChecks(RunContext& run, RecordEditor& editor) {
             return refuse(run, editor, QStringLiteral("Periodo Validità non Fidelity non valido"),
                           QStringLiteral("OFFERTAINIZIO"));
         }
+    }
+    if (editor.value(QStringLiteral("TIPOART")).trimmed().isEmpty()) {
+        return refuse(run, editor, QStringLiteral("Non indicato il tipo di piatto"),
+                      QStringLiteral("TIPOART"));
     }
     // Every other field obeys its own rules (numbers, ranges, upper case).
     for (const EditorField& f : editor.definition().fields) {
@@ -127,6 +179,12 @@ EditorDefinition dishEditorScreen(RunContext& run) {
     EditorField group = text("GM", "Gruppo:", 10);
     group.lookupKind = LookupKind::CategoriesGroup1;
     group.showsDescription = true;
+    EditorField group2 = text("GM2", "Gruppo 2:", 10);
+    group2.lookupKind = LookupKind::CategoriesGroup2;
+    group2.showsDescription = true;
+    EditorField kind{QStringLiteral("TIPOART"), QStringLiteral("Tipo piatto:"), FieldKind::Choice};
+    kind.choices = {QString(), kRestaurantDish};
+    kind.storeLength = 2;
     EditorField picture{QStringLiteral("CODICEFOTO"), QStringLiteral("Immagine:"), FieldKind::File};
     picture.upperCase = false;
     picture.fileDir = dishPictureDir(run);
@@ -148,7 +206,26 @@ EditorDefinition dishEditorScreen(RunContext& run) {
                                      QStringLiteral("Attivo su su menù terminale:"),
                                      FieldKind::YesNo}
                       << text("RAGSTA", "Descrizi.Agg.:", 60) << text("NOTE", "Note:", 255) << group
-                      << text("MARCA", "Marca:", 30) << picture;
+                      << group2 << text("MARCA", "Marca:", 30) << picture << kind;
+    EditorField general{QStringLiteral("SCONTO"), QStringLiteral("Sconto:"), FieldKind::Decimal};
+    definition.fields << general;
+    // The price lists' discounts: a block of two rows by ten lists.
+    definition.groups << EditorGroup{QStringLiteral("sconti"),
+                                     QStringLiteral("Sconti per listino (%)"),
+                                     {QStringLiteral("1° sconto"), QStringLiteral("2° sconto")},
+                                     {}};
+    for (int list = 1; list <= kPriceLists; ++list) {
+        definition.groups.last().columnCaptions << QString::number(list);
+    }
+    for (const QString& column : discountColumns().mid(1)) {
+        EditorField discount{column,
+                             QStringLiteral("Sconto %1 listino %2")
+                                 .arg(column.at(6) == QLatin1Char('A') ? 1 : 2)
+                                 .arg(column.mid(7)),
+                             FieldKind::Decimal};
+        discount.group = QStringLiteral("sconti");
+        definition.fields << discount;
+    }
 
     // The loyalty price: read-only for operators who may not change prices.
     const bool locked = run.operatorValues.NONVEDIVARIAPREZZI;
@@ -169,6 +246,7 @@ EditorDefinition dishEditorScreen(RunContext& run) {
         editor.setValue(QStringLiteral("ALIVA"), run.parameters.PARDescrizione1.left(4).trimmed());
         editor.setValue(QStringLiteral("UNMIS"), run.parameters.PARDescrizione2.left(2).trimmed());
         editor.setValue(QStringLiteral("DESART"), QString());
+        editor.setValue(QStringLiteral("TIPOART"), kRestaurantDish);
         editor.requestFocus(QStringLiteral("CODART"));
     };
     definition.rules.codeLeft = [&run](RecordEditor& editor) {
@@ -206,7 +284,9 @@ EditorDefinition dishEditorScreen(RunContext& run) {
         if (column.compare(QLatin1String("CATMERCE"), Qt::CaseInsensitive) == 0) {
             return articles::categoryDescription(*run.db, code);
         }
-        return articles::groupCodeDescription(*run.db, QStringLiteral("GM1"), code);
+        const bool second = column.compare(QLatin1String("GM2"), Qt::CaseInsensitive) == 0;
+        return articles::groupCodeDescription(
+            *run.db, second ? QStringLiteral("GM2") : QStringLiteral("GM1"), code);
     };
     definition.rules.saveChecks = [&run](RecordEditor& editor) { return saveChecks(run, editor); };
     definition.rules.completeRow = [&run](RecordEditor& editor, QVariantMap& row) {

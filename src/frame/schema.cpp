@@ -199,6 +199,7 @@ void createTemp(Database& db) {
 QList<UpgradeField> upgradeFields() {
     QList<UpgradeField> fields{
         {QStringLiteral("Articoli"), {QStringLiteral("CHKVENDITAAPESO"), ColumnType::YesNo}},
+        {QStringLiteral("Articoli"), {QStringLiteral("GM2"), ColumnType::Text, 10}},
         {QStringLiteral("Multicodici"), {QStringLiteral("TAVPOSTI"), ColumnType::Int16}},
         {QStringLiteral("Multicodici"), {QStringLiteral("TAVTIPO"), ColumnType::Text, 1}},
         {QStringLiteral("Multicodici"), {QStringLiteral("TAVMISURA"), ColumnType::Text, 40}},

@@ -30,6 +30,7 @@ TableDef articles() {
         .text(QStringLiteral("RAGSTA"), 60)
         .text(QStringLiteral("CATINV"), 10)
         .text(QStringLiteral("GM"), 10)
+        .text(QStringLiteral("GM2"), 10)
         .text(QStringLiteral("MARCA"), 30)
         .text(QStringLiteral("CODULTF"), 20)
         .text(QStringLiteral("CODICEFOTO"))

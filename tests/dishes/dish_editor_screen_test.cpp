@@ -89,6 +89,11 @@ TEST_F(DishEditorTest, SaveChecksComeInTheirOrder) {
         {"CATMERCE", "", "Impossibile registrare manca categoria merceologica ", "CATMERCE"},
         {"CODEAN", "8001234", "Codica a barre già assegnato per un altro articolo", "CODEAN"},
         {"CODART", "", "Codice articolo non indicato", "CODART"},
+        {"SCONTO", "100,5", "Sconto non valido", "SCONTO"},
+        {"SCONTOA3", "-1", "Sconto non valido", "SCONTOA3"},
+        {"SCONTOB10", "101", "Sconto non valido", "SCONTOB10"},
+        {"SCONTOB4", "5", "Sconto non valido", "SCONTOB4"}, // a second discount needs the first
+        {"TIPOART", "", "Non indicato il tipo di piatto", "TIPOART"},
     };
     for (const auto& c : cases) {
         startNewDish();
@@ -106,6 +111,29 @@ TEST_F(DishEditorTest, SaveChecksComeInTheirOrder) {
         EXPECT_EQ(editor->state(), RecordEditor::State::Adding);
         editor->deleteOrCancel();
     }
+}
+
+TEST_F(DishEditorTest, DiscountsTypeAndSecondGoodsGroupAreSaved) {
+    db().insertRecord(QStringLiteral("multicodici"),
+                      {{QStringLiteral("GRUPPO"), QStringLiteral("GM2")},
+                       {QStringLiteral("CODICE"), QStringLiteral("VEG")},
+                       {QStringLiteral("DESCRIZIONE"), QStringLiteral("VEGETARIANI")}});
+    startNewDish();
+    EXPECT_EQ(editor->value(QStringLiteral("TIPOART")), QStringLiteral("99 Piatto del ristorante"));
+    editor->setValue(QStringLiteral("SCONTOA2"), QStringLiteral("10"));
+    editor->setValue(QStringLiteral("SCONTOB2"), QStringLiteral("5,5"));
+    editor->setValue(QStringLiteral("GM2"), QStringLiteral("veg"));
+    editor->fieldLeft(QStringLiteral("GM2"));
+    EXPECT_EQ(editor->description(QStringLiteral("GM2")), QStringLiteral("VEGETARIANI"));
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(column("0000042", "gm2"), QStringLiteral("VEG"));
+    EXPECT_EQ(Decimal::fromVariant(column("0000042", "scontob2")),
+              *Decimal::parse(QStringLiteral("5.5")));
+    EXPECT_EQ(column("0000042", "tipoart"), QStringLiteral("99"));
+    // A row of another article kind shows its kind and becomes a dish when saved.
+    editor->moveTo(2);
+    ASSERT_EQ(editor->code(), QStringLiteral("SUPPL"));
+    EXPECT_EQ(editor->value(QStringLiteral("TIPOART")), QStringLiteral("3"));
 }
 
 TEST_F(DishEditorTest, TheLoyaltyPriceNeedsPriceAndAValidPeriod) {
