@@ -329,10 +329,11 @@ public:
             return row.code;
         case 1:
             return row.description;
+        // The grid's price columns are amounts: a missing price is 0,00 like a zero one.
         case 2:
-            return dishPriceText(row.wholePrice);
+            return input::formatAmount(row.wholePrice.value_or(Decimal()));
         case 3:
-            return dishPriceText(row.halfPrice);
+            return input::formatAmount(row.halfPrice.value_or(Decimal()));
         default:
             return row.onMenu ? QStringLiteral("Sì") : QStringLiteral("No");
         }
@@ -387,6 +388,12 @@ DishZoomWindow::DishZoomWindow(DishZoom& zoom, RunContext& run, QWidget* parent)
     header->setSectionResizeMode(1, QHeaderView::Stretch);
     grid_->setMinimumSize(digit * 100, grid_->fontMetrics().height() * 30);
     layout->addWidget(grid_, 1);
+    auto* commands = new QHBoxLayout;
+    auto* close = commandButton(QStringLiteral("&Uscita"), this);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    commands->addStretch();
+    commands->addWidget(close);
+    layout->addLayout(commands);
 
     connect(text, &QLineEdit::textChanged, this, [this](const QString& typed) {
         zoom_.text = typed;

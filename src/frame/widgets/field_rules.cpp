@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDate>
@@ -39,10 +40,40 @@ bool popupOpen(QObject* object) {
     return false;
 }
 
+const char* const kLookupButton = "velmoraLookupButton";
+
+// The standard dialogs (file chooser, input prompt, message box, printing)
+// keep their own keys.
+bool inStandardDialog(QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr) {
+        return false;
+    }
+    const QWidget* window = widget->window();
+    for (const char* name :
+         {"QFileDialog", "QInputDialog", "QMessageBox", "QPrintDialog", "QPageSetupDialog",
+          "QPrintPreviewDialog", "QColorDialog", "QFontDialog"}) {
+        if (window->inherits(name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void moveFocus(QObject* from, bool forward) {
-    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
-                  forward ? Qt::NoModifier : Qt::ShiftModifier);
-    QCoreApplication::sendEvent(from, &tab);
+    QObject* target = from;
+    // The field chain passes over the "..." buttons beside the fields; a
+    // bounded number of steps, in case a window holds nothing else.
+    for (int step = 0; step < 20; ++step) {
+        QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                      forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QCoreApplication::sendEvent(target, &tab);
+        QWidget* now = QApplication::focusWidget();
+        if (now == nullptr || now == target || !now->property(kLookupButton).toBool()) {
+            return;
+        }
+        target = now;
+    }
 }
 
 } // namespace
@@ -56,7 +87,26 @@ void FieldNavigation::install() {
 }
 
 bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !isEntryField(watched) || popupOpen(watched)) {
+    if (event->type() != QEvent::KeyPress || inStandardDialog(watched)) {
+        return false;
+    }
+    const auto* pressed = static_cast<QKeyEvent*>(event);
+    const bool enter = pressed->key() == Qt::Key_Return || pressed->key() == Qt::Key_Enter;
+    if (enter && (pressed->modifiers() & ~Qt::KeypadModifier) == 0) {
+        // Enter presses the command button that has the focus, and goes on
+        // from a check box as from a field.
+        if (auto* button = qobject_cast<QPushButton*>(watched);
+            button != nullptr && button->isEnabled() && button->hasFocus()) {
+            button->click();
+            return true;
+        }
+        if (auto* box = qobject_cast<QCheckBox*>(watched);
+            box != nullptr && box->isEnabled() && box->hasFocus()) {
+            moveFocus(watched, true);
+            return true;
+        }
+    }
+    if (!isEntryField(watched) || popupOpen(watched)) {
         return false;
     }
     // A combo box's own line edit forwards its keys to the combo box.
@@ -172,6 +222,13 @@ QPushButton* commandButton(const QString& caption, QWidget* parent) {
     QString name = caption;
     button->setAccessibleName(name.remove(QLatin1Char('&')));
     button->setAutoDefault(false);
+    return button;
+}
+
+QPushButton* lookupButton(const QString& caption, QWidget* parent) {
+    auto* button = commandButton(QStringLiteral("..."), parent);
+    button->setAccessibleName(caption);
+    button->setProperty(kLookupButton, true);
     return button;
 }
 

@@ -65,6 +65,9 @@ void SetWindowTitle(QWidget* window, const QString& text);
 // A command button: its caption without the "&" is its accessible name, and
 // it is never the window's default (Enter moves between fields).
 QPushButton* commandButton(const QString& caption, QWidget* parent);
+// The "..." button beside a field that opens a picker; Enter passes over it
+// from field to field. accessibleName: what it picks ("Cerca Categoria:").
+QPushButton* lookupButton(const QString& accessibleName, QWidget* parent);
 // Gives an entry field the caption of its label, for screen readers.
 void labelField(QLabel* label, QWidget* field);
 // A new label for a field, bound to it as above.

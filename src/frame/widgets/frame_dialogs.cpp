@@ -95,8 +95,9 @@ ReceiptParametersDialog::ReceiptParametersDialog(ReceiptParametersScreen& screen
     auto* form = new QFormLayout;
     auto* driverRow = new QHBoxLayout;
     auto* driver = new QLineEdit(screen.driver, this);
-    auto* browse = commandButton(QStringLiteral("..."), this);
-    browse->setAccessibleName(QStringLiteral("Sfoglia"));
+    auto* browse = lookupButton(QStringLiteral("Sfoglia"), this);
+    // A driver's full path: room for about sixty characters.
+    driver->setMinimumWidth(driver->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 60);
     driverRow->addWidget(driver, 1);
     driverRow->addWidget(browse);
     auto* driverLabel = new QLabel(QStringLiteral("Driver di stampa ricevute:"), this);
@@ -132,7 +133,7 @@ ReceiptParametersDialog::ReceiptParametersDialog(ReceiptParametersScreen& screen
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    setMinimumWidth(560);
+    adjustSize();
     CenterWindow(this);
 }
 

@@ -30,6 +30,24 @@ namespace {
 // Forms longer than this fill two columns.
 constexpr int kLongForm = 14;
 
+// Room for what a field holds: its length for texts (within reason), a fixed
+// width for numbers and dates.
+int fieldWidth(const EditorField& f, const QFontMetrics& metrics) {
+    int characters = 0;
+    switch (f.kind) {
+    case FieldKind::Integer:
+        characters = 6;
+        break;
+    case FieldKind::Decimal:
+    case FieldKind::Date:
+        characters = 11;
+        break;
+    default:
+        characters = std::clamp(f.maxLength > 0 ? f.maxLength : 30, 4, 30);
+    }
+    return metrics.horizontalAdvance(QLatin1Char('M')) * characters * 3 / 4 + 16;
+}
+
 } // namespace
 
 RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
@@ -82,7 +100,11 @@ RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
         grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid_->verticalHeader()->setVisible(false);
         grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-        grid_->horizontalHeader()->setStretchLastSection(true);
+        // Columns as wide as what the visible rows show; the last one takes the rest.
+        QHeaderView* header = grid_->horizontalHeader();
+        header->setResizeContentsPrecision(0);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setStretchLastSection(true);
         connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& current) {
                     if (current.isValid() && current.row() != editor_.currentIndex()) {
@@ -146,6 +168,7 @@ QWidget* RecordEditorView::buildField(const EditorField& f, QWidget* owner) {
             edit->setAlignment(Qt::AlignRight);
         }
         edit->setReadOnly(f.readOnly || !f.written());
+        edit->setMinimumWidth(fieldWidth(f, edit->fontMetrics()));
         widget = edit;
     }
     }
@@ -157,19 +180,12 @@ QWidget* RecordEditorView::buildField(const EditorField& f, QWidget* owner) {
     if (!picks && !described) {
         return widget;
     }
-    if (described && f.maxLength > 0) {
-        // A short code beside its description: wide enough for the whole code.
-        const int characters = std::min(f.maxLength, 12);
-        widget->setMinimumWidth(
-            widget->fontMetrics().horizontalAdvance(QLatin1Char('W')) * characters + 12);
-    }
     auto* holder = new QWidget(owner);
     auto* line = new QHBoxLayout(holder);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(widget);
     if (picks) {
-        auto* pick = commandButton(QStringLiteral("..."), holder);
-        pick->setAccessibleName(QStringLiteral("Cerca ") + f.caption);
+        auto* pick = lookupButton(QStringLiteral("Cerca ") + f.caption, holder);
         pick->setMaximumWidth(32);
         const QString column = f.column;
         connect(pick, &QPushButton::clicked, this, [this, column] {
@@ -181,7 +197,7 @@ QWidget* RecordEditorView::buildField(const EditorField& f, QWidget* owner) {
     }
     if (described) {
         auto* name = new QLabel(holder);
-        name->setMinimumWidth(200);
+        name->setMinimumWidth(120);
         descriptions_.insert(key, name);
         line->addWidget(name, 1);
     }
@@ -253,7 +269,8 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
                 }
                 QWidget* cell = buildField(*members[i], box);
                 cell->setAccessibleName(members[i]->caption);
-                cell->setMaximumWidth(110);
+                cell->setMinimumWidth(0);
+                cell->setMaximumWidth(width > 5 ? 70 : 110);
                 cells->addWidget(cell, r + 1, i % width + 1);
             }
         } else {
