@@ -107,7 +107,7 @@ void DishSearch::extract() {
         maximum = QStringLiteral("100");
     }
     DishQuery query;
-    query.text = text;
+    query.text = input::CleanTyped(text);
     query.byDescription = byDescription;
     query.contains = contains;
     query.limit = maximum.trimmed().toInt();
@@ -192,7 +192,7 @@ void DishSearch::hideAdditionalLeft() {
 }
 
 QList<DishRow> DishZoom::rows() const {
-    QString typed = text;
+    QString typed = input::CleanTyped(text);
     typed.remove(QLatin1Char('\''));
     return articles::zoomDishes(*run_.db, typed, filters.filter());
 }

@@ -34,8 +34,16 @@ bool isConnectionLost(const QSqlError& error) {
 
 // A null QString would be bound as Null; the shared tables tell "" from Null.
 QVariant bindable(const QVariant& value) {
-    if (value.typeId() == QMetaType::QString && value.toString().isNull()) {
-        return QVariant(QString::fromLatin1(""));
+    if (value.typeId() == QMetaType::QString) {
+        QString text = value.toString();
+        if (text.isNull()) {
+            return QVariant(QString::fromLatin1(""));
+        }
+        // No engine keeps a NUL inside a text: PostgreSQL refuses it, SQLite
+        // cuts the text there.
+        if (text.contains(QChar(0))) {
+            return QVariant(text.remove(QChar(0)));
+        }
     }
     return value;
 }

@@ -4,6 +4,8 @@
 #include "frame/dialogs.h"
 
 #include <QDate>
+#include <QRegularExpression>
+#include <limits>
 
 namespace velmora::input {
 
@@ -123,6 +125,13 @@ QString TaxCodeCheck(const QString& code) {
     static const int oddDigits[10] = {1, 0, 5, 7, 9, 13, 15, 17, 19, 21};
     static const int oddLetters[26] = {1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
                                        20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
+    // Only the plain letters and digits: upper-casing would turn some other
+    // letters (a dotless i, a long s) into valid ones.
+    for (const QChar c : code) {
+        if (c.unicode() > 127) {
+            return errata;
+        }
+    }
     const QString upper = code.toUpper();
     int sum = 0;
     for (int i = 0; i < 15; ++i) {
@@ -145,6 +154,75 @@ QString TaxCodeCheck(const QString& code) {
     }
     const QChar check = QLatin1Char(static_cast<char>('A' + sum % 26));
     return upper[15] == check ? QString() : errata;
+}
+
+AmountText ReadAmount(const QString& typed, Decimal* value) {
+    const QString text = typed.trimmed();
+    qsizetype pos = 0;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative) {
+        ++pos;
+    }
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    const qsizetype wholeEnd = comma < 0 ? text.size() : comma;
+    const QString whole = text.mid(pos, wholeEnd - pos);
+    const QString fraction = comma < 0 ? QString() : text.mid(comma + 1);
+    if (whole.isEmpty() && fraction.isEmpty()) {
+        return AmountText::Invalid;
+    }
+    // The whole part: plain digits, or groups of three after the first.
+    const QStringList groups = whole.split(QLatin1Char('.'));
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const QString& group = groups[i];
+        const bool sized = groups.size() == 1 ? true
+                           : i == 0           ? !group.isEmpty() && group.size() <= 3
+                                              : group.size() == 3;
+        if (!sized || (!group.isEmpty() && !allDigits(group))) {
+            return AmountText::Invalid;
+        }
+    }
+    if (fraction.size() > Decimal::kScale || (!fraction.isEmpty() && !allDigits(fraction))) {
+        return AmountText::Invalid;
+    }
+    const QString digits = groups.join(QString());
+    // The money type holds ten-thousandths in 64 bits: ±922.337.203.685.477,5807.
+    const QString leading = QString(digits).remove(QRegularExpression(QStringLiteral("^0+")));
+    if (leading.size() > 15) {
+        return AmountText::OutOfRange;
+    }
+    const qint64 wholeValue = leading.isEmpty() ? 0 : leading.toLongLong();
+    const qint64 fractionValue =
+        fraction.isEmpty() ? 0 : fraction.leftJustified(Decimal::kScale, QLatin1Char('0')).toLongLong();
+    constexpr qint64 kMaxWhole = std::numeric_limits<qint64>::max() / Decimal::kOne;
+    constexpr qint64 kMaxFraction = std::numeric_limits<qint64>::max() % Decimal::kOne;
+    if (wholeValue > kMaxWhole || (wholeValue == kMaxWhole && fractionValue > kMaxFraction)) {
+        return AmountText::OutOfRange;
+    }
+    if (value != nullptr) {
+        const qint64 units = wholeValue * Decimal::kOne + fractionValue;
+        *value = Decimal::fromUnits(negative ? -units : units);
+    }
+    return AmountText::Valid;
+}
+
+QString AmountMessage(AmountText reading) {
+    return reading == AmountText::OutOfRange
+               ? QStringLiteral("Importo troppo grande: il massimo è 922.337.203.685.477,5807")
+               : QStringLiteral("Valore inserito non valido");
+}
+
+QString CleanTyped(const QString& text) {
+    QString out;
+    out.reserve(std::min<qsizetype>(text.size(), kMaxTypedText));
+    for (const QChar c : text) {
+        if (out.size() >= kMaxTypedText) {
+            break;
+        }
+        if (c.category() != QChar::Other_Control) {
+            out += c;
+        }
+    }
+    return out;
 }
 
 void ShowRequired(Dialogs& dialogs) {

@@ -23,6 +23,22 @@ int DaysInMonth(int month, int year);
 // "" when the Italian tax code's check character is right, otherwise "Errata".
 QString TaxCodeCheck(const QString& code);
 
+// How a typed amount reads.
+enum class AmountText { Valid, Invalid, OutOfRange };
+// An amount typed the Italian way: digits, "." between groups of three
+// thousands, "," before at most four decimals, a leading "-". Anything else
+// (other digits, exponents, a lone "." as decimal point) is not an amount.
+// Values beyond the money type's range are refused as OutOfRange.
+AmountText ReadAmount(const QString& typed, Decimal* value = nullptr);
+// What a refused amount says.
+QString AmountMessage(AmountText reading);
+
+// The longest text a field takes.
+constexpr int kMaxTypedText = 2000;
+// Typed or pasted text as it may be stored and searched: without control
+// characters (NUL among them) and cut to the longest text a field takes.
+QString CleanTyped(const QString& text);
+
 void ShowRequired(Dialogs& dialogs);
 void ShowInvalid(Dialogs& dialogs);
 

@@ -1,5 +1,6 @@
 #include "shared_windows/account_search_screen.h"
 
+#include "frame/input_rules.h"
 #include "frame/lookup_store.h"
 #include "frame/run_context.h"
 #include "frame/settings_store.h"
@@ -65,7 +66,7 @@ QString AccountSearchScreen::master() const {
 
 QList<AccountRow> AccountSearchScreen::accounts() const {
     LookupStore store(*run_.db);
-    const QString& text = findText;
+    const QString text = input::CleanTyped(findText);
     // City and tax number are not offered for plain accounts.
     AccountSearchBy by = searchBy;
     if (accountMode() && (by == AccountSearchBy::City || by == AccountSearchBy::TaxNumber)) {

@@ -2,6 +2,8 @@
 
 #include "frame/sql_dialect.h"
 
+#include <limits>
+
 namespace velmora::field_values {
 
 namespace {
@@ -18,6 +20,27 @@ QString choiceCode(const EditorField& field, const QString& entry) {
 }
 
 } // namespace
+
+input::AmountText readNumber(const EditorField& field, const QString& text, Decimal* number) {
+    Decimal value;
+    const input::AmountText reading = input::ReadAmount(text, &value);
+    if (reading != input::AmountText::Valid) {
+        return reading;
+    }
+    if (field.kind == FieldKind::Integer) {
+        constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+        if (value.units() % Decimal::kOne != 0) {
+            return input::AmountText::Invalid;
+        }
+        if (value.units() / Decimal::kOne > kLargest || value.units() / Decimal::kOne < -kLargest) {
+            return input::AmountText::OutOfRange;
+        }
+    }
+    if (number != nullptr) {
+        *number = value;
+    }
+    return reading;
+}
 
 QString numberText(const Decimal& value, int minimumDecimals) {
     int decimals = minimumDecimals;
@@ -143,17 +166,14 @@ std::optional<QVariant> fromText(const EditorField& field, const QString& text) 
             return field.kind == FieldKind::Integer ? QVariant::fromValue<qlonglong>(0)
                                                     : QVariant::fromValue(Decimal());
         }
-        const auto number = Decimal::parse(text);
-        if (!number) {
+        Decimal number;
+        if (readNumber(field, text, &number) != input::AmountText::Valid) {
             return std::nullopt;
         }
         if (field.kind == FieldKind::Decimal) {
-            return QVariant::fromValue(*number);
+            return QVariant::fromValue(number);
         }
-        if (number->units() % Decimal::kOne != 0) {
-            return std::nullopt;
-        }
-        return QVariant::fromValue<qlonglong>(number->units() / Decimal::kOne);
+        return QVariant::fromValue<qlonglong>(number.units() / Decimal::kOne);
     }
     case FieldKind::Choice:
         if (field.choiceStorage == ChoiceStorage::Position) {

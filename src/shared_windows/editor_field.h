@@ -2,6 +2,7 @@
 
 #include "frame/decimal.h"
 #include "frame/dialogs.h"
+#include "frame/input_rules.h"
 #include "frame/lookup_kinds.h"
 
 #include <QDate>
@@ -105,6 +106,9 @@ QString toText(const EditorField& field, const QVariant& typed);
 QString toCellText(const EditorField& field, const QVariant& typed);
 // The typed value of the form's text; nullopt when the text is not valid for the kind.
 std::optional<QVariant> fromText(const EditorField& field, const QString& text);
+// How a number field's text reads (Italian amounts; whole numbers for
+// Integer fields, within a 32-bit column); the number when it is valid.
+input::AmountText readNumber(const EditorField& field, const QString& text, Decimal* number);
 // The Italian text of a number, with at least two decimals for amounts.
 QString numberText(const Decimal& value, int minimumDecimals);
 

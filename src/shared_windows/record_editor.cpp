@@ -206,7 +206,11 @@ void RecordEditor::showRow(const StoredRow* row) {
 }
 
 void RecordEditor::setValue(const QString& column, const QString& text) {
-    values_.insert(column.toLower(), text);
+    values_.insert(column.toLower(), input::CleanTyped(text));
+}
+
+void RecordEditor::setCode(const QString& text) {
+    code_ = input::CleanTyped(text);
 }
 
 bool RecordEditor::checked(const QString& column) const {
@@ -348,15 +352,13 @@ bool RecordEditor::fieldLeft(const QString& column) {
             text = QStringLiteral("0");
             setValue(column, text);
         }
-        const auto typed = field_values::fromText(*f, text);
-        if (!typed) {
-            run_.dialogs->tell(QStringLiteral("Valore inserito non valido"),
-                               QStringLiteral("Attenzione"), MessageIcon::Information);
+        Decimal number;
+        const input::AmountText reading = field_values::readNumber(*f, text, &number);
+        if (reading != input::AmountText::Valid) {
+            run_.dialogs->tell(input::AmountMessage(reading), QStringLiteral("Attenzione"),
+                               MessageIcon::Information);
             return false;
         }
-        const Decimal number = f->kind == FieldKind::Integer
-                                   ? Decimal::fromUnits(typed->toLongLong() * Decimal::kOne)
-                                   : typed->value<Decimal>();
         if (f->ranged && (number < f->minimum || number > f->maximum)) {
             run_.dialogs->tell(f->rangeMessage.arg(field_values::numberText(f->minimum, 0),
                                                    field_values::numberText(f->maximum, 0)),

@@ -146,7 +146,8 @@ public:
 
     // The values on screen, as the form shows them (YesNo: "1" or "0").
     QString code() const { return code_; }
-    void setCode(const QString& text) { code_ = text; }
+    // Typed text loses its control characters and is cut to a field's longest.
+    void setCode(const QString& text);
     QString value(const QString& column) const { return values_.value(column.toLower()); }
     void setValue(const QString& column, const QString& text);
     bool checked(const QString& column) const;

@@ -218,6 +218,26 @@ TEST_F(DishSearchTest, TheZoomFiltersByTextCategoryAndMenu) {
     EXPECT_EQ(zoom.rows()[0].code, QStringLiteral("0000001"));
 }
 
+// Whatever is typed or pasted, the search runs: a NUL, control characters and
+// a text far longer than any dish name.
+TEST_F(DishSearchTest, PastedTextCannotBreakTheSearch) {
+    DishSearch search(data.run);
+    search.open(QString());
+    search.byDescription = true;
+    for (const QString& typed : {QStringLiteral("PASTA") + QChar(0) + QStringLiteral(" E"),
+                                 QStringLiteral("PASTA\t E\n"), QString(25000, QLatin1Char('%'))}) {
+        search.text = typed;
+        search.extract();
+        EXPECT_EQ(data.dialogs.takeMessages().size(), 0);
+    }
+    search.text = QStringLiteral("PASTA") + QChar(0) + QStringLiteral(" E");
+    search.extract();
+    EXPECT_EQ(codes(search), QStringList{QStringLiteral("0000001")});
+    DishZoom zoom(data.run);
+    zoom.text = QStringLiteral("TIRAMI") + QChar(0);
+    ASSERT_EQ(zoom.rows().size(), 1);
+}
+
 TEST(DishSearchSpeed, TwentyThousandArticlesInOneStatement) {
     test::TestHome home;
     test::SchemaDatabase data;

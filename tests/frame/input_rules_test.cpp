@@ -80,6 +80,60 @@ TEST(InputRules, TaxCodeCheck) {
     for (const auto& c : cases) {
         EXPECT_EQ(TaxCodeCheck(QLatin1String(c.code)), QLatin1String(c.result)) << c.code;
     }
+    // Letters that upper-case into plain ones are not plain letters: a dotless
+    // i and a long s in place of I and S.
+    EXPECT_EQ(TaxCodeCheck(QString::fromUtf8("RSSMRA85T10A562\u017F")), QStringLiteral("Errata"));
+    EXPECT_EQ(TaxCodeCheck(
+                  QString::fromUtf8("BNCLRA70A41L219T").replace(QLatin1Char('L'), QChar(0x0131))),
+              QStringLiteral("Errata"));
+}
+
+TEST(InputRules, TypedAmountsReadTheItalianFormOnly) {
+    using enum AmountText;
+    const struct {
+        const char* typed;
+        AmountText reading;
+        const char* value; // plain form, when valid
+    } cases[] = {
+        {"1.234,50", Valid, "1234.5"},
+        {"1.234", Valid, "1234"}, // what is left of "1.234,00" without its decimals
+        {"1234", Valid, "1234"},
+        {"-0,5", Valid, "-0.5"},
+        {",75", Valid, "0.75"},
+        {"0,1234", Valid, "0.1234"},
+        {"1.234.567,8", Valid, "1234567.8"},
+        {"922.337.203.685.477,5807", Valid, "922337203685477.5807"},
+        {"-922337203685477,5807", Valid, "-922337203685477.5807"},
+        {"922337203685477,9", OutOfRange, ""},
+        {"9223372036854775807", OutOfRange, ""},
+        {"12.34", Invalid, ""}, // a dot is not a decimal point
+        {"1,2,3", Invalid, ""},
+        {"1,23456", Invalid, ""},
+        {"1e3", Invalid, ""},
+        {"+5", Invalid, ""},
+        {"-", Invalid, ""},
+        {"", Invalid, ""},
+        {"1.", Invalid, ""},
+        {"\u0661\u0662", Invalid, ""}, // Arabic-Indic digits
+        {"\uFF11\uFF12", Invalid, ""}, // full-width digits
+    };
+    for (const auto& c : cases) {
+        Decimal value;
+        EXPECT_EQ(ReadAmount(QString::fromUtf8(c.typed), &value), c.reading) << c.typed;
+        if (c.reading == Valid) {
+            EXPECT_EQ(value.toPlainString(), QLatin1String(c.value)) << c.typed;
+        }
+    }
+    EXPECT_EQ(AmountMessage(OutOfRange),
+              QStringLiteral("Importo troppo grande: il massimo è 922.337.203.685.477,5807"));
+    EXPECT_EQ(AmountMessage(Invalid), QStringLiteral("Valore inserito non valido"));
+}
+
+TEST(InputRules, TypedTextLosesControlCharactersAndIsCapped) {
+    EXPECT_EQ(CleanTyped(QStringLiteral("pa") + QChar(0) + QStringLiteral("ne\t\r\n")),
+              QStringLiteral("pane"));
+    EXPECT_EQ(CleanTyped(QStringLiteral("caffè")), QStringLiteral("caffè"));
+    EXPECT_EQ(CleanTyped(QString(25000, QLatin1Char('x'))).size(), kMaxTypedText);
 }
 
 TEST(InputRules, StripCharsAndStandardMessages) {

@@ -309,5 +309,38 @@ TEST_F(RecordStoreTest, AFailingStepAfterTheSaveLeavesNothingWritten) {
     EXPECT_EQ(chargeText(editor.currentKey()).left(6), QStringLiteral("CAFFE|"));
 }
 
+// What a form sends is stored as the operator meant it: an amount the
+// Italian way, no NUL in a text, nothing beyond the money type.
+TEST_F(RecordStoreTest, TypedAmountsAndTextsAreStoredAsMeant) {
+    const QVariant id = charge(7, "BAR", "CAFFE", "1");
+    RecordEditor editor(data.run, chargesScreen());
+    editor.load();
+    editor.modify();
+    editor.setValue(QStringLiteral("Importo"), QStringLiteral("1.234"));
+    editor.setValue(QStringLiteral("Desart"),
+                    QStringLiteral("CAFFE") + QChar(0) + QStringLiteral("X"));
+    ASSERT_TRUE(editor.save());
+    EXPECT_EQ(Decimal::fromVariant(data.db().selectValue(
+                  QStringLiteral("SELECT importo FROM Alb_PrenotazioniADD WHERE id = ?"), {id})),
+              Decimal(1234));
+    EXPECT_EQ(chargeText(id).section(QLatin1Char('|'), 0, 0), QStringLiteral("CAFFEX"));
+
+    editor.modify();
+    for (const char* typed : {"922337203685477,9", "12.34", "1e3"}) {
+        editor.setValue(QStringLiteral("Importo"), QLatin1String(typed));
+        EXPECT_FALSE(editor.fieldLeft(QStringLiteral("Importo"))) << typed;
+        EXPECT_FALSE(editor.save()) << typed;
+    }
+    EXPECT_EQ(
+        data.dialogs.takeTexts(),
+        (QStringList{QStringLiteral("Importo troppo grande: il massimo è 922.337.203.685.477,5807"),
+                     QStringLiteral("Importo troppo grande: il massimo è 922.337.203.685.477,5807"),
+                     QStringLiteral("Valore inserito non valido"),
+                     QStringLiteral("Valore inserito non valido"),
+                     QStringLiteral("Valore inserito non valido"),
+                     QStringLiteral("Valore inserito non valido")}));
+    EXPECT_EQ(editor.state(), RecordEditor::State::Editing);
+}
+
 } // namespace
 } // namespace velmora
