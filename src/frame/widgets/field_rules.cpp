@@ -208,6 +208,10 @@ void CenterWindow(QWidget* window) {
         return;
     }
     const QRect area = screen->availableGeometry();
+    // A window not shown nor sized yet takes now the size it would open at.
+    if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized)) {
+        window->adjustSize();
+    }
     window->move(area.left() + (area.width() - window->width()) / 2,
                  area.top() + (area.height() - window->height()) / 2);
 }

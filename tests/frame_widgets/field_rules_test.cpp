@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -68,6 +69,18 @@ TEST(FieldNavigation, StandardDialogsKeepTheirKeys) {
     });
     EXPECT_EQ(prompt.exec(), QDialog::Accepted);
     EXPECT_EQ(prompt.textValue(), QStringLiteral("CANVERO"));
+}
+
+// A small dialog opens in the middle of the screen, as a large one does.
+TEST(CenterWindow, SmallDialogsOpenInTheMiddle) {
+    QDialog small;
+    auto* layout = new QVBoxLayout(&small);
+    layout->addWidget(new QLineEdit(&small));
+    CenterWindow(&small);
+    small.show();
+    const QRect area = small.screen()->availableGeometry();
+    EXPECT_LE(std::abs(small.geometry().center().x() - area.center().x()), 2);
+    EXPECT_LE(std::abs(small.geometry().center().y() - area.center().y()), 2);
 }
 
 } // namespace
