@@ -1,0 +1,89 @@
+#include "frame/database.h"
+#include "frame/schema.h"
+#include "restaurant/bill_store.h"
+#include "support/schema_database.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+class BillRoutinesTest : public ::testing::Test {
+protected:
+    int bill() {
+        return data.db()
+            .insertRecord(QStringLiteral("risto_contitesta"),
+                          {{QStringLiteral("tavolo"), QStringLiteral("007")}}, QStringLiteral("id"))
+            .toInt();
+    }
+    void document(const char* reference, const char* column, int owner) {
+        data.db().insertRecord(
+            QStringLiteral("TABFAT01"),
+            {{QStringLiteral("Rifdoc"), QLatin1String(reference)}, {QLatin1String(column), owner}});
+    }
+    QString state(int id) {
+        return data.db().selectValue(
+            QStringLiteral("SELECT rifdoc FROM risto_contitesta WHERE id = ?"), {id});
+    }
+
+    test::SchemaDatabase data;
+};
+
+TEST_F(BillRoutinesTest, TheDocumentOfABillOrABookingCountsWhenLongerThanFiveCharacters) {
+    const int first = bill();
+    const int second = bill();
+    const int third = bill();
+    document("2026RI00000012", "WebId", first);
+    document("2026", "WebId", second); // too short to be a document
+    document("2026FA00000003", "NumBol", third);
+    EXPECT_EQ(bills::documentFor(data.db(), bills::Owner::Bill, first),
+              QStringLiteral("2026RI00000012"));
+    EXPECT_EQ(bills::documentFor(data.db(), bills::Owner::Bill, second), QString());
+    EXPECT_EQ(bills::documentFor(data.db(), bills::Owner::Bill, third), QString());
+    EXPECT_EQ(bills::documentFor(data.db(), bills::Owner::Booking, third),
+              QStringLiteral("2026FA00000003"));
+    EXPECT_EQ(bills::documentFor(data.db(), bills::Owner::Booking, 999), QString());
+}
+
+TEST_F(BillRoutinesTest, TheReferenceGoesToTheBillOrTheBookingsStatus) {
+    const int id = bill();
+    EXPECT_TRUE(
+        bills::setReference(data.db(), bills::Owner::Bill, id, QStringLiteral("PRE-CONTO")));
+    EXPECT_EQ(state(id), QStringLiteral("PRE-CONTO"));
+    EXPECT_FALSE(bills::setReference(data.db(), bills::Owner::Bill, id + 100, QStringLiteral("X")));
+    const int booking =
+        data.db()
+            .insertRecord(QStringLiteral("Alb_Prenotazioni"),
+                          {{QStringLiteral("camera"), QStringLiteral("101")}}, QStringLiteral("id"))
+            .toInt();
+    EXPECT_TRUE(
+        bills::setReference(data.db(), bills::Owner::Booking, booking, QStringLiteral("CHIUSA")));
+    EXPECT_EQ(data.db().selectValue(
+                  QStringLiteral("SELECT status FROM alb_prenotazioni WHERE id = ?"), {booking}),
+              QStringLiteral("C"));
+}
+
+// The printing copies live in the workstation's own SQLite file.
+TEST(BillRoutines, ThePrintingCopiesAreEmptied) {
+    QTemporaryDir dir;
+    const auto file = Database::open(dir.filePath(QStringLiteral("temp_risto.db")),
+                                     Database::OpenMode::CreateIfMissing);
+    Database& temp = *file;
+    schema::createTemp(temp);
+    for (const char* table :
+         {"risto_contitesta", "risto_contiriga", "riep_catme", "risto_raggrrigo"}) {
+        temp.execute(QStringLiteral("INSERT INTO ") + QLatin1String(table) +
+                     QStringLiteral(" DEFAULT VALUES"));
+    }
+    bills::emptyPrintingCopies(temp);
+    for (const char* table :
+         {"risto_contitesta", "risto_contiriga", "riep_catme", "risto_raggrrigo"}) {
+        EXPECT_EQ(temp.selectValue(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)),
+                  QStringLiteral("0"))
+            << table;
+    }
+}
+
+} // namespace
+} // namespace velmora
