@@ -41,31 +41,28 @@ void DishEditorOpens(benchmark::State& state) {
 }
 BENCHMARK(DishEditorOpens)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-// The bare statement of one page, for comparison.
-void DishPageQuery(benchmark::State& state) {
+// A bare statement over the same table, timed with the rows it returns.
+void timeStatement(benchmark::State& state, const QString& sql) {
     DishTable table(static_cast<int>(state.range(0)));
     qsizetype rows = 0;
     for (auto _ : state) {
-        rows = table.db
-                   ->selectRows(QStringLiteral("SELECT * FROM articoli WHERE tipoart > 0 AND "
-                                               "codart >= '0' ORDER BY codart LIMIT 100"))
-                   .size();
+        rows = table.db->selectRows(sql).size();
     }
     state.counters["rows_read"] = static_cast<double>(rows);
+}
+
+const char* const kDishList = "SELECT * FROM articoli WHERE tipoart > 0 AND codart >= '0' "
+                              "ORDER BY codart";
+
+// The bare statement of one page, for comparison.
+void DishPageQuery(benchmark::State& state) {
+    timeStatement(state, QLatin1String(kDishList) + QStringLiteral(" LIMIT 100"));
 }
 BENCHMARK(DishPageQuery)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // What the editor read before it read pages: the whole list.
 void DishWholeListQuery(benchmark::State& state) {
-    DishTable table(static_cast<int>(state.range(0)));
-    qsizetype rows = 0;
-    for (auto _ : state) {
-        rows = table.db
-                   ->selectRows(QStringLiteral("SELECT * FROM articoli WHERE tipoart > 0 AND "
-                                               "codart >= '0' ORDER BY codart"))
-                   .size();
-    }
-    state.counters["rows_read"] = static_cast<double>(rows);
+    timeStatement(state, QLatin1String(kDishList));
 }
 BENCHMARK(DishWholeListQuery)->Arg(20000)->Unit(benchmark::kMillisecond);
 

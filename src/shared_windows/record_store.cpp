@@ -124,17 +124,22 @@ QList<StoredRow> RecordStore::page(int offset, int limit) {
     return rows;
 }
 
-std::optional<StoredRow> RecordStore::row(const QVariant& key) {
+std::optional<StoredRow> RecordStore::firstListed(const QString& column, const QVariant& value) {
     QVariantList params;
-    QString sql = QStringLiteral("SELECT ") + selectList() + fromWhere(params);
-    sql += QStringLiteral(" AND ") + qualified(source_.keyColumn) + QStringLiteral(" = ?");
-    params << key;
+    const QString sql = QStringLiteral("SELECT ") + selectList() + fromWhere(params) +
+                        QStringLiteral(" AND ") + qualified(column) + QStringLiteral(" = ?") +
+                        orderBy() + QStringLiteral(" LIMIT 1");
+    params << value;
     const auto record = db_.selectRow(sql, params);
     if (!record) {
         return std::nullopt;
     }
     ++rowsRead_;
     return toRow(*record);
+}
+
+std::optional<StoredRow> RecordStore::row(const QVariant& key) {
+    return firstListed(source_.keyColumn, key);
 }
 
 int RecordStore::position(const StoredRow& row) {
@@ -172,17 +177,7 @@ int RecordStore::position(const StoredRow& row) {
 }
 
 std::optional<StoredRow> RecordStore::firstWithCode(const QString& code) {
-    QVariantList params;
-    QString sql = QStringLiteral("SELECT ") + selectList() + fromWhere(params);
-    sql += QStringLiteral(" AND ") + qualified(source_.codeColumn) + QStringLiteral(" = ?") +
-           orderBy() + QStringLiteral(" LIMIT 1");
-    params << code;
-    const auto record = db_.selectRow(sql, params);
-    if (!record) {
-        return std::nullopt;
-    }
-    ++rowsRead_;
-    return toRow(*record);
+    return firstListed(source_.codeColumn, code);
 }
 
 bool RecordStore::codeTaken(const QString& code, const QVariant& exceptKey) {

@@ -84,6 +84,8 @@ private:
     QString orderBy() const;
     QString orderTerm(const QString& column) const;
     StoredRow toRow(const QSqlRecord& record) const;
+    // The first listed row whose column holds the value.
+    std::optional<StoredRow> firstListed(const QString& column, const QVariant& value);
 
     Database& db_;
     RecordSource source_;
