@@ -5,7 +5,7 @@
 #include "frame/database.h"
 #include "frame/fixed_records.h"
 #include "frame/paths.h"
-#include "frame/report_engine.h"
+#include "frame/report/report_engine.h"
 #include "frame/schema.h"
 
 #include <QCoreApplication>

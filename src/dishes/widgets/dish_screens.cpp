@@ -3,7 +3,7 @@
 #include "dishes/dish_category_screen.h"
 #include "dishes/dish_editor_screen.h"
 #include "dishes/widgets/dish_search_windows.h"
-#include "frame/print_report.h"
+#include "frame/report/print_report.h"
 #include "frame/run_context.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/report_request.h"
+#include "frame/report/report_request.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
-#include "frame/report_engine.h"
-#include "frame/report_sql.h"
+#include "frame/report/report_engine.h"
+#include "frame/report/report_sql.h"
 #include "report_fixture.h"
 #include "support/scripted_dialogs.h"
 

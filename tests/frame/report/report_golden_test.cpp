@@ -1,8 +1,8 @@
 // Every shipped layout rendered from its fixture and compared with the HTML
-// committed in tests/frame/golden. After a deliberate change of a layout or of
+// committed in tests/frame/report/golden. After a deliberate change of a layout or of
 // the engine, regenerate the expected files with VELMORA_UPDATE_GOLDEN=1 and
 // review the difference before committing it.
-#include "frame/report_engine.h"
+#include "frame/report/report_engine.h"
 #include "report_fixture.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "frame/report_sql.h"
+#include "frame/report/report_sql.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/report_document.h"
-#include "frame/report_request.h"
+#include "frame/report/report_document.h"
+#include "frame/report/report_request.h"
 
 #include <QString>
 

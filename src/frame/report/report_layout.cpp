@@ -1,7 +1,7 @@
-#include "frame/report_layout.h"
+#include "frame/report/report_layout.h"
 
 #include "frame/database.h"
-#include "frame/report_sql.h"
+#include "frame/report/report_sql.h"
 
 #include <QRegularExpression>
 #include <optional>

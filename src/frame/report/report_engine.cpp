@@ -1,10 +1,10 @@
-#include "frame/report_engine.h"
+#include "frame/report/report_engine.h"
 
 #include "frame/database.h"
 #include "frame/decimal.h"
 #include "frame/dialogs.h"
 #include "frame/paths.h"
-#include "frame/report_sql.h"
+#include "frame/report/report_sql.h"
 #include "frame/schema.h"
 #include "frame/sql_dialect.h"
 

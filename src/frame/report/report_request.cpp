@@ -1,4 +1,4 @@
-#include "frame/report_request.h"
+#include "frame/report/report_request.h"
 
 #include <QRegularExpression>
 
