@@ -4,6 +4,7 @@
 #include "frame/database.h"
 #include "frame/run_context.h"
 #include "frame/schema.h"
+#include "silent_dialogs.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -12,25 +13,13 @@
 namespace velmora {
 namespace {
 
-// A tiny operator for benchmarks: nothing is ever asked.
-class SilentDialogs : public Dialogs {
-public:
-    void tell(const QString&, const QString&, MessageIcon) override {}
-    bool ask(const QString&, const QString&, bool defaultYes) override { return defaultYes; }
-    std::optional<QString> prompt(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
-    PickResult pick(const PickRequest&) override { return {}; }
-};
-
 void DishSearchByDescription(benchmark::State& state) {
     QTemporaryDir dir;
     auto db = Database::open(dir.filePath(QStringLiteral("bench.db")),
                              Database::OpenMode::CreateIfMissing);
     schema::createMain(*db);
     bench::addDishes(*db, static_cast<int>(state.range(0)));
-    SilentDialogs dialogs;
+    bench::SilentDialogs dialogs;
     RunContext run;
     run.db = db.get();
     run.dialogs = &dialogs;
