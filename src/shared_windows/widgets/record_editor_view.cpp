@@ -102,12 +102,13 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
     // Long forms fill two columns.
     auto* columns = new QHBoxLayout(frame);
     auto* firstColumn = new QFormLayout;
-    auto* secondColumn = new QFormLayout;
+    QFormLayout* secondColumn = nullptr; // owned by the frame once added
     columns->addLayout(firstColumn, 1);
     const int perColumn = editor_.definition().fields.size() > 14
                               ? static_cast<int>(editor_.definition().fields.size() + 2) / 2
                               : 1000;
     if (perColumn < 1000) {
+        secondColumn = new QFormLayout;
         columns->addLayout(secondColumn, 1);
     }
     QFormLayout* form = firstColumn;
