@@ -25,10 +25,8 @@ void openDishEditor(RunContext& run, QWidget* parent, const QString& code) {
                 return;
             }
             ReportRequest request = layoutRequest(run, QStringLiteral("frontalini.rpt"));
-            QString quoted = editor.code();
-            quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-            request.selectionFormula =
-                QStringLiteral("{ARTICOLI.codart}='") + quoted + QLatin1Char('\'');
+            request.selection = {
+                {QStringLiteral("ARTICOLI"), QStringLiteral("codart"), editor.code()}};
             request.dataFile = run.DatabasePath;
             printReport(run, request);
         });

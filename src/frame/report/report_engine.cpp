@@ -432,6 +432,9 @@ Table runQuery(Database& db, const ReportLayout& layout, const LayoutQuery& quer
     const QStringList tables = tablesRead(query.sql);
     Table table;
     try {
+        // One read-only transaction per query, never committed: a query that
+        // turned its own transaction read-write could not reach the next one.
+        Transaction readOnly(db);
         QSqlQuery result = db.exec(restricted.sql, restricted.params);
         const QSqlRecord record = result.record();
         QList<Kind> kinds;
@@ -448,6 +451,13 @@ Table runQuery(Database& db, const ReportLayout& layout, const LayoutQuery& quer
             table.rows.append(row);
         }
     } catch (const DbError& error) {
+        if (error.isReadOnlyViolation()) {
+            throw ReportError(layoutError(
+                layout, QStringLiteral("la richiesta \"") + query.name +
+                            QStringLiteral("\" cerca di modificare l'archivio dei dati, che un "
+                                           "report può soltanto leggere.\n") +
+                            query.sql));
+        }
         throw ReportError(layoutError(layout, QStringLiteral("la richiesta \"") + query.name +
                                                   QStringLiteral("\" non è valida.\n") + query.sql +
                                                   QLatin1Char('\n') +
@@ -508,7 +518,7 @@ std::unique_ptr<Database> openData(const ReportLayout& layout, const QString& da
                                                   QStringLiteral(" non esiste")));
     }
     try {
-        return Database::open(dataFile);
+        return Database::open(dataFile, Database::OpenMode::ReadOnly);
     } catch (const DbError& error) {
         const QString location = Database::displayLocation(dataFile);
         throw ReportError(
@@ -520,30 +530,25 @@ std::unique_ptr<Database> openData(const ReportLayout& layout, const QString& da
     }
 }
 
-QList<SelectionCondition> selectionFor(const ReportLayout& layout, const QString& formula) {
-    const auto conditions = parseSelection(formula);
-    if (!conditions) {
-        throw ReportError(
-            layoutError(layout, QStringLiteral("formula di selezione non valida: ") + formula));
-    }
+void checkSelection(const ReportLayout& layout, const QList<SelectionCondition>& conditions) {
     QStringList read;
     for (const LayoutQuery& query : layout.queries) {
         read += tablesRead(query.sql);
     }
-    for (const SelectionCondition& c : *conditions) {
+    for (const SelectionCondition& c : conditions) {
+        // The names are written into the query; the value is bound.
         if (!Database::isIdentifier(c.table) || !Database::isIdentifier(c.column)) {
-            throw ReportError(
-                layoutError(layout, QStringLiteral("formula di selezione non valida: ") + formula));
+            throw ReportError(layoutError(
+                layout, QStringLiteral("formula di selezione non valida: ") + selectionText({c})));
         }
-        // Printing every row when the formula meant one would be worse than nothing.
+        // Printing every row when the selection meant one would be worse than nothing.
         if (!read.contains(c.table.toLower())) {
-            throw ReportError(
-                layoutError(layout, QStringLiteral("la formula di selezione ") + formula +
-                                        QStringLiteral(" riguarda la tabella ") + c.table +
-                                        QStringLiteral(", che il report non legge")));
+            throw ReportError(layoutError(
+                layout, QStringLiteral("la formula di selezione ") + selectionText(conditions) +
+                            QStringLiteral(" riguarda la tabella ") + c.table +
+                            QStringLiteral(", che il report non legge")));
         }
     }
-    return *conditions;
 }
 
 } // namespace
@@ -552,7 +557,8 @@ RenderedReport render(const ReportRequest& request) {
     const QString text = readLayoutFile(request.reportFile);
     const ReportLayout layout = ReportLayout::parse(text, QFileInfo(request.reportFile).fileName());
     refuseUnescapedTags(layout);
-    const QList<SelectionCondition> conditions = selectionFor(layout, request.selectionFormula);
+    checkSelection(layout, request.selection);
+    const QList<SelectionCondition>& conditions = request.selection;
 
     Data root(Data::type::object);
     if (request.settingsDb != nullptr) {

@@ -187,7 +187,7 @@ private:
 
     void finish() {
         for (qsizetype i = 0; i < layout_.queries.size(); ++i) {
-            const QString reason = report::checkReadOnlySelect(layout_.queries[i].sql);
+            const QString reason = report::checkLayoutQuery(layout_.queries[i].sql);
             if (!reason.isEmpty()) {
                 lineNumber_ = queryLines_[i];
                 fail(QStringLiteral("richiesta ") + layout_.queries[i].name + QStringLiteral(": ") +
