@@ -299,6 +299,32 @@ TEST_F(ReportDataTest, AQueryThatWritesIsRefusedAndWritesNothing) {
     EXPECT_FALSE(tdb.db().tableExists(QStringLiteral("intrusa")));
 }
 
+TEST_F(ReportDataTest, MoneyTotalsAreExactDecimals) {
+    Database& db = tdb.db();
+    db.insertRecord(QStringLiteral("risto_contitesta"),
+                    {{QStringLiteral("id"), 11},
+                     {QStringLiteral("coperti"), 2},
+                     {QStringLiteral("prezzocoperti"), QStringLiteral("1.5")},
+                     {QStringLiteral("totsconto"), QStringLiteral("0.05")}});
+    for (const char* total : {"0.10", "0.20", "12.35"}) {
+        db.insertRecord(
+            QStringLiteral("risto_contiriga"),
+            {{QStringLiteral("idtesta"), 11},
+             {QStringLiteral("totale"), Decimal::parse(QLatin1String(total))->toVariant()}});
+    }
+    const QString html = render(
+        QStringLiteral("<!--velmora\n"
+                       "testa = SELECT * FROM risto_contitesta\n"
+                       "righe = SELECT * FROM risto_contiriga ORDER BY id\n"
+                       "righe.doppio = totale * 3\n"
+                       "testa.dapagare = righe_sum.totale + coperti * prezzocoperti - totsconto\n"
+                       "-->\n"
+                       "{{righe_sum.totale}}|{{righe_sum.doppio}}|{{testa.dapagare}}"),
+        {{QStringLiteral("risto_contitesta"), QStringLiteral("id"), 11},
+         {QStringLiteral("risto_contiriga"), QStringLiteral("idtesta"), 11}});
+    EXPECT_EQ(html, QStringLiteral("12,65|37,95|15,60"));
+}
+
 TEST_F(ReportEngineTest, SelectionOnATableTheLayoutDoesNotReadIsRefused) {
     const QString message = failure(
         QStringLiteral("<!--velmora\nrighe = SELECT * FROM risto_contiriga\n-->\n"),
@@ -369,6 +395,64 @@ TEST_F(ReportEngineTest, GroupsGatherConsecutiveRowsWithTheirSubtotals) {
         failure(QStringLiteral("<!--velmora\nrighe = SELECT desart FROM risto_contiriga\n"
                                "portate = group righe by portata\n-->\n"))
             .contains(QStringLiteral("per la colonna portata, che la richiesta non legge")));
+}
+
+// Amounts are added and multiplied by the engine, never in SQL: computed
+// columns of a row, from its own columns and the totals of queries.
+TEST_F(ReportEngineTest, ComputedColumnsAreExactAndKeepTheirKind) {
+    data.db().execute(QStringLiteral(
+        "INSERT INTO risto_contiriga (id, idtesta, desart, quantita, prezzoun, totale) "
+        "VALUES (31, 7, 'VUOTA', 1, NULL, 0)"));
+    const QString html = render(QStringLiteral(
+        "<!--velmora\n"
+        "money: netto\n"
+        "testa = SELECT * FROM risto_contitesta\n"
+        "righe = SELECT id, quantita, prezzoun FROM risto_contiriga\n"
+        "  WHERE id IN (21, 25, 27, 31) ORDER BY id\n"
+        "righe.lordo = quantita * prezzoun\n"
+        "testa.netto = righe_sum.lordo - totsconto * 2 + 0.5\n"
+        "testa.prima = 1 + coperti * 2\n"
+        "testa.dopo = (1 + coperti) * 2\n"
+        "testa.mezzi = coperti * 0.5\n"
+        "portate = group righe by id\n"
+        "-->\n"
+        "{{#righe}}{{lordo}};{{/righe}}{{righe_sum.lordo}}|{{testa.netto}}|{{testa.prima}}|"
+        "{{testa.dopo}}|{{testa.mezzi}}|{{#portate}}{{righe_sum.lordo}};{{/portate}}"));
+    // A line without a price counts as zero; money times a quantity is money;
+    // whole numbers stay whole, a half makes a quantity.
+    EXPECT_EQ(html, QStringLiteral("10,00;54,00;4,50;0,00;68,50|65,00|7|8|1,5|"
+                                   "10,00;54,00;4,50;0,00;"));
+}
+
+TEST_F(ReportEngineTest, ComputedColumnMistakesAreTold) {
+    const struct {
+        const char* calculation;
+        const char* message;
+    } cases[] = {
+        {"righe.x = quantita * desart", "la colonna calcolata righe.x usa desart, che non è un "
+                                        "numero"},
+        {"righe.x = quantita * manca", "la colonna calcolata righe.x usa manca, che la richiesta "
+                                       "righe non legge"},
+        {"righe.x = altro_sum.totale", "la colonna calcolata righe.x usa altro_sum.totale: di "
+                                       "un'altra richiesta si usano solo i totali "
+                                       "(richiesta_sum.colonna)"},
+        {"righe.x = testa.coperti", "la colonna calcolata righe.x usa testa.coperti: di un'altra "
+                                    "richiesta si usano solo i totali (richiesta_sum.colonna)"},
+        {"righe.x = testa_sum.manca", "la colonna calcolata righe.x usa testa_sum.manca, ma la "
+                                      "richiesta testa non ha la colonna manca"},
+        {"righe.quantita = 1", "la colonna calcolata righe.quantita ha il nome di una colonna "
+                               "che la richiesta legge già"},
+        {"righe.x = quantita * 900000000000000", "un importo calcolato supera i limiti dei "
+                                                 "numeri"},
+    };
+    for (const auto& c : cases) {
+        const QString message =
+            failure(QStringLiteral("<!--velmora\ntesta = SELECT * FROM risto_contitesta\n"
+                                   "righe = SELECT quantita, desart FROM risto_contiriga\n") +
+                    QLatin1String(c.calculation) + QStringLiteral("\n-->\n"));
+        EXPECT_EQ(message, QStringLiteral("Il report prova.rpt non può essere stampato: ") +
+                               QString::fromUtf8(c.message));
+    }
 }
 
 TEST_F(ReportEngineTest, BusinessDataComesFromTheSettings) {
@@ -445,6 +529,15 @@ TEST_F(ReportEngineTest, HeaderMistakesAreToldWithTheirLine) {
         {"<!--velmora\nportate = group righe by portata\n-->",
          "alla riga 2: il raggruppamento portate si riferisce a una richiesta non definita prima: "
          "righe"},
+        {"<!--velmora\nrighe.importo = 1\nrighe = SELECT 1\n-->",
+         "alla riga 2: la colonna calcolata righe.importo si riferisce a una richiesta non "
+         "definita prima: righe"},
+        {"<!--velmora\nrighe = SELECT 1\nrighe.importo = quanti *\n-->",
+         "alla riga 3: colonna calcolata righe.importo: espressione incompleta"},
+        {"<!--velmora\nrighe = SELECT 1\nrighe.importo = quanti / 2\n-->",
+         "alla riga 3: colonna calcolata righe.importo: espressione non valida vicino a \"/ 2\""},
+        {"<!--velmora\nrighe = SELECT 1\nrighe.x = 1\nrighe.X = 2\n-->",
+         "alla riga 4: la colonna calcolata righe.x è già definita"},
         {"<!--velmora\ntitle: x\n", "ha un'intestazione non chiusa da -->"},
     };
     for (const auto& c : cases) {
