@@ -4,6 +4,7 @@
 #include "frame/database.h"
 #include "frame/run_context.h"
 #include "frame/schema.h"
+#include "silent_dialogs.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -5,6 +5,7 @@
 #include "frame/run_context.h"
 #include "frame/schema.h"
 #include "shared_windows/record_editor.h"
+#include "silent_dialogs.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 #include "frame/database.h"
 #include "frame/fixed_records.h"
 #include "frame/paths.h"
-#include "frame/report_engine.h"
+#include "frame/report/report_engine.h"
 #include "frame/schema.h"
 
 #include <QCoreApplication>
@@ -112,7 +112,13 @@ int print(const QStringList& arguments) {
         if (arg == QLatin1String("--data") && hasValue) {
             request.dataFile = arguments[++i];
         } else if (arg == QLatin1String("--select") && hasValue) {
-            request.selectionFormula = arguments[++i];
+            const QString formula = arguments[++i];
+            const auto selection = report::parseSelection(formula);
+            if (!selection) {
+                printError(QStringLiteral("formula di selezione non valida: ") + formula);
+                return 2;
+            }
+            request.selection += *selection;
         } else if (arg == QLatin1String("--pdf") && hasValue) {
             request.pdfFile = arguments[++i];
         } else if (arg == QLatin1String("--db") && hasValue) {

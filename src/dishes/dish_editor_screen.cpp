@@ -4,7 +4,7 @@
 #include "frame/database.h"
 #include "frame/dialogs.h"
 #include "frame/paths.h"
-#include "frame/print_report.h"
+#include "frame/report/print_report.h"
 #include "frame/run_context.h"
 
 #include <QFileInfo>
@@ -328,10 +328,8 @@ EditorDefinition dishEditorScreen(RunContext& run) {
                 return;
             }
             ReportRequest request = layoutRequest(run, QStringLiteral("frontalini.rpt"));
-            QString quoted = editor.code();
-            quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-            request.selectionFormula =
-                QStringLiteral("{ARTICOLI.codart}='") + quoted + QLatin1Char('\'');
+            request.selection = {
+                {QStringLiteral("ARTICOLI"), QStringLiteral("codart"), editor.code()}};
             request.dataFile = run.DatabasePath;
             printReport(run, request);
         },

@@ -26,7 +26,7 @@ ReportRequest request(const RunContext& run, const QString& layout, const QStrin
     ReportRequest r;
     r.reportFile = paths::join(run.InstallDir, layout);
     r.windowTitle = r.reportFile;
-    r.selectionFormula = QStringLiteral("{TABFAT01.Rifdoc}='") + rifdoc + QLatin1Char('\'');
+    r.selection = {{QStringLiteral("TABFAT01"), QStringLiteral("Rifdoc"), rifdoc}};
     r.dataFile = run.DatabasePath;
     r.settingsDb = run.db;
     return r;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/report_engine.h"
+#include "frame/report/report_engine.h"
 
 #include <QString>
 

@@ -78,6 +78,16 @@ bool DbError::isConstraintViolation() const {
     return numeric && (code & 0xff) == 19;
 }
 
+bool DbError::isReadOnlyViolation() const {
+    // PostgreSQL: 25006 read_only_sql_transaction. SQLite: the READONLY family (8).
+    if (nativeCode_ == QLatin1String("25006")) {
+        return true;
+    }
+    bool numeric = false;
+    const int code = nativeCode_.toInt(&numeric);
+    return numeric && (code & 0xff) == 8;
+}
+
 bool Database::isServerLocation(const QString& location) {
     return location.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
            location.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
@@ -122,6 +132,7 @@ std::unique_ptr<Database> Database::open(const QString& location, OpenMode mode)
 
 void Database::connect(OpenMode mode) {
     const bool pg = dialect_.isPostgres();
+    readOnly_ = mode == OpenMode::ReadOnly;
     QSqlDatabase db =
         QSqlDatabase::contains(connectionName_)
             ? QSqlDatabase::database(connectionName_, false)
@@ -152,13 +163,15 @@ void Database::connect(OpenMode mode) {
         }
         db.setConnectOptions(options.join(QLatin1Char(';')));
     } else {
-        if (mode == OpenMode::ExistingOnly && !QFileInfo::exists(location_)) {
+        if (mode != OpenMode::CreateIfMissing && !QFileInfo::exists(location_)) {
             throw DbError(DbError::kGeneric, QStringLiteral("Database"),
                           QStringLiteral("File database: ") + location_ +
                               QStringLiteral(" inesistente!"));
         }
         db.setDatabaseName(location_);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(
+            readOnly_ ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY")
+                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     }
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!db.open()) {
@@ -166,6 +179,18 @@ void Database::connect(OpenMode mode) {
         throw DbError(isForeignFile(error, engine()) ? DbError::kUnrecognizedDatabase
                                                      : DbError::kGeneric,
                       QStringLiteral("Database"), error.text(), error.nativeErrorCode());
+    }
+    if (pg && readOnly_) {
+        // The statements outside an explicit transaction; begin() makes the
+        // explicit ones read-only as well.
+        QSqlQuery readOnly(db);
+        if (!readOnly.exec(
+                QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"))) {
+            const QSqlError error = readOnly.lastError();
+            db.close();
+            throw DbError(DbError::kGeneric, QStringLiteral("Database"), error.text(),
+                          error.nativeErrorCode());
+        }
     }
     if (!pg) {
         // Reading the schema proves the file really is a database.
@@ -183,7 +208,7 @@ void Database::connect(OpenMode mode) {
 QSqlDatabase Database::connection() {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     if (!db.isOpen() && transactionDepth_ == 0) {
-        connect(OpenMode::ExistingOnly);
+        connect(readOnly_ ? OpenMode::ReadOnly : OpenMode::ExistingOnly);
         db = QSqlDatabase::database(connectionName_, false);
     }
     return db;
@@ -425,7 +450,7 @@ QStringList Database::columnNames(const QString& table) {
 }
 
 void Database::useWriteAheadLog() {
-    if (!dialect_.isPostgres() && transactionDepth_ == 0) {
+    if (!dialect_.isPostgres() && !readOnly_ && transactionDepth_ == 0) {
         run(QStringLiteral("PRAGMA journal_mode=WAL"), {});
     }
 }
@@ -436,7 +461,10 @@ void Database::begin() {
     }
     rollbackOnly_ = false;
     try {
-        run(dialect_.isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"),
+        // SQLite writers take the write lock at once; a read-only file has none to take.
+        run(dialect_.isPostgres()
+                ? (readOnly_ ? QStringLiteral("BEGIN READ ONLY") : QStringLiteral("BEGIN"))
+                : (readOnly_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")),
             {});
     } catch (...) {
         transactionDepth_ = 0;

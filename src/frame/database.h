@@ -31,6 +31,8 @@ public:
     const QString& nativeCode() const { return nativeCode_; }
     // A unique index or exclusion constraint refused the write.
     bool isConstraintViolation() const;
+    // A write was tried on a database opened read-only.
+    bool isReadOnlyViolation() const;
 
 private:
     int number_;
@@ -43,7 +45,14 @@ private:
 // connection that is reopened when lost. Every statement binds its inputs.
 class Database {
 public:
-    enum class OpenMode { ExistingOnly, CreateIfMissing };
+    enum class OpenMode {
+        ExistingOnly,
+        CreateIfMissing,
+        // An existing database that this connection never changes: a SQLite
+        // file opened read-only, a PostgreSQL session whose transactions are
+        // read-only. A statement that writes fails (DbError::isReadOnlyViolation).
+        ReadOnly,
+    };
 
     // A SQLite file path or "postgresql://user@host:port/dbname". Throws DbError.
     static std::unique_ptr<Database> open(const QString& location,
@@ -59,6 +68,7 @@ public:
     const QString& location() const { return location_; }
     const SqlDialect& dialect() const { return dialect_; }
     Engine engine() const { return dialect_.engine(); }
+    bool isReadOnly() const { return readOnly_; }
 
     // Runs a statement with positional '?' parameters; throws DbError.
     QSqlQuery exec(const QString& sql, const QVariantList& params = {});
@@ -90,7 +100,8 @@ public:
     // the file, so it is done with the first writes of a run, not on opening.
     void useWriteAheadLog();
 
-    // Transactions nest: only the outermost begins and commits.
+    // Transactions nest: only the outermost begins and commits. On a
+    // read-only database every transaction is read-only.
     void begin();
     void commit();
     void rollback();
@@ -111,6 +122,7 @@ private:
     SqlDialect dialect_;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;
+    bool readOnly_ = false;
 };
 
 // Rolls back unless committed.

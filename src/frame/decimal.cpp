@@ -8,8 +8,16 @@ namespace {
 
 __extension__ using Wide = __int128;
 
+// A wide result back into the range, or DecimalOverflow.
+std::int64_t checked(Wide units) {
+    if (units > Decimal::kMaxUnits || units < -Decimal::kMaxUnits) {
+        throw DecimalOverflow();
+    }
+    return static_cast<std::int64_t>(units);
+}
+
 // Divide rounding half to even.
-std::int64_t divideHalfEven(Wide numerator, Wide denominator) {
+Wide divideHalfEven(Wide numerator, Wide denominator) {
     if (denominator < 0) {
         numerator = -numerator;
         denominator = -denominator;
@@ -24,7 +32,7 @@ std::int64_t divideHalfEven(Wide numerator, Wide denominator) {
     if (twice > denominator || (twice == denominator && (quotient % 2) != 0)) {
         quotient += negative ? -1 : 1;
     }
-    return static_cast<std::int64_t>(quotient);
+    return quotient;
 }
 
 std::int64_t pow10(int n) {
@@ -53,9 +61,13 @@ std::optional<Decimal> Decimal::parse(const QString& input) {
         negative = text[0] == QLatin1Char('-');
         pos = 1;
     }
+    // Whole digits stop counting once beyond the range (the text is still read
+    // to tell a malformed one); decimals past the 18th only matter as "more".
+    constexpr Wide kWholeLimit = Wide{kMaxUnits} / kOne + 1;
     Wide whole = 0;
     Wide fraction = 0;
     int fractionDigits = 0;
+    bool moreDecimals = false;
     bool seenPoint = false;
     bool seenDigit = false;
     for (; pos < text.size(); ++pos) {
@@ -72,21 +84,20 @@ std::optional<Decimal> Decimal::parse(const QString& input) {
                 if (fractionDigits < 18) {
                     fraction = fraction * 10 + digit;
                     ++fractionDigits;
+                } else if (digit != 0) {
+                    moreDecimals = true;
                 }
-            } else {
+            } else if (whole <= kWholeLimit) {
                 whole = whole * 10 + digit;
-                if (whole > Wide{922337203685477}) {
-                    return std::nullopt;
-                }
             }
         } else if (c == QLatin1Char('e') || c == QLatin1Char('E')) {
             // Scientific notation only comes from floating point storage.
             bool ok = false;
-            const double d = input.trimmed().toDouble(&ok);
-            if (!ok || !std::isfinite(d) || std::fabs(d) > 9e14) {
+            const double d = text.toDouble(&ok);
+            if (!ok) {
                 return std::nullopt;
             }
-            return fromUnits(std::llround(d * kOne));
+            return fromVariant(QVariant(d));
         } else {
             return std::nullopt;
         }
@@ -94,14 +105,25 @@ std::optional<Decimal> Decimal::parse(const QString& input) {
     if (!seenDigit) {
         return std::nullopt;
     }
+    if (whole > kWholeLimit) {
+        throw DecimalOverflow();
+    }
+    if (moreDecimals) {
+        // A nonzero digit beyond: never an exact half, so half-even goes up.
+        fraction = fraction * 10 + 1;
+        ++fractionDigits;
+    }
     Wide units = whole * kOne;
     if (fractionDigits <= kScale) {
         units += fraction * pow10(kScale - fractionDigits);
     } else {
-        const Wide scaled = divideHalfEven(fraction, pow10(fractionDigits - kScale));
-        units += scaled;
+        units += divideHalfEven(fraction, pow10(fractionDigits - kScale));
     }
-    return fromUnits(static_cast<std::int64_t>(negative ? -units : units));
+    return fromUnits(checked(negative ? -units : units));
+}
+
+Decimal Decimal::fromWhole(std::int64_t whole) {
+    return fromUnits(checked(Wide{whole} * kOne));
 }
 
 Decimal Decimal::fromVariant(const QVariant& value) {
@@ -113,11 +135,23 @@ Decimal Decimal::fromVariant(const QVariant& value) {
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return fromUnits(value.toLongLong() * kOne);
+        return fromWhole(value.toLongLong());
+    case QMetaType::ULongLong: {
+        const qulonglong whole = value.toULongLong();
+        if (whole > static_cast<qulonglong>(kMaxUnits)) {
+            throw DecimalOverflow();
+        }
+        return fromWhole(static_cast<std::int64_t>(whole));
+    }
     case QMetaType::Double:
-    case QMetaType::Float:
-        return fromUnits(std::llround(value.toDouble() * kOne));
+    case QMetaType::Float: {
+        // 2^63 units is the first value out of range; a NaN fails the test too.
+        const double scaled = std::round(value.toDouble() * kOne);
+        if (!(std::fabs(scaled) < 9223372036854775808.0)) {
+            throw DecimalOverflow();
+        }
+        return fromUnits(static_cast<std::int64_t>(scaled));
+    }
     case QMetaType::Bool:
         return Decimal(value.toBool() ? 1 : 0);
     default:
@@ -125,15 +159,23 @@ Decimal Decimal::fromVariant(const QVariant& value) {
     }
 }
 
+Decimal Decimal::operator+(Decimal o) const {
+    return fromUnits(checked(Wide{units_} + o.units_));
+}
+
+Decimal Decimal::operator-(Decimal o) const {
+    return fromUnits(checked(Wide{units_} - o.units_));
+}
+
 Decimal Decimal::operator*(Decimal o) const {
-    return fromUnits(divideHalfEven(Wide{units_} * o.units_, kOne));
+    return fromUnits(checked(divideHalfEven(Wide{units_} * o.units_, kOne)));
 }
 
 Decimal Decimal::dividedBy(Decimal o) const {
     if (o.units_ == 0) {
         return {};
     }
-    return fromUnits(divideHalfEven(Wide{units_} * kOne, o.units_));
+    return fromUnits(checked(divideHalfEven(Wide{units_} * kOne, o.units_)));
 }
 
 Decimal Decimal::roundedHalfEven(int decimals) const {
@@ -141,7 +183,7 @@ Decimal Decimal::roundedHalfEven(int decimals) const {
         return *this;
     }
     const std::int64_t step = pow10(kScale - (decimals < 0 ? 0 : decimals));
-    return fromUnits(divideHalfEven(units_, step) * step);
+    return fromUnits(checked(divideHalfEven(units_, step) * step));
 }
 
 Decimal Decimal::roundedUpToWhole() const {
@@ -150,7 +192,7 @@ Decimal Decimal::roundedUpToWhole() const {
     if (rest == 0) {
         return *this;
     }
-    return fromUnits((whole + (units_ > 0 ? 1 : -1)) * kOne);
+    return fromUnits(checked((Wide{whole} + (units_ > 0 ? 1 : -1)) * kOne));
 }
 
 QString Decimal::toPlainString() const {

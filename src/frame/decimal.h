@@ -4,45 +4,63 @@
 #include <QVariant>
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 
 namespace velmora {
 
+// A result beyond the range of Decimal. It is the run-time error 6 (Overflow)
+// of the shared error report.
+class DecimalOverflow : public std::overflow_error {
+public:
+    static constexpr int kErrorNumber = 6;
+    DecimalOverflow()
+        : std::overflow_error("Overflow: valore oltre i limiti (circa 922.337.203.685.477)") {}
+};
+
 // Exact money and quantity value with four decimals, like the Currency type of
-// the shared database: held as a count of ten-thousandths.
+// the shared database: held as a count of ten-thousandths, at most
+// 922.337.203.685.477,5807 either way. Every operation that would leave that
+// range throws DecimalOverflow; nothing wraps.
 class Decimal {
 public:
     static constexpr int kScale = 4;
     static constexpr std::int64_t kOne = 10000;
+    // The range is symmetric, so that a negation always fits.
+    static constexpr std::int64_t kMaxUnits = std::numeric_limits<std::int64_t>::max();
 
     constexpr Decimal() = default;
+    // Any int fits: 2^31 whole units are far below the limit.
     constexpr Decimal(int whole) : units_(std::int64_t{whole} * kOne) {}
 
     static constexpr Decimal fromUnits(std::int64_t units) {
+        if (units < -kMaxUnits) {
+            throw DecimalOverflow();
+        }
         Decimal d;
         d.units_ = units;
         return d;
     }
+    // A whole number of units (3 is 3.0000).
+    static Decimal fromWhole(std::int64_t whole);
     // "12.5", "-3", "1234.5678"; also the Italian form "1.234,50". Extra decimals
-    // are rounded half to even.
+    // are rounded half to even. Text that is no number gives nullopt; a number
+    // beyond the range throws DecimalOverflow.
     static std::optional<Decimal> parse(const QString& text);
     // A value read from the database: numbers, numeric text, Null (gives 0).
+    // A floating point value (SQLite keeps NUMERIC columns as REAL) is exact to
+    // four decimals up to 15 significant digits. Throws DecimalOverflow.
     static Decimal fromVariant(const QVariant& value);
 
     constexpr std::int64_t units() const { return units_; }
     bool isZero() const { return units_ == 0; }
 
-    Decimal operator+(Decimal o) const { return fromUnits(units_ + o.units_); }
-    Decimal operator-(Decimal o) const { return fromUnits(units_ - o.units_); }
+    Decimal operator+(Decimal o) const;
+    Decimal operator-(Decimal o) const;
     Decimal operator-() const { return fromUnits(-units_); }
-    Decimal& operator+=(Decimal o) {
-        units_ += o.units_;
-        return *this;
-    }
-    Decimal& operator-=(Decimal o) {
-        units_ -= o.units_;
-        return *this;
-    }
+    Decimal& operator+=(Decimal o) { return *this = *this + o; }
+    Decimal& operator-=(Decimal o) { return *this = *this - o; }
     // Product rounded half to even to four decimals.
     Decimal operator*(Decimal o) const;
     // Quotient rounded half to even to four decimals; division by zero gives 0.

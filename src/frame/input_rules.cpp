@@ -240,7 +240,7 @@ QString formatAmount(const Decimal& value) {
 }
 
 QString formatWhole(qint64 value) {
-    return Decimal::fromUnits(value * Decimal::kOne).toItalian(0);
+    return Decimal::fromWhole(value).toItalian(0);
 }
 
 } // namespace velmora::input

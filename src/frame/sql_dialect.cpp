@@ -21,6 +21,8 @@ QString SqlDialect::columnType(ColumnType type, int size) const {
         return pg ? QStringLiteral("integer") : QStringLiteral("INTEGER");
     case ColumnType::Number:
     case ColumnType::Currency:
+        // SQLite keeps these as REAL: exact once read back into Decimal up to 15
+        // significant digits, so they are never added or multiplied in SQL.
         return pg ? QStringLiteral("numeric(19,4)") : QStringLiteral("NUMERIC");
     case ColumnType::Double:
         return pg ? QStringLiteral("double precision") : QStringLiteral("REAL");

@@ -1,4 +1,5 @@
 #include "frame/database.h"
+#include "frame/decimal.h"
 #include "frame/error_report.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
@@ -21,6 +22,32 @@ protected:
     Database& db() { return tdb.db(); }
     TestDatabase tdb;
 };
+
+// Money is stored as the engine's own exact or floating type (numeric(19,4),
+// SQLite's REAL) and comes back exact as Decimal; sums are made in Decimal.
+TEST_F(DatabaseTest, MoneyReadsBackExactAndAddsUpInDecimal) {
+    db().execute(QStringLiteral("CREATE TABLE importi (id INTEGER, importo ") +
+                 db().dialect().columnType(ColumnType::Currency, 0) + QLatin1Char(')'));
+    const QStringList stored{
+        QStringLiteral("0.10"), QStringLiteral("0.20"), QStringLiteral("12.35"),
+        // The widest amounts SQLite keeps exact: 15 significant digits.
+        QStringLiteral("99999999999.9999"), QStringLiteral("-99999999999.9999")};
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        db().insertRecord(QStringLiteral("importi"),
+                          {{QStringLiteral("id"), i},
+                           {QStringLiteral("importo"), Decimal::parse(stored[i])->toVariant()}});
+    }
+    QList<Decimal> read;
+    for (const QSqlRecord& row :
+         db().selectRows(QStringLiteral("SELECT importo FROM importi ORDER BY id"))) {
+        read << Decimal::fromVariant(row.value(0));
+    }
+    ASSERT_EQ(read.size(), stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(read[i], *Decimal::parse(stored[i])) << stored[i].toStdString();
+    }
+    EXPECT_EQ(read[0] + read[1] + read[2], *Decimal::parse(QStringLiteral("12.65")));
+}
 
 TEST_F(DatabaseTest, SelectValueAndPairOnNoRowAndNull) {
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT nome FROM persone WHERE id = ?"), {1}),
@@ -156,7 +183,6 @@ TEST(ErrorReport, TheThreeCases) {
               QStringLiteral(
                   "Errore # 3021 generato da DAO.Recordset\rNessun record In modulo CaricaConto"));
 }
-
 
 TEST(DatabaseServer, ALostConnectionIsOpenedAgain) {
     test::TestDatabase tdb;

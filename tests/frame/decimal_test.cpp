@@ -1,6 +1,9 @@
 #include "frame/decimal.h"
 
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace velmora {
 namespace {
@@ -76,6 +79,68 @@ TEST(Decimal, ReadsDatabaseValues) {
               *Decimal::parse(QStringLiteral("12.34")));
     // A sum of binary floats lands back on the exact value.
     EXPECT_EQ(Decimal::fromVariant(QVariant(0.1 + 0.2)), *Decimal::parse(QStringLiteral("0.3")));
+}
+
+// Every operation refuses a result beyond 922.337.203.685.477,5807 either way
+// instead of wrapping around; the limits themselves are values.
+TEST(Decimal, RefusesOverflowAtTheLimits) {
+    const Decimal max = Decimal::fromUnits(Decimal::kMaxUnits);
+    const Decimal min = -max;
+    const Decimal unit = Decimal::fromUnits(1);
+    EXPECT_EQ(*Decimal::parse(QStringLiteral("922337203685477.5807")), max);
+    EXPECT_EQ(*Decimal::parse(QStringLiteral("-922.337.203.685.477,5807")), min);
+    EXPECT_EQ(max - unit + unit, max);
+    EXPECT_EQ(min + unit - unit, min);
+    EXPECT_EQ(Decimal::fromWhole(922337203685477) + *Decimal::parse(QStringLiteral("0.5807")), max);
+    EXPECT_EQ(max.dividedBy(Decimal(1)), max);
+    EXPECT_EQ(max * Decimal(1), max);
+
+    const std::function<Decimal()> overflows[] = {
+        [&] { return max + unit; },
+        [&] { return min - unit; },
+        [&] { return max - min; },
+        [&] {
+            Decimal d = max;
+            return d += unit;
+        },
+        [&] {
+            Decimal d = min;
+            return d -= unit;
+        },
+        [&] { return max * Decimal(2); },
+        [&] { return min * *Decimal::parse(QStringLiteral("1.0001")); },
+        // 30.370.005 squared is just past the limit.
+        [&] { return Decimal::fromWhole(30370005) * Decimal::fromWhole(30370005); },
+        [&] { return max.dividedBy(*Decimal::parse(QStringLiteral("0.9999"))); },
+        [&] { return max.roundedHalfEven(0); },
+        [&] { return max.roundedUpToWhole(); },
+        [&] { return max.percent(Decimal(200)); },
+        [] { return Decimal::fromUnits(std::numeric_limits<std::int64_t>::min()); },
+        [] { return Decimal::fromWhole(922337203685478); },
+        [] { return Decimal::fromWhole(-922337203685478); },
+        [] { return *Decimal::parse(QStringLiteral("922337203685477.5808")); },
+        [] { return *Decimal::parse(QStringLiteral("-922337203685477.5808")); },
+        // Rounded half to even onto the first value beyond.
+        [] { return *Decimal::parse(QStringLiteral("922337203685477.58075")); },
+        [] { return *Decimal::parse(QStringLiteral("99999999999999999999999999999999999")); },
+        [] { return *Decimal::parse(QStringLiteral("1e300")); },
+        [] { return Decimal::fromVariant(QVariant(qlonglong{922337203685478})); },
+        [] { return Decimal::fromVariant(QVariant(std::numeric_limits<qulonglong>::max())); },
+        [] { return Decimal::fromVariant(QVariant(1e15)); },
+        [] { return Decimal::fromVariant(QVariant(std::nan(""))); },
+        [] { return Decimal::fromVariant(QVariant(QStringLiteral("1000000000000000"))); },
+    };
+    for (std::size_t i = 0; i < std::size(overflows); ++i) {
+        EXPECT_THROW(overflows[i](), DecimalOverflow) << "case " << i;
+    }
+    // Malformed text is still just not a number.
+    EXPECT_FALSE(Decimal::parse(QStringLiteral("99999999999999999999x")).has_value());
+}
+
+TEST(Decimal, DecimalsBeyondTheEighteenthStillBreakATie) {
+    EXPECT_EQ(Decimal::parse(QStringLiteral("0.000050000000000000000001"))->units(), 1);
+    EXPECT_EQ(Decimal::parse(QStringLiteral("0.000050000000000000000000"))->units(), 0);
+    EXPECT_EQ(Decimal::parse(QStringLiteral("0.000150000000000000000000"))->units(), 2);
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <ctime>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -101,13 +100,11 @@ TEST_F(StartupTest, ANormalStartPreparesTheRun) {
         Database::open(run.TempDatabasePath)->tableExists(QStringLiteral("risto_docrighe")));
 }
 
-TEST_F(StartupTest, StartingOnTheDemoTakesWellUnderASecond) {
+// Its processor time is measured by the start-up benchmark (bench/).
+TEST_F(StartupTest, TheDemoDatabaseStartsWithoutAWord) {
     admin::demo(tdb.location(), dialogs);
     writeUserFile(tdb.location());
-    const std::clock_t before = std::clock();
     ASSERT_TRUE(start(QStringLiteral("corvane")));
-    const double seconds = static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
-    EXPECT_LT(seconds, 0.5);
     EXPECT_TRUE(dialogs.takeMessages().isEmpty());
 }
 

@@ -41,9 +41,12 @@ std::optional<QString> ScriptedDialogs::prompt(const QString& question, const QS
                       << question.toStdString();
         return std::nullopt;
     }
-    auto answer = prompts_.front();
+    const PromptAnswer answer = prompts_.front();
     prompts_.pop_front();
-    return answer;
+    if (answer.cancelled) {
+        return std::nullopt;
+    }
+    return answer.text;
 }
 
 QString ScriptedDialogs::chooseFile(const QString& title, const QString&, const QString&) {

@@ -37,7 +37,10 @@ public:
     ScreenResult openScreen(const ScreenRequest& request) override;
 
     void answerAsk(bool yes) { asks_.push_back(yes); }
-    void answerPrompt(std::optional<QString> answer) { prompts_.push_back(std::move(answer)); }
+    // An empty optional: the operator cancels the prompt.
+    void answerPrompt(const std::optional<QString>& answer) {
+        prompts_.push_back({!answer.has_value(), answer ? *answer : QString()});
+    }
     void answerFile(const QString& path) { files_.push_back(path); }
     // The next picker opened hands this back (an empty value: nothing chosen).
     void answerPick(const QString& value, const QString& description = {}) {
@@ -63,7 +66,13 @@ private:
     QList<Message> messages_;
     QStringList questions_;
     std::deque<bool> asks_;
-    std::deque<std::optional<QString>> prompts_;
+    // Kept as plain values, never as optionals: GCC 12 at -O3 takes the
+    // storage of an empty optional<QString> for uninitialised when it is copied.
+    struct PromptAnswer {
+        bool cancelled = false;
+        QString text;
+    };
+    std::deque<PromptAnswer> prompts_;
     std::deque<QString> files_;
     std::deque<PickResult> picks_;
     QList<PickRequest> pickRequests_;

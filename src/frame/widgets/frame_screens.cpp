@@ -1,6 +1,7 @@
 #include "frame/widgets/frame_screens.h"
 
 #include "frame/database.h"
+#include "frame/decimal.h"
 #include "frame/error_report.h"
 #include "frame/run_context.h"
 #include "frame/widgets/frame_dialogs.h"
@@ -26,6 +27,10 @@ void safely(RunContext& run, const QString& procName, const std::function<void()
         } catch (const ProgramEnd& end) {
             QCoreApplication::exit(end.exitCode);
         }
+    } catch (const DecimalOverflow&) {
+        // An amount out of range stops the command, not the program.
+        ErrorReport(*run.dialogs, DecimalOverflow::kErrorNumber, QStringLiteral("Velmora"),
+                    QStringLiteral("Overflow"), procName);
     } catch (const ProgramEnd& end) {
         QCoreApplication::exit(end.exitCode);
     } catch (const std::exception& error) {

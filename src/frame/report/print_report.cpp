@@ -1,4 +1,4 @@
-#include "frame/print_report.h"
+#include "frame/report/print_report.h"
 
 #include "frame/paths.h"
 #include "frame/run_context.h"

@@ -76,6 +76,35 @@ TEST(ReportPdf, AdminPrintsAReadableKitchenTicket) {
     }
 }
 
+// The command line is where a selection is still a formula.
+TEST(ReportPdf, AdminPrintsTheDocumentOfTheSelectionFormula) {
+    test::TestHome home;
+    test::FixtureDatabase main(test::FixtureDatabase::Kind::Main, {"main.sql"});
+    const QString pdf = home.path() + QStringLiteral("/ricevuta.pdf");
+    const QStringList command{QStringLiteral("print"),   QStringLiteral("ricevuta.rpt"),
+                              QStringLiteral("--data"),  main.path(),
+                              QStringLiteral("--pdf"),   pdf,
+                              QStringLiteral("--select")};
+
+    const ProgramRun print =
+        runProgram(QStringLiteral(VELMORA_ADMIN_PROGRAM),
+                   command + QStringList{QStringLiteral("{TABFAT01.Rifdoc}='2026R100000003'")});
+    ASSERT_EQ(print.exitCode, 0) << print.err.toStdString();
+    const ProgramRun text = runProgram(poppler("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains(QStringLiteral("RICEVUTA"))) << text.out.toStdString();
+    EXPECT_FALSE(text.out.contains(QStringLiteral("FATTURA"))) << text.out.toStdString();
+    QFile::remove(pdf);
+
+    const ProgramRun bad = runProgram(QStringLiteral(VELMORA_ADMIN_PROGRAM),
+                                      command + QStringList{QStringLiteral("{TABFAT01.Rifdoc}=")});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(
+        bad.err.contains(QStringLiteral("formula di selezione non valida: {TABFAT01.Rifdoc}=")))
+        << bad.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
 TEST(ReportPdf, AdminTellsAMissingLayoutAndWritesNothing) {
     test::TestHome home;
     test::FixtureDatabase bill(test::FixtureDatabase::Kind::Temp, {"bill.sql"});

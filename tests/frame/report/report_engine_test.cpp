@@ -1,7 +1,8 @@
-#include "frame/report_engine.h"
-#include "frame/report_sql.h"
+#include "frame/report/report_engine.h"
+#include "frame/report/report_sql.h"
 #include "report_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "support/test_database.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,15 +36,15 @@ protected:
         request.printDate = QDate(2026, 3, 15);
         return request;
     }
-    QString render(const QString& layoutText, const QString& selection = {},
+    QString render(const QString& layoutText, const QList<SelectionCondition>& selection = {},
                    const QStringList& formulas = {}) {
         ReportRequest request = requestFor(writeLayout(QStringLiteral("prova.rpt"), layoutText));
-        request.selectionFormula = selection;
+        request.selection = selection;
         request.formulas = formulas;
         return report::render(request).html;
     }
     // The message of a report that cannot be printed.
-    QString failure(const QString& layoutText, const QString& selection = {}) {
+    QString failure(const QString& layoutText, const QList<SelectionCondition>& selection = {}) {
         try {
             render(layoutText, selection);
         } catch (const ReportError& error) {
@@ -110,6 +111,14 @@ TEST(ReportSelection, ParsesTheFormsThePrintingScreensUse) {
                             "{T.c}='x' and", "{T.c}='x'; DROP TABLE T", "{T.c-1}='x'"}) {
         EXPECT_FALSE(report::parseSelection(QLatin1String(bad)).has_value()) << bad;
     }
+
+    // The text the messages show reads back as the same conditions.
+    const QList<SelectionCondition> typed{
+        {QStringLiteral("TABFAT01"), QStringLiteral("Rifdoc"), QStringLiteral("l'anno 2026")},
+        {QStringLiteral("risto_contitesta"), QStringLiteral("id"), qlonglong(7)}};
+    EXPECT_EQ(report::selectionText(typed),
+              QStringLiteral("{TABFAT01.Rifdoc}='l''anno 2026' and {risto_contitesta.id}=7"));
+    EXPECT_EQ(report::parseSelection(report::selectionText(typed)), typed);
 }
 
 TEST(ReportSql, FindsTheTablesAQueryReads) {
@@ -132,14 +141,18 @@ TEST(ReportSql, FindsTheTablesAQueryReads) {
     }
 }
 
-TEST(ReportSql, LayoutQueriesOnlyRead) {
-    EXPECT_EQ(report::checkReadOnlySelect(QStringLiteral("SELECT * FROM x ;")), QString());
-    EXPECT_EQ(report::checkReadOnlySelect(QStringLiteral("SELECT 'DELETE' AS parola FROM x")),
-              QString());
-    for (const char* bad : {"DELETE FROM risto_contiriga", "SELECT 1; DELETE FROM risto_contiriga",
-                            "WITH x AS (SELECT 1) SELECT * FROM x", "SELECT * FROM x WHERE id = ?",
-                            "SELECT * FROM x; PRAGMA writable_schema=1"}) {
-        EXPECT_FALSE(report::checkReadOnlySelect(QLatin1String(bad)).isEmpty()) << bad;
+// Whether a query writes is the database's to say (the data is opened
+// read-only); the text is only checked for being one statement.
+TEST(ReportSql, ALayoutQueryIsOneStatement) {
+    for (const char* good : {"SELECT * FROM x ;", "SELECT 'a;b' AS t FROM x -- ; commento",
+                             "WITH x AS (SELECT 1) SELECT * FROM x", "SELECT $$a;b$$ AS t",
+                             "SELECT $tag$'; x$tag$ AS t"}) {
+        EXPECT_EQ(report::checkLayoutQuery(QLatin1String(good)), QString()) << good;
+    }
+    for (const char* bad : {"SELECT 1; DELETE FROM risto_contiriga", "SELECT * FROM x WHERE id = ?",
+                            "SELECT $a$'$a$; COMMIT; DELETE FROM x; SELECT $b$'$b$", "  ",
+                            "SELECT 1 /* ; */ ; SELECT 2"}) {
+        EXPECT_FALSE(report::checkLayoutQuery(QLatin1String(bad)).isEmpty()) << bad;
     }
 }
 
@@ -164,26 +177,164 @@ TEST_F(ReportEngineTest, SelectionFormulaRestrictsEveryQueryReadingItsTable) {
 
     // The joined table is restricted through its alias; the value is bound,
     // so an apostrophe in it is just a character.
-    const QString one = render(layout, QStringLiteral("{risto_contitesta.tavolo}='011'"));
+    const QString one = render(layout, {{QStringLiteral("risto_contitesta"),
+                                         QStringLiteral("tavolo"), QStringLiteral("011")}});
     EXPECT_EQ(one, QStringLiteral("[011]<ALTRO CONTO@011> 1 99,00"));
 
-    const QString both = render(
-        layout, QStringLiteral("{risto_contitesta.coperti}=1 and {risto_contiriga.totale}=1"));
+    const QString both =
+        render(layout, {{QStringLiteral("risto_contitesta"), QStringLiteral("coperti"), 1},
+                        {QStringLiteral("risto_contiriga"), QStringLiteral("totale"), 1}});
     EXPECT_EQ(both, QStringLiteral("[012]<TERZO CONTO@012> 1 1,00"));
 
-    const QString none = render(layout, QStringLiteral("{risto_contitesta.tavolo}='x'' OR 1=1'"));
+    const QString none = render(layout, {{QStringLiteral("risto_contitesta"),
+                                          QStringLiteral("tavolo"), QStringLiteral("x' OR 1=1")}});
     EXPECT_EQ(none, QStringLiteral(" 0 "));
 }
 
+// The data of a report on the engine of this run (SQLite, or PostgreSQL when
+// VELMORA_TEST_PG is set), as a document's print reads the main database:
+// two bills, the second at table 011.
+class ReportDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Database& db = tdb.db();
+        schema::createMain(db);
+        for (const auto& [id, table] : {std::pair{7, "005"}, std::pair{9, "011"}}) {
+            db.insertRecord(QStringLiteral("risto_contitesta"),
+                            {{QStringLiteral("id"), id}, {QStringLiteral("tavolo"), table}});
+        }
+        const struct {
+            int bill;
+            const char* dish;
+            int course;
+            int quantity;
+            const char* total;
+        } lines[] = {{7, "BRUSCHETTA", 1, 2, "10"},
+                     {7, "CARBONARA", 2, 2, "22"},
+                     {7, "TIRAMISU'", 3, 3, "18"},
+                     {7, "CAFFE' ESPRESSO", 3, 3, "4.5"},
+                     {9, "ALTRO CONTO", 1, 3, "99"}};
+        for (const auto& l : lines) {
+            db.insertRecord(QStringLiteral("risto_contiriga"),
+                            {{QStringLiteral("idtesta"), l.bill},
+                             {QStringLiteral("desart"), QString::fromUtf8(l.dish)},
+                             {QStringLiteral("portata"), l.course},
+                             {QStringLiteral("quantita"), l.quantity},
+                             {QStringLiteral("totale"), QLatin1String(l.total)}});
+        }
+    }
+    QString render(const QString& layoutText, const QList<SelectionCondition>& selection = {}) {
+        const QString path = dir.filePath(QStringLiteral("dati.rpt"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(layoutText.toUtf8());
+        file.close();
+        ReportRequest request;
+        request.reportFile = path;
+        request.dataFile = tdb.location();
+        request.selection = selection;
+        return report::render(request).html;
+    }
+    QString lines() {
+        return tdb.db().selectPair(
+            QStringLiteral("SELECT count(*), sum(portata) FROM risto_contiriga"));
+    }
+
+    QTemporaryDir dir;
+    test::TestDatabase tdb;
+};
+
+TEST_F(ReportDataTest, TheSelectionRestrictsTheRows) {
+    const QString layout =
+        QStringLiteral("<!--velmora\n"
+                       "righe = SELECT r.desart, r.totale FROM risto_contiriga r\n"
+                       "  JOIN risto_contitesta t ON t.id = r.idtesta ORDER BY r.id\n"
+                       "-->\n"
+                       "{{#righe}}{{desart}};{{/righe}}{{righe_sum.totale}}");
+    EXPECT_EQ(render(layout, {{QStringLiteral("risto_contitesta"), QStringLiteral("tavolo"),
+                               QStringLiteral("011")}}),
+              QStringLiteral("ALTRO CONTO;99,00"));
+    EXPECT_EQ(render(layout, {{QStringLiteral("risto_contitesta"), QStringLiteral("id"), 7},
+                              {QStringLiteral("risto_contiriga"), QStringLiteral("portata"), 3}}),
+              QStringLiteral("TIRAMISU&#39;;CAFFE&#39; ESPRESSO;22,50"));
+    EXPECT_EQ(render(layout, {{QStringLiteral("risto_contitesta"), QStringLiteral("tavolo"),
+                               QStringLiteral("011' OR '1'='1")}}),
+              QStringLiteral(""));
+}
+
+TEST_F(ReportDataTest, AQueryThatWritesIsRefusedAndWritesNothing) {
+    const QString before = lines();
+    QStringList queries{
+        QStringLiteral("righe = DELETE FROM risto_contiriga"),
+        QStringLiteral("righe = UPDATE risto_contiriga SET portata = 0"),
+        QStringLiteral("righe = INSERT INTO risto_contiriga (idtesta, portata) VALUES (7, 5)"),
+        QStringLiteral("righe = DROP TABLE risto_contiriga"),
+        QStringLiteral("righe = CREATE TABLE intrusa (a integer)"),
+        // Ending the read-only transaction does not reach the next query.
+        QStringLiteral("prima = COMMIT\nrighe = DELETE FROM risto_contiriga"),
+    };
+    if (test::TestDatabase::onPostgres()) {
+        queries << QStringLiteral("prima = SET TRANSACTION READ WRITE\n"
+                                  "righe = DELETE FROM risto_contiriga")
+                << QStringLiteral("prima = SELECT set_config('default_transaction_read_only', "
+                                  "'off', false) AS x\nrighe = DELETE FROM risto_contiriga")
+                << QStringLiteral("righe = WITH d AS (DELETE FROM risto_contiriga RETURNING id) "
+                                  "SELECT count(*) AS n FROM d");
+    }
+    for (const QString& query : queries) {
+        SCOPED_TRACE(query.toStdString());
+        try {
+            render(QStringLiteral("<!--velmora\n") + query + QStringLiteral("\n-->\n"));
+            ADD_FAILURE() << "il report è stato stampato";
+        } catch (const ReportError& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("Il report dati.rpt non può essere stampato: la richiesta "
+                                     "\"righe\" cerca di modificare l'archivio dei dati, che un "
+                                     "report può soltanto leggere.\n") +
+                          query.section(QStringLiteral("righe = "), 1));
+        }
+    }
+    EXPECT_EQ(lines(), before);
+    EXPECT_EQ(before, QStringLiteral("5|10"));
+    EXPECT_FALSE(tdb.db().tableExists(QStringLiteral("intrusa")));
+}
+
+TEST_F(ReportDataTest, MoneyTotalsAreExactDecimals) {
+    Database& db = tdb.db();
+    db.insertRecord(QStringLiteral("risto_contitesta"),
+                    {{QStringLiteral("id"), 11},
+                     {QStringLiteral("coperti"), 2},
+                     {QStringLiteral("prezzocoperti"), QStringLiteral("1.5")},
+                     {QStringLiteral("totsconto"), QStringLiteral("0.05")}});
+    for (const char* total : {"0.10", "0.20", "12.35"}) {
+        db.insertRecord(
+            QStringLiteral("risto_contiriga"),
+            {{QStringLiteral("idtesta"), 11},
+             {QStringLiteral("totale"), Decimal::parse(QLatin1String(total))->toVariant()}});
+    }
+    const QString html = render(
+        QStringLiteral("<!--velmora\n"
+                       "testa = SELECT * FROM risto_contitesta\n"
+                       "righe = SELECT * FROM risto_contiriga ORDER BY id\n"
+                       "righe.doppio = totale * 3\n"
+                       "testa.dapagare = righe_sum.totale + coperti * prezzocoperti - totsconto\n"
+                       "-->\n"
+                       "{{righe_sum.totale}}|{{righe_sum.doppio}}|{{testa.dapagare}}"),
+        {{QStringLiteral("risto_contitesta"), QStringLiteral("id"), 11},
+         {QStringLiteral("risto_contiriga"), QStringLiteral("idtesta"), 11}});
+    EXPECT_EQ(html, QStringLiteral("12,65|37,95|15,60"));
+}
+
 TEST_F(ReportEngineTest, SelectionOnATableTheLayoutDoesNotReadIsRefused) {
-    const QString message =
-        failure(QStringLiteral("<!--velmora\nrighe = SELECT * FROM risto_contiriga\n-->\n"),
-                QStringLiteral("{TABFAT01.Rifdoc}='2026F100000001'"));
+    const QString message = failure(
+        QStringLiteral("<!--velmora\nrighe = SELECT * FROM risto_contiriga\n-->\n"),
+        {{QStringLiteral("TABFAT01"), QStringLiteral("Rifdoc"), QStringLiteral("2026F100000001")}});
     EXPECT_EQ(message, QStringLiteral("Il report prova.rpt non può essere stampato: la formula di "
                                       "selezione {TABFAT01.Rifdoc}='2026F100000001' riguarda la "
                                       "tabella TABFAT01, che il report non legge"));
+    // Names are written into the query, so only plain names pass.
     EXPECT_TRUE(failure(QStringLiteral("<!--velmora\nrighe = SELECT * FROM risto_contiriga\n-->\n"),
-                        QStringLiteral("{risto_contiriga.id}=1 or 1=1"))
+                        {{QStringLiteral("risto_contiriga"), QStringLiteral("id = 1 OR 1"), 1}})
                     .contains(QStringLiteral("formula di selezione non valida")));
 }
 
@@ -244,6 +395,64 @@ TEST_F(ReportEngineTest, GroupsGatherConsecutiveRowsWithTheirSubtotals) {
         failure(QStringLiteral("<!--velmora\nrighe = SELECT desart FROM risto_contiriga\n"
                                "portate = group righe by portata\n-->\n"))
             .contains(QStringLiteral("per la colonna portata, che la richiesta non legge")));
+}
+
+// Amounts are added and multiplied by the engine, never in SQL: computed
+// columns of a row, from its own columns and the totals of queries.
+TEST_F(ReportEngineTest, ComputedColumnsAreExactAndKeepTheirKind) {
+    data.db().execute(QStringLiteral(
+        "INSERT INTO risto_contiriga (id, idtesta, desart, quantita, prezzoun, totale) "
+        "VALUES (31, 7, 'VUOTA', 1, NULL, 0)"));
+    const QString html = render(QStringLiteral(
+        "<!--velmora\n"
+        "money: netto\n"
+        "testa = SELECT * FROM risto_contitesta\n"
+        "righe = SELECT id, quantita, prezzoun FROM risto_contiriga\n"
+        "  WHERE id IN (21, 25, 27, 31) ORDER BY id\n"
+        "righe.lordo = quantita * prezzoun\n"
+        "testa.netto = righe_sum.lordo - totsconto * 2 + 0.5\n"
+        "testa.prima = 1 + coperti * 2\n"
+        "testa.dopo = (1 + coperti) * 2\n"
+        "testa.mezzi = coperti * 0.5\n"
+        "portate = group righe by id\n"
+        "-->\n"
+        "{{#righe}}{{lordo}};{{/righe}}{{righe_sum.lordo}}|{{testa.netto}}|{{testa.prima}}|"
+        "{{testa.dopo}}|{{testa.mezzi}}|{{#portate}}{{righe_sum.lordo}};{{/portate}}"));
+    // A line without a price counts as zero; money times a quantity is money;
+    // whole numbers stay whole, a half makes a quantity.
+    EXPECT_EQ(html, QStringLiteral("10,00;54,00;4,50;0,00;68,50|65,00|7|8|1,5|"
+                                   "10,00;54,00;4,50;0,00;"));
+}
+
+TEST_F(ReportEngineTest, ComputedColumnMistakesAreTold) {
+    const struct {
+        const char* calculation;
+        const char* message;
+    } cases[] = {
+        {"righe.x = quantita * desart", "la colonna calcolata righe.x usa desart, che non è un "
+                                        "numero"},
+        {"righe.x = quantita * manca", "la colonna calcolata righe.x usa manca, che la richiesta "
+                                       "righe non legge"},
+        {"righe.x = altro_sum.totale", "la colonna calcolata righe.x usa altro_sum.totale: di "
+                                       "un'altra richiesta si usano solo i totali "
+                                       "(richiesta_sum.colonna)"},
+        {"righe.x = testa.coperti", "la colonna calcolata righe.x usa testa.coperti: di un'altra "
+                                    "richiesta si usano solo i totali (richiesta_sum.colonna)"},
+        {"righe.x = testa_sum.manca", "la colonna calcolata righe.x usa testa_sum.manca, ma la "
+                                      "richiesta testa non ha la colonna manca"},
+        {"righe.quantita = 1", "la colonna calcolata righe.quantita ha il nome di una colonna "
+                               "che la richiesta legge già"},
+        {"righe.x = quantita * 900000000000000", "un importo calcolato supera i limiti dei "
+                                                 "numeri"},
+    };
+    for (const auto& c : cases) {
+        const QString message =
+            failure(QStringLiteral("<!--velmora\ntesta = SELECT * FROM risto_contitesta\n"
+                                   "righe = SELECT quantita, desart FROM risto_contiriga\n") +
+                    QLatin1String(c.calculation) + QStringLiteral("\n-->\n"));
+        EXPECT_EQ(message, QStringLiteral("Il report prova.rpt non può essere stampato: ") +
+                               QString::fromUtf8(c.message));
+    }
 }
 
 TEST_F(ReportEngineTest, BusinessDataComesFromTheSettings) {
@@ -313,13 +522,22 @@ TEST_F(ReportEngineTest, HeaderMistakesAreToldWithTheirLine) {
         {"<!--velmora\npage: 80cm\n-->", "alla riga 2: formato di pagina sconosciuto: 80cm"},
         {"<!--velmora\nrighe = SELECT * FROM risto_contiriga\n\n  ORDER BY id\n-->",
          "alla riga 4: riga rientrata che non continua una richiesta"},
-        {"<!--velmora\nrighe = DELETE FROM risto_contiriga\n-->",
-         "alla riga 2: richiesta righe: la richiesta deve cominciare con SELECT"},
+        {"<!--velmora\nrighe = SELECT 1;\n  DELETE FROM risto_contiriga\n-->",
+         "alla riga 2: richiesta righe: la richiesta deve essere una sola istruzione"},
         {"<!--velmora\nrighe = SELECT 1\nRighe = SELECT 2\n-->",
          "alla riga 3: il nome Righe è già usato"},
         {"<!--velmora\nportate = group righe by portata\n-->",
          "alla riga 2: il raggruppamento portate si riferisce a una richiesta non definita prima: "
          "righe"},
+        {"<!--velmora\nrighe.importo = 1\nrighe = SELECT 1\n-->",
+         "alla riga 2: la colonna calcolata righe.importo si riferisce a una richiesta non "
+         "definita prima: righe"},
+        {"<!--velmora\nrighe = SELECT 1\nrighe.importo = quanti *\n-->",
+         "alla riga 3: colonna calcolata righe.importo: espressione incompleta"},
+        {"<!--velmora\nrighe = SELECT 1\nrighe.importo = quanti / 2\n-->",
+         "alla riga 3: colonna calcolata righe.importo: espressione non valida vicino a \"/ 2\""},
+        {"<!--velmora\nrighe = SELECT 1\nrighe.x = 1\nrighe.X = 2\n-->",
+         "alla riga 4: la colonna calcolata righe.x è già definita"},
         {"<!--velmora\ntitle: x\n", "ha un'intestazione non chiusa da -->"},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
 // Every shipped layout rendered from its fixture and compared with the HTML
-// committed in tests/frame/golden. After a deliberate change of a layout or of
+// committed in tests/frame/report/golden. After a deliberate change of a layout or of
 // the engine, regenerate the expected files with VELMORA_UPDATE_GOLDEN=1 and
 // review the difference before committing it.
-#include "frame/report_engine.h"
+#include "frame/report/report_engine.h"
 #include "report_fixture.h"
 
 #include <QDir>
@@ -14,10 +14,17 @@
 namespace velmora {
 namespace {
 
+// The rows a document layout prints: {table, column, value}, or none.
+struct Selection {
+    const char* table = nullptr;
+    const char* column = nullptr;
+    const char* value = nullptr;
+};
+
 struct GoldenCase {
     const char* layout;
     const char* fixture; // "main.sql" reads the main database, others a work database
-    const char* selection;
+    Selection selection;
     std::vector<const char*> formulas;
 };
 
@@ -27,27 +34,27 @@ void PrintTo(const GoldenCase& c, std::ostream* os) {
 
 const std::vector<GoldenCase>& goldenCases() {
     static const std::vector<GoldenCase> cases{
-        {"risto_comanda.rpt", "bill.sql", "", {}},
-        {"risto_preconto.rpt", "bill.sql", "", {}},
-        {"risto_contoragg.rpt", "bill.sql", "", {}},
-        {"risto_contoragg2.rpt", "bill.sql", "", {}},
-        {"alb-conto.rpt", "hotel.sql", "", {}},
+        {"risto_comanda.rpt", "bill.sql", {}, {}},
+        {"risto_preconto.rpt", "bill.sql", {}, {}},
+        {"risto_contoragg.rpt", "bill.sql", {}, {}},
+        {"risto_contoragg2.rpt", "bill.sql", {}, {}},
+        {"alb-conto.rpt", "hotel.sql", {}, {}},
         {"Risto-RiepALB.rpt",
          "hotel.sql",
-         "",
+         {},
          {"datainizio= '13/03/2026'", "datafine= '14/03/2026'"}},
         {"Risto-Sittav.rpt",
          "board.sql",
-         "",
+         {},
          {"datainizio= '13/03/2026'", "datafine= '14/03/2026'"}},
-        {"risto-listart1.rpt", "dishes.sql", "", {}},
+        {"risto-listart1.rpt", "dishes.sql", {}, {}},
         {"stat-piatti.rpt",
          "dishes.sql",
-         "",
+         {},
          {"datainizio= '01/03/2026'", "datafine= '14/03/2026'", "categoria=''"}},
-        {"frontalini.rpt", "main.sql", "{ARTICOLI.codart}='0000012'", {}},
-        {"ricevuta.rpt", "main.sql", "{TABFAT01.Rifdoc}='2026R100000003'", {}},
-        {"fattura.rpt", "main.sql", "{TABFAT01.Rifdoc}='2026F100000001'", {}},
+        {"frontalini.rpt", "main.sql", {"ARTICOLI", "codart", "0000012"}, {}},
+        {"ricevuta.rpt", "main.sql", {"TABFAT01", "Rifdoc", "2026R100000003"}, {}},
+        {"fattura.rpt", "main.sql", {"TABFAT01", "Rifdoc", "2026F100000001"}, {}},
     };
     return cases;
 }
@@ -96,7 +103,10 @@ TEST_P(ReportGolden, RendersTheExpectedHtml) {
     ReportRequest request;
     request.reportFile = test::layoutsDir() + QLatin1Char('/') + QLatin1String(c.layout);
     request.dataFile = dataFile;
-    request.selectionFormula = QString::fromUtf8(c.selection);
+    if (c.selection.table != nullptr) {
+        request.selection = {{QLatin1String(c.selection.table), QLatin1String(c.selection.column),
+                              QLatin1String(c.selection.value)}};
+    }
     for (const char* formula : c.formulas) {
         request.formulas << QString::fromUtf8(formula);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/report_document.h"
-#include "frame/report_request.h"
+#include "frame/report/report_document.h"
+#include "frame/report/report_request.h"
 
 #include <QString>
 
@@ -26,9 +26,10 @@ struct ReportOutcome {
 
 namespace report {
 
-// Opens the layout, reads its queries on the data file (the selection formula
-// applied), and renders the HTML. Throws ReportError with the message the
-// operator reads: a missing layout, a bad formula, a broken query.
+// Opens the layout, reads its queries on the data file, opened read-only (the
+// selection applied), and renders the HTML. Throws ReportError with the
+// message the operator reads: a missing layout, a bad formula, a broken query,
+// a query that tries to write.
 RenderedReport render(const ReportRequest& request);
 
 // Runs a report the way a printing screen does: renders it, then shows the

@@ -1,4 +1,4 @@
-#include "frame/report_request.h"
+#include "frame/report/report_request.h"
 
 #include <QRegularExpression>
 
@@ -117,6 +117,23 @@ std::optional<QList<SelectionCondition>> parseSelection(const QString& text) {
         }
         pos = a.capturedEnd(0);
     }
+}
+
+QString selectionText(const QList<SelectionCondition>& conditions) {
+    QStringList terms;
+    for (const SelectionCondition& c : conditions) {
+        QString value = c.value.toString();
+        const bool number =
+            c.value.typeId() == QMetaType::Int || c.value.typeId() == QMetaType::LongLong ||
+            c.value.typeId() == QMetaType::UInt || c.value.typeId() == QMetaType::ULongLong;
+        if (!number) {
+            value.replace(QLatin1Char('\''), QStringLiteral("''"));
+            value = QLatin1Char('\'') + value + QLatin1Char('\'');
+        }
+        terms << QLatin1Char('{') + c.table + QLatin1Char('.') + c.column + QStringLiteral("}=") +
+                     value;
+    }
+    return terms.join(QStringLiteral(" and "));
 }
 
 } // namespace report

@@ -1,10 +1,10 @@
-#include "frame/report_engine.h"
+#include "frame/report/report_engine.h"
 
 #include "frame/database.h"
 #include "frame/decimal.h"
 #include "frame/dialogs.h"
 #include "frame/paths.h"
-#include "frame/report_sql.h"
+#include "frame/report/report_sql.h"
 #include "frame/schema.h"
 #include "frame/sql_dialect.h"
 
@@ -236,35 +236,47 @@ Data rowData(const QStringList& columns, const QList<Cell>& row) {
     return object;
 }
 
+// A number as the layout sees it, formatted for its kind.
+Cell numberCell(Decimal value, Kind kind) {
+    Cell cell;
+    cell.kind = kind;
+    cell.number = value;
+    cell.raw = value.toPlainString();
+    cell.present = !value.isZero();
+    cell.shown = kind == Kind::Money     ? value.toItalian(2)
+                 : kind == Kind::Integer ? value.toPlainString()
+                                         : trimmedItalian(value);
+    return cell;
+}
+
+// The sum of a numeric column over some rows, in exact decimals; nullopt when
+// no row has a number there.
+std::optional<Cell> columnSum(const QList<QList<Cell>>& rows, qsizetype column) {
+    Decimal sum;
+    bool numeric = false;
+    bool money = false;
+    bool whole = true;
+    for (const QList<Cell>& row : rows) {
+        if (row[column].number) {
+            sum += *row[column].number;
+            numeric = true;
+            money = money || row[column].kind == Kind::Money;
+            whole = whole && row[column].kind == Kind::Integer;
+        }
+    }
+    if (!numeric) {
+        return std::nullopt;
+    }
+    return numberCell(sum, money ? Kind::Money : whole ? Kind::Integer : Kind::Quantity);
+}
+
 // The sums of the numeric columns over some rows.
 Data sumsData(const Table& table, const QList<QList<Cell>>& rows) {
     Data object(Data::type::object);
     for (qsizetype c = 0; c < table.columns.size(); ++c) {
-        Decimal sum;
-        bool numeric = false;
-        bool money = false;
-        bool whole = true;
-        for (const QList<Cell>& row : rows) {
-            if (row[c].number) {
-                sum += *row[c].number;
-                numeric = true;
-                money = money || row[c].kind == Kind::Money;
-                whole = whole && row[c].kind == Kind::Integer;
-            }
+        if (const auto sum = columnSum(rows, c)) {
+            setCell(object, table.columns[c], *sum);
         }
-        const Kind kind = money ? Kind::Money : whole ? Kind::Integer : Kind::Quantity;
-        if (!numeric) {
-            continue;
-        }
-        Cell cell;
-        cell.kind = kind;
-        cell.number = sum;
-        cell.raw = sum.toPlainString();
-        cell.present = !sum.isZero();
-        cell.shown = kind == Kind::Money     ? sum.toItalian(2)
-                     : kind == Kind::Integer ? sum.toPlainString()
-                                             : trimmedItalian(sum);
-        setCell(object, table.columns[c], cell);
     }
     return object;
 }
@@ -432,6 +444,9 @@ Table runQuery(Database& db, const ReportLayout& layout, const LayoutQuery& quer
     const QStringList tables = tablesRead(query.sql);
     Table table;
     try {
+        // One read-only transaction per query, never committed: a query that
+        // turned its own transaction read-write could not reach the next one.
+        Transaction readOnly(db);
         QSqlQuery result = db.exec(restricted.sql, restricted.params);
         const QSqlRecord record = result.record();
         QList<Kind> kinds;
@@ -447,7 +462,18 @@ Table runQuery(Database& db, const ReportLayout& layout, const LayoutQuery& quer
             }
             table.rows.append(row);
         }
+    } catch (const DecimalOverflow&) {
+        throw ReportError(layoutError(layout, QStringLiteral("la richiesta \"") + query.name +
+                                                  QStringLiteral("\" legge un numero che supera "
+                                                                 "i limiti dei numeri")));
     } catch (const DbError& error) {
+        if (error.isReadOnlyViolation()) {
+            throw ReportError(layoutError(
+                layout, QStringLiteral("la richiesta \"") + query.name +
+                            QStringLiteral("\" cerca di modificare l'archivio dei dati, che un "
+                                           "report può soltanto leggere.\n") +
+                            query.sql));
+        }
         throw ReportError(layoutError(layout, QStringLiteral("la richiesta \"") + query.name +
                                                   QStringLiteral("\" non è valida.\n") + query.sql +
                                                   QLatin1Char('\n') +
@@ -508,7 +534,7 @@ std::unique_ptr<Database> openData(const ReportLayout& layout, const QString& da
                                                   QStringLiteral(" non esiste")));
     }
     try {
-        return Database::open(dataFile);
+        return Database::open(dataFile, Database::OpenMode::ReadOnly);
     } catch (const DbError& error) {
         const QString location = Database::displayLocation(dataFile);
         throw ReportError(
@@ -520,30 +546,96 @@ std::unique_ptr<Database> openData(const ReportLayout& layout, const QString& da
     }
 }
 
-QList<SelectionCondition> selectionFor(const ReportLayout& layout, const QString& formula) {
-    const auto conditions = parseSelection(formula);
-    if (!conditions) {
-        throw ReportError(
-            layoutError(layout, QStringLiteral("formula di selezione non valida: ") + formula));
-    }
+void checkSelection(const ReportLayout& layout, const QList<SelectionCondition>& conditions) {
     QStringList read;
     for (const LayoutQuery& query : layout.queries) {
         read += tablesRead(query.sql);
     }
-    for (const SelectionCondition& c : *conditions) {
+    for (const SelectionCondition& c : conditions) {
+        // The names are written into the query; the value is bound.
         if (!Database::isIdentifier(c.table) || !Database::isIdentifier(c.column)) {
-            throw ReportError(
-                layoutError(layout, QStringLiteral("formula di selezione non valida: ") + formula));
+            throw ReportError(layoutError(
+                layout, QStringLiteral("formula di selezione non valida: ") + selectionText({c})));
         }
-        // Printing every row when the formula meant one would be worse than nothing.
+        // Printing every row when the selection meant one would be worse than nothing.
         if (!read.contains(c.table.toLower())) {
-            throw ReportError(
-                layoutError(layout, QStringLiteral("la formula di selezione ") + formula +
-                                        QStringLiteral(" riguarda la tabella ") + c.table +
-                                        QStringLiteral(", che il report non legge")));
+            throw ReportError(layoutError(
+                layout, QStringLiteral("la formula di selezione ") + selectionText(conditions) +
+                            QStringLiteral(" riguarda la tabella ") + c.table +
+                            QStringLiteral(", che il report non legge")));
         }
     }
-    return *conditions;
+}
+
+// Adds the computed columns, in the order the layout writes them: every row's
+// value from its own columns and from totals of queries, in exact decimals.
+void addCalculations(const ReportLayout& layout, QHash<QString, Table>& tables) {
+    for (const LayoutCalculation& calc : layout.calculations) {
+        Table& table = tables[calc.query];
+        const QString name = calc.query + QLatin1Char('.') + calc.column;
+        const auto failure = [&](const QString& why) {
+            return ReportError(layoutError(layout, QStringLiteral("la colonna calcolata ") + name +
+                                                       QLatin1Char(' ') + why));
+        };
+        if (table.columns.contains(calc.column)) {
+            throw failure(QStringLiteral("ha il nome di una colonna che la richiesta legge già"));
+        }
+        // Each name is a column of the row or the total of a query ("righe_sum.totale").
+        QHash<QString, qsizetype> columnOf;
+        QHash<QString, Cell> totals;
+        for (const QString& n : calc.calculation.names()) {
+            const qsizetype dot = n.indexOf(QLatin1Char('.'));
+            if (dot < 0) {
+                const qsizetype index = table.columns.indexOf(n);
+                if (index < 0) {
+                    throw failure(QStringLiteral("usa ") + n +
+                                  QStringLiteral(", che la richiesta ") + calc.query +
+                                  QStringLiteral(" non legge"));
+                }
+                columnOf.insert(n, index);
+                continue;
+            }
+            const QString source = n.left(dot);
+            const QString query = source.chopped(std::min<qsizetype>(4, source.size()));
+            const QString column = n.mid(dot + 1);
+            if (!source.endsWith(QLatin1String("_sum")) || !tables.contains(query)) {
+                throw failure(QStringLiteral("usa ") + n +
+                              QStringLiteral(": di un'altra richiesta si usano solo i totali "
+                                             "(richiesta_sum.colonna)"));
+            }
+            const Table& other = tables[query];
+            const qsizetype index = other.columns.indexOf(column);
+            if (index < 0) {
+                throw failure(QStringLiteral("usa ") + n + QStringLiteral(", ma la richiesta ") +
+                              query + QStringLiteral(" non ha la colonna ") + column);
+            }
+            totals.insert(n, columnSum(other.rows, index).value_or(numberCell({}, Kind::Integer)));
+        }
+        const bool declaredMoney = layout.moneyColumns.contains(calc.column);
+        for (QList<Cell>& row : table.rows) {
+            bool money = declaredMoney;
+            bool whole = !calc.calculation.hasFractionalNumber();
+            // An empty value counts as zero, as COALESCE(x, 0) did in SQL.
+            // The kind follows the columns (an empty amount is still money).
+            const auto operand = [&](const Cell& cell, const QString& n) {
+                if (!cell.number && (cell.present || cell.flag)) {
+                    throw failure(QStringLiteral("usa ") + n +
+                                  QStringLiteral(", che non è un numero"));
+                }
+                money = money || cell.kind == Kind::Money;
+                whole = whole && cell.kind == Kind::Integer;
+                return cell.number.value_or(Decimal());
+            };
+            const Decimal value = calc.calculation.evaluate([&](const QString& n) {
+                const auto c = columnOf.constFind(n);
+                return c != columnOf.cend() ? operand(row[*c], n) : operand(totals[n], n);
+            });
+            row.append(numberCell(value, money   ? Kind::Money
+                                         : whole ? Kind::Integer
+                                                 : Kind::Quantity));
+        }
+        table.columns.append(calc.column);
+    }
 }
 
 } // namespace
@@ -552,7 +644,8 @@ RenderedReport render(const ReportRequest& request) {
     const QString text = readLayoutFile(request.reportFile);
     const ReportLayout layout = ReportLayout::parse(text, QFileInfo(request.reportFile).fileName());
     refuseUnescapedTags(layout);
-    const QList<SelectionCondition> conditions = selectionFor(layout, request.selectionFormula);
+    checkSelection(layout, request.selection);
+    const QList<SelectionCondition>& conditions = request.selection;
 
     Data root(Data::type::object);
     if (request.settingsDb != nullptr) {
@@ -571,15 +664,23 @@ RenderedReport render(const ReportRequest& request) {
         }
         QHash<QString, Table> tables;
         for (const LayoutQuery& query : layout.queries) {
-            const Table table = runQuery(*db, layout, query, conditions);
-            setRows(root, query.name, table, table.rows);
-            tables.insert(query.name, table);
+            tables.insert(query.name, runQuery(*db, layout, query, conditions));
         }
-        for (const LayoutGroup& group : layout.groups) {
-            const Data list = groupData(layout, group, tables.value(group.source));
-            root.set(utf8(group.name), list);
-            root.set(utf8(group.name + QStringLiteral("_count")),
-                     Data(utf8(QString::number(list.list_value().size()))));
+        try {
+            addCalculations(layout, tables);
+            for (const LayoutQuery& query : layout.queries) {
+                const Table& table = tables[query.name];
+                setRows(root, query.name, table, table.rows);
+            }
+            for (const LayoutGroup& group : layout.groups) {
+                const Data list = groupData(layout, group, tables.value(group.source));
+                root.set(utf8(group.name), list);
+                root.set(utf8(group.name + QStringLiteral("_count")),
+                         Data(utf8(QString::number(list.list_value().size()))));
+            }
+        } catch (const DecimalOverflow&) {
+            throw ReportError(layoutError(
+                layout, QStringLiteral("un importo calcolato supera i limiti dei numeri")));
         }
     }
     for (const QString& formulaText : request.formulas) {

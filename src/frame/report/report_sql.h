@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/report_request.h"
+#include "frame/report/report_request.h"
 
 #include <QList>
 #include <QString>
@@ -9,7 +9,7 @@
 
 namespace velmora::report {
 
-// A query of a layout with the selection formula applied.
+// A query of a layout with the selection applied.
 struct RestrictedQuery {
     QString sql;
     QVariantList params;
@@ -19,9 +19,10 @@ struct RestrictedQuery {
 // lower case and in the order they appear; repeated names appear once.
 QStringList tablesRead(const QString& sql);
 
-// "" when the text is one SELECT statement that changes nothing and has no
-// '?' of its own; otherwise why it is refused.
-QString checkReadOnlySelect(const QString& sql);
+// "" when the text is one statement without a '?' of its own (the engine
+// binds the selection's values); otherwise why it is refused. Whether it only
+// reads is the database's concern: the engine opens the data read-only.
+QString checkLayoutQuery(const QString& sql);
 
 // Applies the conditions to every place where the query reads their table:
 // "FROM t" becomes "FROM (SELECT * FROM t WHERE c = ?) AS t" (an alias the

@@ -1,7 +1,7 @@
-#include "frame/report_layout.h"
+#include "frame/report/report_layout.h"
 
 #include "frame/database.h"
-#include "frame/report_sql.h"
+#include "frame/report/report_sql.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -96,13 +96,18 @@ private:
             QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\s*:\\s*(.*)$"));
         static const QRegularExpression definition(
             QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*(.*)$"));
+        static const QRegularExpression calculation(
+            QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\.([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*(.*)$"));
         if (const QRegularExpressionMatch m = setting.match(trimmed); m.hasMatch()) {
             applySetting(m.captured(1).toLower(), m.captured(2).trimmed());
         } else if (const QRegularExpressionMatch d = definition.match(trimmed); d.hasMatch()) {
             define(d.captured(1), d.captured(2).trimmed());
+        } else if (const QRegularExpressionMatch c = calculation.match(trimmed); c.hasMatch()) {
+            calculate(c.captured(1).toLower(), c.captured(2).toLower(), c.captured(3).trimmed());
         } else {
-            fail(QStringLiteral("attesa un'impostazione (nome: valore) o una richiesta "
-                                "(nome = SELECT ...)"));
+            fail(QStringLiteral("attesa un'impostazione (nome: valore), una richiesta "
+                                "(nome = SELECT ...) o una colonna calcolata "
+                                "(richiesta.colonna = espressione)"));
         }
     }
 
@@ -185,9 +190,33 @@ private:
         queryLines_.append(lineNumber_);
     }
 
+    void calculate(const QString& query, const QString& column, const QString& text) {
+        bool known = false;
+        for (const LayoutQuery& q : layout_.queries) {
+            known = known || q.name == query;
+        }
+        if (!known) {
+            fail(QStringLiteral("la colonna calcolata ") + query + QLatin1Char('.') + column +
+                 QStringLiteral(" si riferisce a una richiesta non definita prima: ") + query);
+        }
+        for (const LayoutCalculation& c : layout_.calculations) {
+            if (c.query == query && c.column == column) {
+                fail(QStringLiteral("la colonna calcolata ") + query + QLatin1Char('.') + column +
+                     QStringLiteral(" è già definita"));
+            }
+        }
+        QString error;
+        const auto parsed = report::Calculation::parse(text, &error);
+        if (!parsed) {
+            fail(QStringLiteral("colonna calcolata ") + query + QLatin1Char('.') + column +
+                 QStringLiteral(": ") + error);
+        }
+        layout_.calculations.append({query, column, text, *parsed});
+    }
+
     void finish() {
         for (qsizetype i = 0; i < layout_.queries.size(); ++i) {
-            const QString reason = report::checkReadOnlySelect(layout_.queries[i].sql);
+            const QString reason = report::checkLayoutQuery(layout_.queries[i].sql);
             if (!reason.isEmpty()) {
                 lineNumber_ = queryLines_[i];
                 fail(QStringLiteral("richiesta ") + layout_.queries[i].name + QStringLiteral(": ") +

@@ -18,10 +18,10 @@ inline QString layoutsDir() {
     return sourceDir() + QStringLiteral("/layouts");
 }
 inline QString goldenDir() {
-    return sourceDir() + QStringLiteral("/tests/frame/golden");
+    return sourceDir() + QStringLiteral("/tests/frame/report/golden");
 }
 
-// Runs the statements of a fixture file of tests/frame/golden/data: lines
+// Runs the statements of a fixture file of tests/frame/report/golden/data: lines
 // beginning with "--" are comments, a ';' at the end of a line ends a statement.
 inline void loadFixture(Database& db, const QString& name) {
     QFile file(goldenDir() + QStringLiteral("/data/") + name);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/report_layout.h"
+#include "frame/report/report_layout.h"
 
 #include <QPageLayout>
 #include <QString>

@@ -19,11 +19,14 @@ enum class ReportDestination {
     Pdf = 2,     // a PDF file (headless printing)
 };
 
-// One restriction of a selection formula: {TABLE.column}='value'.
+// Restricts a report to the rows of a table whose column holds the value
+// (written {TABLE.column}='value' as a selection formula).
 struct SelectionCondition {
     QString table;
     QString column;
     QVariant value;
+
+    bool operator==(const SelectionCondition&) const = default;
 };
 
 // A named value handed to the layout, set by the caller as "name= 'value'".
@@ -34,10 +37,10 @@ struct ReportFormula {
 
 // What a printing screen sets before running a report, in the order it sets it.
 struct ReportRequest {
-    QString reportFile;       // InstallDir followed by the layout's file name
-    QString windowTitle;      // normally the same full path
-    QString selectionFormula; // "" prints every row the layout reads
-    QString dataFile;         // the database the layout's queries read
+    QString reportFile;                  // InstallDir followed by the layout's file name
+    QString windowTitle;                 // normally the same full path
+    QList<SelectionCondition> selection; // empty: every row the layout reads
+    QString dataFile;                    // the database the layout's queries read
     ReportDestination destination = ReportDestination::Preview;
     int copies = 1;
     QStringList formulas;           // by position, each "name= 'value'"
@@ -59,9 +62,13 @@ namespace report {
 // unquoted value); two apostrophes inside a quoted value stand for one.
 std::optional<ReportFormula> parseFormula(const QString& text);
 
-// Parses a selection formula: conditions {TABLE.column}='value' (or a number)
-// joined by "and". An empty text gives no condition; a malformed one nullopt.
+// Parses a selection formula, as the command line takes it: conditions
+// {TABLE.column}='value' (or a number) joined by "and". An empty text gives
+// no condition; a malformed one nullopt.
 std::optional<QList<SelectionCondition>> parseSelection(const QString& text);
+
+// The conditions written as a selection formula, for messages.
+QString selectionText(const QList<SelectionCondition>& conditions);
 
 } // namespace report
 } // namespace velmora

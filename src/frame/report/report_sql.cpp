@@ -1,4 +1,4 @@
-#include "frame/report_sql.h"
+#include "frame/report/report_sql.h"
 
 #include <QSet>
 
@@ -45,6 +45,19 @@ qsizetype quotedEnd(const QString& sql, qsizetype start, QChar close) {
     return sql.size();
 }
 
+// The length of a dollar-quote tag ($$ or $name$) starting at sql[start]; 0 when none.
+qsizetype dollarTagLength(const QString& sql, qsizetype start) {
+    if (sql[start] != QLatin1Char('$')) {
+        return 0;
+    }
+    qsizetype i = start + 1;
+    while (i < sql.size() && (sql[i].isLetter() || sql[i] == QLatin1Char('_') ||
+                              (i > start + 1 && sql[i].isDigit()))) {
+        ++i;
+    }
+    return i < sql.size() && sql[i] == QLatin1Char('$') ? i + 1 - start : 0;
+}
+
 QList<Token> tokenize(const QString& sql) {
     QList<Token> tokens;
     qsizetype i = 0;
@@ -76,6 +89,11 @@ QList<Token> tokenize(const QString& sql) {
         } else if (c == QLatin1Char('[')) {
             end = quotedEnd(sql, i, QLatin1Char(']'));
             kind = Token::QuotedName;
+        } else if (const qsizetype tag = dollarTagLength(sql, i); tag > 0) {
+            // PostgreSQL's $tag$ ... $tag$ string: a ';' inside is no end of statement.
+            const qsizetype close = sql.indexOf(sql.mid(i, tag), i + tag);
+            end = close < 0 ? n : close + tag;
+            kind = Token::String;
         } else if (isWordStart(c)) {
             while (end < n && isWordChar(sql[end])) {
                 ++end;
@@ -195,23 +213,14 @@ QStringList tablesRead(const QString& sql) {
     return names;
 }
 
-QString checkReadOnlySelect(const QString& sql) {
-    static const QSet<QString> forbidden{
-        QStringLiteral("INSERT"), QStringLiteral("UPDATE"),   QStringLiteral("DELETE"),
-        QStringLiteral("DROP"),   QStringLiteral("ALTER"),    QStringLiteral("CREATE"),
-        QStringLiteral("ATTACH"), QStringLiteral("DETACH"),   QStringLiteral("PRAGMA"),
-        QStringLiteral("VACUUM"), QStringLiteral("TRUNCATE"), QStringLiteral("GRANT"),
-        QStringLiteral("COPY"),   QStringLiteral("REINDEX")};
+QString checkLayoutQuery(const QString& sql) {
     const QList<Token> tokens = tokenize(sql);
     const qsizetype first = nextSignificant(tokens, 0);
-    if (first >= tokens.size() || !tokens[first].isWord("SELECT")) {
-        return QStringLiteral("la richiesta deve cominciare con SELECT");
+    if (first >= tokens.size()) {
+        return QStringLiteral("la richiesta è vuota");
     }
     for (qsizetype i = first; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
-        if (t.kind == Token::Word && forbidden.contains(t.text.toUpper())) {
-            return QStringLiteral("la richiesta non può contenere ") + t.text.toUpper();
-        }
         if (t.isSymbol('?')) {
             return QStringLiteral("la richiesta non può contenere il segno ?");
         }

@@ -1,4 +1,4 @@
-#include "frame/report_document.h"
+#include "frame/report/report_document.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/report/report_calc.h"
+
 #include <QList>
 #include <QPageLayout>
 #include <QPageSize>
@@ -51,6 +53,14 @@ struct LayoutGroup {
     QStringList columns; // lower case
 };
 
+// A column the engine adds to every row of a query ("righe.importo = quanti * prezzo").
+struct LayoutCalculation {
+    QString query;  // lower case
+    QString column; // lower case
+    QString text;   // the expression as written, for messages
+    report::Calculation calculation;
+};
+
 // A layout file: an HTML body with Mustache tags after a short header that
 // names the paper and the data it reads:
 //
@@ -60,6 +70,7 @@ struct LayoutGroup {
 //   testa = SELECT * FROM risto_contitesta
 //   righe = SELECT * FROM risto_contiriga ORDER BY portata, id
 //   portate = group righe by portata
+//   righe.importo = quantita * prezzoun
 //   -->
 //
 // layouts/README.md describes the format in full.
@@ -70,6 +81,7 @@ struct ReportLayout {
     QStringList moneyColumns; // lower case
     QList<LayoutQuery> queries;
     QList<LayoutGroup> groups;
+    QList<LayoutCalculation> calculations; // in the order they are computed
     QString body;
 
     // Throws ReportError naming the file and the header line at fault.
