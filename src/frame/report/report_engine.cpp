@@ -510,6 +510,11 @@ QString readLayoutFile(const QString& path) {
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         throw ReportError(QStringLiteral("il file ") + path + QStringLiteral("non esiste"));
     }
+    // Not read at all when it cannot be a layout.
+    if (file.size() > ReportLayout::kMaxSize * 4) {
+        throw ReportError(QStringLiteral("Il report ") + path +
+                          QStringLiteral(" è troppo grande per essere un modello di stampa"));
+    }
     return QString::fromUtf8(file.readAll());
 }
 

@@ -236,7 +236,32 @@ private:
 
 } // namespace
 
+namespace {
+
+// Sections nest deeper than any paper needs only in a damaged or hostile
+// file; the renderer would run out of stack on them.
+void refuseDeepSections(const QString& body, const QString& fileName) {
+    static const QRegularExpression tag(QStringLiteral("\\{\\{\\s*([#^/])"));
+    int depth = 0;
+    auto it = tag.globalMatch(body);
+    while (it.hasNext()) {
+        const QChar kind = it.next().captured(1).at(0);
+        depth += kind == QLatin1Char('/') ? -1 : 1;
+        if (depth > ReportLayout::kMaxSectionDepth) {
+            throw ReportError(QStringLiteral("Il report ") + fileName +
+                              QStringLiteral(" ha sezioni annidate oltre %1 livelli")
+                                  .arg(ReportLayout::kMaxSectionDepth));
+        }
+    }
+}
+
+} // namespace
+
 ReportLayout ReportLayout::parse(const QString& text, const QString& fileName) {
+    if (text.size() > kMaxSize) {
+        throw ReportError(QStringLiteral("Il report ") + fileName +
+                          QStringLiteral(" è troppo grande per essere un modello di stampa"));
+    }
     ReportLayout layout;
     layout.fileName = fileName;
     QString rest = text;
@@ -261,6 +286,7 @@ ReportLayout ReportLayout::parse(const QString& text, const QString& fileName) {
             rest.remove(0, 1);
         }
     }
+    refuseDeepSections(rest, fileName);
     layout.body = rest;
     return layout;
 }

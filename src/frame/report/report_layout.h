@@ -75,6 +75,11 @@ struct LayoutCalculation {
 //
 // layouts/README.md describes the format in full.
 struct ReportLayout {
+    // Limits of a layout file: its size in characters and how deep its
+    // sections nest.
+    static constexpr qsizetype kMaxSize = 2 * 1024 * 1024;
+    static constexpr int kMaxSectionDepth = 64;
+
     QString fileName; // the name shown in messages
     QString title;
     PageSetup page;

@@ -1,4 +1,5 @@
 #include "frame/report/report_engine.h"
+#include "frame/report/report_layout.h"
 #include "frame/report/report_sql.h"
 #include "report_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -143,6 +144,33 @@ TEST(ReportSql, FindsTheTablesAQueryReads) {
 
 // Whether a query writes is the database's to say (the data is opened
 // read-only); the text is only checked for being one statement.
+// A damaged or hostile layout is refused with a message, never by a crash.
+TEST(ReportLayoutLimits, DeepSectionsAndHugeFilesAreRefused) {
+    QString deep;
+    for (int i = 0; i < 5000; ++i) {
+        deep += QStringLiteral("{{#a}}");
+    }
+    try {
+        ReportLayout::parse(deep, QStringLiteral("annidato.rpt"));
+        ADD_FAILURE() << "a layout nested 5000 deep was accepted";
+    } catch (const ReportError& error) {
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Il report annidato.rpt ha sezioni annidate oltre 64 livelli"));
+    }
+    EXPECT_THROW(ReportLayout::parse(QString(3 * 1024 * 1024, QLatin1Char('x')),
+                                     QStringLiteral("enorme.rpt")),
+                 ReportError);
+    // Deep enough for any paper, and closed again: accepted.
+    QString nested;
+    for (int i = 0; i < 20; ++i) {
+        nested += QStringLiteral("{{#a}}");
+    }
+    for (int i = 0; i < 20; ++i) {
+        nested += QStringLiteral("{{/a}}");
+    }
+    EXPECT_EQ(ReportLayout::parse(nested, QStringLiteral("ok.rpt")).body, nested);
+}
+
 TEST(ReportSql, ALayoutQueryIsOneStatement) {
     for (const char* good : {"SELECT * FROM x ;", "SELECT 'a;b' AS t FROM x -- ; commento",
                              "WITH x AS (SELECT 1) SELECT * FROM x", "SELECT $$a;b$$ AS t",
