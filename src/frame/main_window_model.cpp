@@ -24,9 +24,10 @@ QList<Menu> MainWindowModel::menus() {
           {QStringLiteral("Piatti"), Command::Dishes},
           {QStringLiteral("Gestione Conti"), Command::Bills},
           {QStringLiteral("Statistica Piatti"), Command::DishStatistics}}},
+        // Rooms come first on screen although the guests hold the group's index 0.
         {QStringLiteral("&Albergo"),
-         {{QStringLiteral("&Anagrafica Ospiti"), Command::Guests},
-          {QStringLiteral("Camere"), Command::Rooms},
+         {{QStringLiteral("Camere"), Command::Rooms},
+          {QStringLiteral("&Anagrafica Ospiti"), Command::Guests},
           {QStringLiteral("Planning"), Command::Planning}}},
         {QStringLiteral("&Parametri"),
          {{QStringLiteral("Parametri Stampa Ricevute"), Command::ReceiptParameters},
