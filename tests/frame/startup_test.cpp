@@ -298,7 +298,20 @@ TEST(MainWindowModel, AssistanceAndSendingTheMenu) {
     const QString assistance = home.write(QStringLiteral("norva2000/supremo.exe"), "x");
     model.remoteAssistance();
 
+    // The right password without the connector says what is missing and where.
     const QString connector = MainWindowModel::connectorProgram();
+    dialogs.answerPrompt(QStringLiteral("907"));
+    model.sendMenuToTerminal();
+    const auto missing = dialogs.takeMessages();
+    ASSERT_EQ(missing.size(), 1);
+    EXPECT_EQ(missing[0].text,
+              QStringLiteral("Modulo invio menù al terminale non installato: manca il programma ") +
+                  QDir::toNativeSeparators(connector) +
+                  QStringLiteral(". Contattare assistenza al numero 0575 123456 "
+                                 "(assistenza@velmora.it)"));
+    EXPECT_EQ(missing[0].title, QStringLiteral("Attenzione!"));
+    EXPECT_EQ(missing[0].icon, MessageIcon::Information);
+
     home.write(QDir(home.path()).relativeFilePath(connector), "x");
     for (const char* wrong : {"", "908", " 907"}) {
         dialogs.answerPrompt(QString::fromLatin1(wrong));
