@@ -92,7 +92,8 @@ bool Startup::isOnNetworkShare(const QString& path) {
 }
 
 bool Startup::refuse(const QString& message, int icon) {
-    run_.dialogs->tell(message, QString(),
+    // The refusals name no title of their own: they share the program's warning title.
+    run_.dialogs->tell(message, QStringLiteral("Attenzione!"),
                        icon == 0 ? MessageIcon::None : MessageIcon::Information);
     return false;
 }

@@ -117,18 +117,26 @@ TEST_F(StartupTest, RefusalsEndTheStartWithTheirMessage) {
     EXPECT_FALSE(start(QStringLiteral("sbagliata")));
     EXPECT_TRUE(dialogs.takeMessages().isEmpty());
 
+    // Each refusal is titled, with no icon.
+    auto onlyMessage = [&] {
+        const auto messages = dialogs.takeMessages();
+        EXPECT_EQ(messages.size(), 1);
+        const ScriptedDialogs::Message message = messages.value(0);
+        EXPECT_EQ(message.title, QStringLiteral("Attenzione!")) << message.text.toStdString();
+        EXPECT_EQ(message.icon, MessageIcon::None) << message.text.toStdString();
+        return message.text;
+    };
     // An unknown operator.
     writeUserFile(tdb.location(), QStringLiteral("77"));
     EXPECT_FALSE(start(QStringLiteral("corvane")));
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("Operatore inesistente: 77")});
+    EXPECT_EQ(onlyMessage(), QStringLiteral("Operatore inesistente: 77"));
 
     // A missing database file.
     writeUserFile(QDir(home.path()).filePath(QStringLiteral("manca.db")));
     EXPECT_FALSE(start(QStringLiteral("corvane")));
-    EXPECT_EQ(dialogs.takeTexts(),
-              QStringList{QStringLiteral("File database: ") +
-                          QDir(home.path()).filePath(QStringLiteral("manca.db")) +
-                          QStringLiteral(" inesistente!")});
+    EXPECT_EQ(onlyMessage(), QStringLiteral("File database: ") +
+                                 QDir(home.path()).filePath(QStringLiteral("manca.db")) +
+                                 QStringLiteral(" inesistente!"));
 }
 
 TEST_F(StartupTest, AFileThatIsNoDatabaseEndsTheStart) {
@@ -168,6 +176,7 @@ TEST_F(StartupTest, TheCommandLineIsReadByPosition) {
     const auto messages = dialogs.takeMessages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].text, QStringLiteral("Data ricevuta non valida"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("Attenzione!"));
     EXPECT_EQ(messages[0].icon, MessageIcon::Information);
 }
 
