@@ -82,12 +82,9 @@ QString findLayout(const QString& layout) {
         return layout;
     }
     QStringList folders;
-    QFile reportDir(paths::reportDirFile());
-    if (reportDir.open(QIODevice::ReadOnly)) {
-        const QString first = QString::fromUtf8(reportDir.readLine()).trimmed();
-        if (!first.isEmpty()) {
-            folders << paths::map(first);
-        }
+    const QString first = paths::readLocalLines(paths::reportDirFile()).value(0).trimmed();
+    if (!first.isEmpty()) {
+        folders << paths::map(first);
     }
     const QString programDir = QCoreApplication::applicationDirPath();
     folders << programDir + QStringLiteral("/layouts")

@@ -150,6 +150,13 @@ TEST_F(StartupTest, AFileThatIsNoDatabaseEndsTheStart) {
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Formato di database non corretto ")));
 }
 
+TEST_F(StartupTest, AUserFileInTheWindowsCodePageKeepsItsAccents) {
+    home.write(QStringLiteral("norva_loc/user.txt"), "/dati/Societ\xE0 Caff\xE8.db\r\n01\r\n");
+    EXPECT_FALSE(start(QStringLiteral("corvane")));
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{QStringLiteral("File database: /dati/Società Caffè.db inesistente!")});
+}
+
 TEST_F(StartupTest, AMissingUserFileLeavesTheDatabaseEmpty) {
     EXPECT_FALSE(start(QStringLiteral("dulmesa")));
     EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("File database:  inesistente!")});
