@@ -90,6 +90,12 @@ public:
     // the file, so it is done with the first writes of a run, not on opening.
     void useWriteAheadLog();
 
+    // Inside a transaction: waits until no other connection holds the lock of
+    // that name, and holds it until the transaction ends, so that writers that
+    // read before they write take turns (PostgreSQL; a SQLite write
+    // transaction already holds the whole file).
+    void lockUntilTransactionEnds(const QString& name);
+
     // Transactions nest: only the outermost begins and commits.
     void begin();
     void commit();
