@@ -203,11 +203,18 @@ int run(const QStringList& arguments) {
         } else if (command == QLatin1String("upgrade")) {
             const int added = upgrade(location);
             QTextStream(stdout) << "Campi aggiunti: " << added << Qt::endl;
-            const QStringList repeated = schema::guardCodes(*Database::open(location));
+            const auto db = Database::open(location);
+            const QStringList repeated = schema::guardCodes(*db);
             if (!repeated.isEmpty()) {
                 printError(QStringLiteral("codici ripetuti di sale, tavoli o camerieri (da "
                                           "correggere): ") +
                            repeated.join(QStringLiteral(", ")));
+            }
+            const QStringList settings = schema::guardSettingKeys(*db);
+            if (!settings.isEmpty()) {
+                printError(QStringLiteral("impostazioni ripetute (vale la prima; da "
+                                          "correggere): ") +
+                           settings.join(QStringLiteral(", ")));
             }
         } else if (command == QLatin1String("demo")) {
             demo(location, dialogs);

@@ -418,6 +418,16 @@ QStringList Database::columnNames(const QString& table) {
     return names;
 }
 
+bool Database::indexExists(const QString& index) {
+    const QString sql =
+        dialect_.isPostgres()
+            ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() "
+                             "AND lower(indexname) = lower(?)")
+            : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                             "lower(name) = lower(?)");
+    return selectValue(sql, {index}) != QLatin1String("0");
+}
+
 void Database::lockUntilTransactionEnds(const QString& name) {
     if (transactionDepth_ == 0) {
         throw DbError(DbError::kGeneric, QStringLiteral("Database"),

@@ -82,6 +82,7 @@ public:
     int deleteRecords(const QString& table, const QVariantMap& key);
 
     bool tableExists(const QString& table);
+    bool indexExists(const QString& index);
     QStringList tableNames();
     // Column names of a table as the engine reports them.
     QStringList columnNames(const QString& table);

@@ -182,6 +182,41 @@ QStringList guardCodes(Database& db) {
     return repeated;
 }
 
+QStringList guardSettingKeys(Database& db) {
+    Transaction tx(db);
+    takeSchemaTurn(db);
+    const struct {
+        QString table;
+        QString shownAs;
+        QString key;
+        QString index;
+    } tables[] = {{QStringLiteral("configurazione"), QStringLiteral("Configurazione"),
+                   QStringLiteral("comando"), settingKeyIndex()},
+                  {QStringLiteral("keshop"), QStringLiteral("KESHOP"), QStringLiteral("chiave"),
+                   shopKeyIndex()}};
+    QStringList repeated;
+    for (const auto& t : tables) {
+        if (!db.tableExists(t.table) || db.indexExists(t.index)) {
+            continue;
+        }
+        QStringList keys;
+        for (const QSqlRecord& row :
+             db.selectRows(QStringLiteral("SELECT upper(") + t.key + QStringLiteral(") FROM ") +
+                           t.table + QStringLiteral(" WHERE ") + t.key +
+                           QStringLiteral(" IS NOT NULL GROUP BY upper(") + t.key +
+                           QStringLiteral(") HAVING count(*) > 1 ORDER BY 1"))) {
+            keys << t.shownAs + QLatin1Char(' ') + row.value(0).toString();
+        }
+        if (keys.isEmpty()) {
+            db.execute(QStringLiteral("CREATE UNIQUE INDEX ") + t.index + QStringLiteral(" ON ") +
+                       t.table + QStringLiteral(" (") + t.key + QLatin1Char(')'));
+        }
+        repeated << keys;
+    }
+    tx.commit();
+    return repeated;
+}
+
 void createMain(Database& db) {
     db.useWriteAheadLog();
     Transaction tx(db);
@@ -189,6 +224,7 @@ void createMain(Database& db) {
     ensureExtensions(db);
     createTables(db, mainTables());
     guardCodes(db);
+    guardSettingKeys(db);
     QSet<QString> existing;
     for (const QString& name : db.tableNames()) {
         existing.insert(name.toLower());
