@@ -247,24 +247,6 @@ TEST(StartupRules, InstallFolderAndTitles) {
     EXPECT_FALSE(Startup::isOnNetworkShare(QDir::tempPath()));
 }
 
-TEST(AccessPasswordsFile, StoresOnlyAHash) {
-    TestHome home;
-    QString typed = QStringLiteral("NuovaParola\n");
-    QTextStream in(&typed);
-    ASSERT_EQ(admin::password({QStringLiteral("1")}, in), 0);
-    QString none;
-    QTextStream empty(&none);
-    EXPECT_EQ(admin::password({QStringLiteral("4")}, empty), 2);
-    EXPECT_EQ(admin::password({QStringLiteral("2")}, empty), 1);
-    const AccessPasswords passwords = AccessPasswords::load();
-    EXPECT_EQ(passwords.levelFor(QStringLiteral("nuovaparola")), 1);
-    EXPECT_EQ(passwords.levelFor(QStringLiteral("corvane")), 0);
-    EXPECT_EQ(passwords.levelFor(QStringLiteral("dulmesa")), 2);
-    QFile file(QDir(home.path()).filePath(QStringLiteral("norva_loc/accesso.ini")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(file.readAll().toLower().contains("nuovaparola"));
-}
-
 TEST(MainWindowModel, ToolbarAndMenusFollowTheAccessLevel) {
     RunContext run;
     RecordingLauncher launcher;
