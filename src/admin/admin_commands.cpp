@@ -14,6 +14,14 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#ifdef Q_OS_WIN
+#define NOMINMAX
+#include <windows.h>
+#else
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 namespace velmora::admin {
 
 void fillDemo(Database& db);
@@ -34,7 +42,51 @@ const char* const kUsage =
     "                     di un report installato; --db indica il database principale\n"
     "                     da cui leggere i dati della ditta\n"
     "  password LIVELLO   cambia la password di accesso del livello 1, 2 o 3 di questa\n"
-    "                     postazione; la nuova password si legge dall'ingresso standard\n";
+    "                     postazione; la nuova password si scrive due volte (senza\n"
+    "                     che appaia), oppure si legge dall'ingresso standard su due righe\n";
+
+// Keeps what is typed at the terminal from being shown, for as long as it lives.
+class HiddenInput {
+public:
+    HiddenInput() {
+#ifdef Q_OS_WIN
+        input_ = GetStdHandle(STD_INPUT_HANDLE);
+        active_ = GetConsoleMode(input_, &saved_) != 0 &&
+                  SetConsoleMode(input_, saved_ & ~DWORD(ENABLE_ECHO_INPUT)) != 0;
+#else
+        active_ = isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved_) == 0;
+        if (active_) {
+            termios quiet = saved_;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+        }
+#endif
+    }
+    ~HiddenInput() {
+        if (active_) {
+#ifdef Q_OS_WIN
+            SetConsoleMode(input_, saved_);
+#else
+            tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+#endif
+        }
+    }
+    HiddenInput(const HiddenInput&) = delete;
+    HiddenInput& operator=(const HiddenInput&) = delete;
+    // Whether the input is a terminal that now hides what is typed.
+    bool active() const {
+        return active_;
+    }
+
+private:
+    bool active_ = false;
+#ifdef Q_OS_WIN
+    HANDLE input_ = nullptr;
+    DWORD saved_ = 0;
+#else
+    termios saved_{};
+#endif
+};
 
 void printError(const QString& text) {
     QTextStream(stderr) << "velmora-admin: " << text << Qt::endl;
@@ -82,12 +134,9 @@ QString findLayout(const QString& layout) {
         return layout;
     }
     QStringList folders;
-    QFile reportDir(paths::reportDirFile());
-    if (reportDir.open(QIODevice::ReadOnly)) {
-        const QString first = QString::fromUtf8(reportDir.readLine()).trimmed();
-        if (!first.isEmpty()) {
-            folders << paths::map(first);
-        }
+    const QString first = paths::readLocalLines(paths::reportDirFile()).value(0).trimmed();
+    if (!first.isEmpty()) {
+        folders << paths::map(first);
     }
     const QString programDir = QCoreApplication::applicationDirPath();
     folders << programDir + QStringLiteral("/layouts")
@@ -166,16 +215,39 @@ int print(const QStringList& arguments) {
     return 0;
 }
 
-int password(const QStringList& arguments, QTextStream& in) {
+int password(const QStringList& arguments, QTextStream& in, QTextStream* prompts) {
     bool ok = false;
     const int level = arguments.value(0).toInt(&ok);
     if (arguments.size() != 1 || !ok || level < 1 || level > AccessPasswords::kLevels) {
         printError(QStringLiteral("indicare il livello: 1, 2 o 3"));
         return 2;
     }
-    const QString typed = in.readLine().trimmed();
-    if (typed.isEmpty()) {
-        printError(QStringLiteral("password vuota: nulla è cambiato"));
+    // Read as typed: blanks are part of the password.
+    auto read = [&](const QString& prompt) {
+        if (prompts != nullptr) {
+            *prompts << prompt << Qt::flush;
+        }
+        const QString line = in.readLine();
+        if (prompts != nullptr) {
+            // The Enter that ended the line was not shown either.
+            *prompts << Qt::endl;
+        }
+        return line;
+    };
+    const QString typed = read(QStringLiteral("Nuova password del livello %1: ").arg(level));
+    const QString again = read(QStringLiteral("Ripeti la nuova password: "));
+    if (typed.isNull() || again.isNull()) {
+        printError(QStringLiteral("la password va scritta due volte, una per riga: nulla è "
+                                  "cambiato"));
+        return 1;
+    }
+    if (typed != again) {
+        printError(QStringLiteral("le due password non coincidono: nulla è cambiato"));
+        return 1;
+    }
+    const QString refusal = AccessPasswords::load().refusal(level, typed);
+    if (!refusal.isEmpty()) {
+        printError(refusal + QStringLiteral(": nulla è cambiato"));
         return 1;
     }
     if (!AccessPasswords::store(level, typed)) {
@@ -192,7 +264,10 @@ int run(const QStringList& arguments) {
     }
     if (!arguments.isEmpty() && arguments[0] == QLatin1String("password")) {
         QTextStream in(stdin);
-        return password(arguments.mid(1), in);
+        // At a terminal the password is asked for and not shown.
+        const HiddenInput hidden;
+        QTextStream prompts(stderr);
+        return password(arguments.mid(1), in, hidden.active() ? &prompts : nullptr);
     }
     if (arguments.size() == 1 &&
         (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
@@ -212,11 +287,18 @@ int run(const QStringList& arguments) {
         } else if (command == QLatin1String("upgrade")) {
             const int added = upgrade(location);
             QTextStream(stdout) << "Campi aggiunti: " << added << Qt::endl;
-            const QStringList repeated = schema::guardCodes(*Database::open(location));
+            const auto db = Database::open(location);
+            const QStringList repeated = schema::guardCodes(*db);
             if (!repeated.isEmpty()) {
                 printError(QStringLiteral("codici ripetuti di sale, tavoli o camerieri (da "
                                           "correggere): ") +
                            repeated.join(QStringLiteral(", ")));
+            }
+            const QStringList settings = schema::guardSettingKeys(*db);
+            if (!settings.isEmpty()) {
+                printError(QStringLiteral("impostazioni ripetute (vale la prima; da "
+                                          "correggere): ") +
+                           settings.join(QStringLiteral(", ")));
             }
         } else if (command == QLatin1String("demo")) {
             demo(location, dialogs);

@@ -27,8 +27,9 @@ int print(const QStringList& arguments);
 // (the folder of report.txt, then the one beside the program).
 QString findLayout(const QString& layout);
 
-// Changes an access password of this workstation; the password is read from `in`.
-int password(const QStringList& arguments, QTextStream& in);
+// Changes an access password of this workstation. The password is read twice
+// from `in`, one line each; `prompts`, when given, asks for each line.
+int password(const QStringList& arguments, QTextStream& in, QTextStream* prompts = nullptr);
 
 int run(const QStringList& arguments);
 

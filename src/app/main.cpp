@@ -2,6 +2,7 @@
 #include "dishes/widgets/dish_search_windows.h"
 #include "frame/access.h"
 #include "frame/process_launcher.h"
+#include "frame/qt_translations.h"
 #include "frame/revision.h"
 #include "frame/run_context.h"
 #include "frame/startup.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QTextStream>
+#include <QTranslator>
 #include <cstring>
 
 namespace {
@@ -45,6 +47,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // Qt's own windows (file choosers, input boxes, print preview) in Italian too.
+    QTranslator qtItalian;
+    if (velmora::loadQtItalian(qtItalian)) {
+        QApplication::installTranslator(&qtItalian);
+    }
     velmora::FieldNavigation::install();
 
     velmora::QtDialogs dialogs;

@@ -1,6 +1,7 @@
 #include "frame/database.h"
 
 #include <QAtomicInt>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -8,6 +9,7 @@
 #include <QSqlField>
 #include <QUrl>
 #include <QUrlQuery>
+#include <cstring>
 
 namespace velmora {
 
@@ -449,9 +451,46 @@ QStringList Database::columnNames(const QString& table) {
     return names;
 }
 
+bool Database::indexExists(const QString& index) {
+    const QString sql =
+        dialect_.isPostgres()
+            ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() "
+                             "AND lower(indexname) = lower(?)")
+            : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND "
+                             "lower(name) = lower(?)");
+    return selectValue(sql, {index}) != QLatin1String("0");
+}
+
+void Database::lockUntilTransactionEnds(const QString& name) {
+    if (transactionDepth_ == 0) {
+        throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                      QStringLiteral("Blocco richiesto fuori da una transazione: ") + name);
+    }
+    if (!dialect_.isPostgres()) {
+        return;
+    }
+    // The same name gives the same key on every workstation.
+    const QByteArray digest = QCryptographicHash::hash(
+        QByteArrayLiteral("velmora:") + name.toUtf8(), QCryptographicHash::Sha256);
+    qint64 key = 0;
+    std::memcpy(&key, digest.constData(), sizeof key);
+    run(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {key});
+}
+
 void Database::useWriteAheadLog() {
-    if (!dialect_.isPostgres() && !readOnly_ && transactionDepth_ == 0) {
+    if (dialect_.isPostgres() || readOnly_ || transactionDepth_ > 0 ||
+        selectValue(QStringLiteral("PRAGMA journal_mode")) == QLatin1String("wal")) {
+        return;
+    }
+    try {
         run(QStringLiteral("PRAGMA journal_mode=WAL"), {});
+    } catch (const DbError& error) {
+        // Another program is writing (busy, locked): the switch waits for a
+        // later start rather than holding this one up.
+        const int code = error.nativeCode().toInt() & 0xff;
+        if (code != 5 && code != 6) {
+            throw;
+        }
     }
 }
 

@@ -92,6 +92,7 @@ public:
     int deleteRecords(const QString& table, const QVariantMap& key);
 
     bool tableExists(const QString& table);
+    bool indexExists(const QString& index);
     QStringList tableNames();
     // Column names of a table as the engine reports them.
     QStringList columnNames(const QString& table);
@@ -99,6 +100,12 @@ public:
     // Lets readers work while another workstation writes (SQLite). It changes
     // the file, so it is done with the first writes of a run, not on opening.
     void useWriteAheadLog();
+
+    // Inside a transaction: waits until no other connection holds the lock of
+    // that name, and holds it until the transaction ends, so that writers that
+    // read before they write take turns (PostgreSQL; a SQLite write
+    // transaction already holds the whole file).
+    void lockUntilTransactionEnds(const QString& name);
 
     // Transactions nest: only the outermost begins and commits. On a
     // read-only database every transaction is read-only.

@@ -4,6 +4,14 @@
 
 namespace velmora::schema {
 
+QString settingKeyIndex() {
+    return QStringLiteral("configurazione_comando");
+}
+
+QString shopKeyIndex() {
+    return QStringLiteral("keshop_idx1");
+}
+
 QList<TableDef> frameTables() {
     return {
         TableBuilder(QStringLiteral("Configurazione"))
@@ -11,14 +19,14 @@ QList<TableDef> frameTables() {
             .text(QStringLiteral("COMANDO"), 40)
             .text(QStringLiteral("CODICE"), 40)
             .text(QStringLiteral("PARAMETRO"), 40)
-            .index(QStringLiteral("configurazione_idx1"), {QStringLiteral("COMANDO")})
+            .unique(settingKeyIndex(), {QStringLiteral("COMANDO")})
             .index(QStringLiteral("configurazione_parametro"), {QStringLiteral("PARAMETRO")}),
         TableBuilder(QStringLiteral("KESHOP"))
             .counter(QStringLiteral("id"))
             .text(QStringLiteral("Chiave"), 40)
             .text(QStringLiteral("Valore"))
             .text(QStringLiteral("Numerazione"))
-            .unique(QStringLiteral("keshop_idx1"), {QStringLiteral("Chiave")}),
+            .unique(shopKeyIndex(), {QStringLiteral("Chiave")}),
         TableBuilder(QStringLiteral("PARAMETRI"))
             .counter(QStringLiteral("id"))
             .int32(QStringLiteral("PARintero1"))

@@ -246,7 +246,9 @@ std::optional<OperatorRecord> LookupStore::operatorRecord(const QString& code) {
     out.name = text(*row, "NOME");
     OperatorValues& v = out.values;
     v.PASSWORD2005 = text(*row, "PASSWORD2005");
-    v.DATINSPASSW = text(*row, "DATINSPASSW");
+    // Shown and compared as the screens write dates.
+    const QDate set = SqlDialect::toDate(row->value(QStringLiteral("DATINSPASSW")));
+    v.DATINSPASSW = set.isValid() ? set.toString(QStringLiteral("dd/MM/yyyy")) : QString();
     v.NONVEDIVARIAPREZZI = flag(*row, "NONVEDIVARIAPREZZI");
     v.NONVEDIPREZZIACQ = flag(*row, "NONVEDIPREZZIACQ");
     v.ARTSOLOCONSULTAZIONE = flag(*row, "ARTSOLOCONSULTAZIONE");

@@ -45,10 +45,15 @@ QString Lookups::numberFormat(int decimals) {
 
 bool Lookups::CurrencyLookup(const QString& code) {
     const std::optional<CurrencyDecimals> found = LookupStore(*run_.db).currency(code);
+    CurrencyValues& c = run_.currency;
     if (!found) {
+        c.code.clear();
+        c.priceDecimals = 0;
+        c.amountDecimals = 0;
+        c.priceFormat.clear();
+        c.amountFormat.clear();
         return false;
     }
-    CurrencyValues& c = run_.currency;
     c.code = code;
     c.priceDecimals = found->prices;
     c.amountDecimals = found->amounts;
@@ -87,6 +92,13 @@ QString Lookups::companyName(const QString& accountCode) {
         return {};
     }
     return LookupStore(*run_.db).accountName(accountCode);
+}
+
+void Lookups::companyName(QString& codeField, QString& caption) {
+    caption = companyName(codeField);
+    if (caption.isEmpty()) {
+        codeField.clear();
+    }
 }
 
 void Lookups::refillCategorySummary(Database& temp) {

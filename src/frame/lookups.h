@@ -19,7 +19,7 @@ public:
     int OperatorLookup(const QString& code);
     // Loads the VAT code's description, rate and fiscal reference; cleared when unknown.
     bool VatLookup(const QString& code);
-    // Loads the decimals and display formats of a currency; false when unknown.
+    // Loads the decimals and display formats of a currency; false and cleared when unknown.
     bool CurrencyLookup(const QString& code);
     // The codes and descriptions of one group of `multicodici`.
     QList<QPair<QString, QString>> CodeDescriptions(const QString& group);
@@ -27,6 +27,10 @@ public:
     void ParametersLoad();
     // The company name of an 8-character account code; "" otherwise.
     QString companyName(const QString& accountCode);
+    // The company-name routine of an account field and its caption: the caption
+    // shows the account's name; a code that is not 8 characters, or an account
+    // without a name, clears both.
+    void companyName(QString& codeField, QString& caption);
     // Fills the category summary of the temporary database from `risto_categ`.
     void refillCategorySummary(Database& temp);
 

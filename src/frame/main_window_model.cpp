@@ -7,9 +7,14 @@
 #include "frame/run_context.h"
 #include "frame/startup.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace velmora {
+
+namespace {
+const QString kSupportContact = QStringLiteral("al numero 0575 123456 (assistenza@velmora.it)");
+} // namespace
 
 MainWindowModel::MainWindowModel(RunContext& run, ProcessLauncher& launcher, QString title)
     : run_(run), launcher_(launcher), title_(std::move(title)) {}
@@ -24,9 +29,10 @@ QList<Menu> MainWindowModel::menus() {
           {QStringLiteral("Piatti"), Command::Dishes},
           {QStringLiteral("Gestione Conti"), Command::Bills},
           {QStringLiteral("Statistica Piatti"), Command::DishStatistics}}},
+        // Rooms come first on screen although the guests hold the group's index 0.
         {QStringLiteral("&Albergo"),
-         {{QStringLiteral("&Anagrafica Ospiti"), Command::Guests},
-          {QStringLiteral("Camere"), Command::Rooms},
+         {{QStringLiteral("Camere"), Command::Rooms},
+          {QStringLiteral("&Anagrafica Ospiti"), Command::Guests},
           {QStringLiteral("Planning"), Command::Planning}}},
         {QStringLiteral("&Parametri"),
          {{QStringLiteral("Parametri Stampa Ricevute"), Command::ReceiptParameters},
@@ -119,7 +125,7 @@ void MainWindowModel::remoteAssistance() {
     }
     run_.dialogs->tell(QStringLiteral("Modulo ") + QStringLiteral("Teleassistenza") +
                            QStringLiteral(" non installato. Contattare assistenza ") +
-                           QStringLiteral("al numero 0575 123456 (assistenza@velmora.it)"),
+                           kSupportContact,
                        QStringLiteral("Attenzione!"), MessageIcon::Information);
 }
 
@@ -131,9 +137,16 @@ void MainWindowModel::sendMenuToTerminal() {
         return;
     }
     const QString program = connectorProgram();
-    if (QFileInfo::exists(program)) {
-        launcher_.startDetached(program, {});
+    if (!QFileInfo::exists(program)) {
+        // The password was right: the operator expects something to happen.
+        run_.dialogs->tell(QStringLiteral("Modulo invio menù al terminale non installato: manca "
+                                          "il programma ") +
+                               QDir::toNativeSeparators(program) +
+                               QStringLiteral(". Contattare assistenza ") + kSupportContact,
+                           QStringLiteral("Attenzione!"), MessageIcon::Information);
+        return;
     }
+    launcher_.startDetached(program, {});
 }
 
 } // namespace velmora

@@ -1,7 +1,9 @@
 #include "frame/paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace velmora::paths {
 
@@ -12,6 +14,23 @@ QString withSlash(QString dir) {
         dir += QLatin1Char('/');
     }
     return dir;
+}
+
+// Windows-1252 from 0x80 to 0x9F; the five unassigned bytes keep their value,
+// as Windows itself reads them.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString fromCp1252(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += QChar(byte >= 0x80 && byte < 0xA0 ? kCp1252High[byte - 0x80] : char16_t(byte));
+    }
+    return out;
 }
 
 bool onWindows() {
@@ -105,6 +124,43 @@ bool isPlainFileName(const QString& name) {
     return !name.trimmed().isEmpty() && !name.contains(QLatin1Char('/')) &&
            !name.contains(QLatin1Char('\\')) && name != QLatin1String("..") &&
            name != QLatin1String(".");
+}
+
+QString decodeLocalText(const QByteArray& bytes) {
+    const auto decodeAs = [&](QStringConverter::Encoding encoding, qsizetype markSize) {
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+        return QString(decoder.decode(QByteArrayView(bytes).sliced(markSize)));
+    };
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        return decodeAs(QStringConverter::Utf8, 3);
+    }
+    if (bytes.startsWith("\xFF\xFE")) {
+        return decodeAs(QStringConverter::Utf16LE, 2);
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        return decodeAs(QStringConverter::Utf16BE, 2);
+    }
+    // Text in the ANSI code page is almost never valid UTF-8 once it holds an
+    // accented letter, so UTF-8 is tried first.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? fromCp1252(bytes) : text;
+}
+
+QStringList readLocalLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QStringList lines = decodeLocalText(file.readAll()).split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        line.remove(QLatin1Char('\r'));
+    }
+    // The last line end closes a line; it does not open another.
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
 }
 
 } // namespace velmora::paths

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace velmora {
 
@@ -35,6 +36,13 @@ QString join(const QString& dir, const QString& name);
 
 // A file name taken from outside input: no separators, no "..", not empty.
 bool isPlainFileName(const QString& name);
+
+// The text of a local settings file as a Windows editor may have saved it:
+// UTF-8 (with or without its mark), UTF-16 with its mark, otherwise the
+// Windows code page of Western Europe (1252).
+QString decodeLocalText(const QByteArray& bytes);
+// The lines of such a file, without line ends; none when it cannot be read.
+QStringList readLocalLines(const QString& path);
 
 } // namespace paths
 } // namespace velmora

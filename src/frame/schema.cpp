@@ -140,16 +140,26 @@ QList<TableDef> tempTables() {
     return restaurantTempTables() + hotelTempTables() + documentTempTables() + dishTempTables();
 }
 
+// Schema work reads what is there and then adds what is missing. Two
+// workstations starting together take turns, and each reads only once its
+// turn has come: otherwise both see a field missing and the second one's
+// addition fails (on SQLite the write transaction already gives the turns).
+static void takeSchemaTurn(Database& db) {
+    db.lockUntilTransactionEnds(QStringLiteral("schema"));
+}
+
 // Case-blind text and the booking guard need two extensions on PostgreSQL.
+// Created in the schema turn: two first starts would otherwise both try.
 static void ensureExtensions(Database& db) {
     if (db.dialect().isPostgres()) {
-        // Outside any transaction: another workstation may be creating them too.
         db.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
         db.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS btree_gist"));
     }
 }
 
 QStringList guardCodes(Database& db) {
+    Transaction tx(db);
+    takeSchemaTurn(db);
     QStringList repeated;
     for (const QSqlRecord& row : db.selectRows(QStringLiteral(
              "SELECT upper(gruppo), upper(COALESCE(sala, '')), upper(codice) FROM multicodici "
@@ -168,15 +178,53 @@ QStringList guardCodes(Database& db) {
                                   "multicodici (gruppo, ") +
                    hall + QStringLiteral(", codice) WHERE gruppo IN ('SAL', 'TAV', 'ADD')"));
     }
+    tx.commit();
+    return repeated;
+}
+
+QStringList guardSettingKeys(Database& db) {
+    Transaction tx(db);
+    takeSchemaTurn(db);
+    const struct {
+        QString table;
+        QString shownAs;
+        QString key;
+        QString index;
+    } tables[] = {{QStringLiteral("configurazione"), QStringLiteral("Configurazione"),
+                   QStringLiteral("comando"), settingKeyIndex()},
+                  {QStringLiteral("keshop"), QStringLiteral("KESHOP"), QStringLiteral("chiave"),
+                   shopKeyIndex()}};
+    QStringList repeated;
+    for (const auto& t : tables) {
+        if (!db.tableExists(t.table) || db.indexExists(t.index)) {
+            continue;
+        }
+        QStringList keys;
+        for (const QSqlRecord& row :
+             db.selectRows(QStringLiteral("SELECT upper(") + t.key + QStringLiteral(") FROM ") +
+                           t.table + QStringLiteral(" WHERE ") + t.key +
+                           QStringLiteral(" IS NOT NULL GROUP BY upper(") + t.key +
+                           QStringLiteral(") HAVING count(*) > 1 ORDER BY 1"))) {
+            keys << t.shownAs + QLatin1Char(' ') + row.value(0).toString();
+        }
+        if (keys.isEmpty()) {
+            db.execute(QStringLiteral("CREATE UNIQUE INDEX ") + t.index + QStringLiteral(" ON ") +
+                       t.table + QStringLiteral(" (") + t.key + QLatin1Char(')'));
+        }
+        repeated << keys;
+    }
+    tx.commit();
     return repeated;
 }
 
 void createMain(Database& db) {
-    ensureExtensions(db);
     db.useWriteAheadLog();
     Transaction tx(db);
+    takeSchemaTurn(db);
+    ensureExtensions(db);
     createTables(db, mainTables());
     guardCodes(db);
+    guardSettingKeys(db);
     QSet<QString> existing;
     for (const QString& name : db.tableNames()) {
         existing.insert(name.toLower());
@@ -237,8 +285,10 @@ QList<UpgradeField> upgradeFields() {
 
 int upgrade(Database& db) {
     const QList<UpgradeField> fields = upgradeFields();
+    Transaction tx(db);
+    takeSchemaTurn(db);
     ensureExtensions(db);
-    // Each table's columns are read once, upper-cased for comparison.
+    // Each table's columns are read once, in the turn, upper-cased for comparison.
     QHash<QString, QSet<QString>> columnsOf;
     QSet<QString> tables;
     for (const QString& name : db.tableNames()) {
@@ -263,7 +313,6 @@ int upgrade(Database& db) {
     const bool roomPricesPresent =
         tables.contains(rooms) && columns(rooms).contains(QStringLiteral("PREZZOD5"));
 
-    Transaction tx(db);
     int added = 0;
     for (const UpgradeField& field : fields) {
         if (!tables.contains(field.table.toUpper())) {

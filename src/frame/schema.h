@@ -120,5 +120,14 @@ QString createTableSql(const TableDef& table, const SqlDialect& dialect);
 // the guard off ("TAV sala 1 codice 007"); empty when guarded.
 QStringList guardCodes(Database& db);
 
+// The unique keys of the settings tables, one row per key: `Configurazione`
+// by COMANDO, `KESHOP` by Chiave.
+QString settingKeyIndex();
+QString shopKeyIndex();
+// Adds the two unique keys once the stored rows allow it; an older database
+// whose keys repeat keeps working without them. Returns the repeated keys
+// ("Configurazione RISTO"); empty when both are guarded.
+QStringList guardSettingKeys(Database& db);
+
 } // namespace schema
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "frame/database.h"
 #include "frame/dialogs.h"
+#include "frame/schema.h"
 
 namespace velmora {
 
@@ -15,11 +16,33 @@ QString firstRowId(Database& db, const QString& table, const QString& keyColumn,
                           {key});
 }
 
-// Seek the first row of the key and edit it, or add one: as one transaction so
-// that two workstations never add the same key twice from here.
+// Adds the key's row or edits it. With the table's unique key this is one
+// statement, which two workstations cannot both turn into an insert. An older
+// database that still repeats keys has no unique key: the key's first row is
+// edited, and writers of the same key take turns.
 void upsert(Database& db, const QString& table, const QString& keyColumn, const QString& key,
-            const QVariantMap& values) {
+            const QVariantMap& values, const QString& uniqueIndex) {
+    if (db.indexExists(uniqueIndex)) {
+        QStringList columns{keyColumn};
+        QStringList marks{QStringLiteral("?")};
+        QStringList updates;
+        QVariantList params{key};
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            columns << it.key();
+            marks << QStringLiteral("?");
+            updates << it.key() + QStringLiteral(" = excluded.") + it.key();
+            params << it.value();
+        }
+        db.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                       columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                       marks.join(QStringLiteral(", ")) + QStringLiteral(") ON CONFLICT (") +
+                       keyColumn + QStringLiteral(") DO UPDATE SET ") +
+                       updates.join(QStringLiteral(", ")),
+                   params);
+        return;
+    }
     Transaction tx(db);
+    db.lockUntilTransactionEnds(table + QLatin1Char(':') + key.toUpper());
     const QString idText = firstRowId(db, table, keyColumn, key);
     if (idText.isEmpty()) {
         QVariantMap row = values;
@@ -69,14 +92,15 @@ bool SettingsStore::WriteSetting(const QString& key, const QString& value) {
         return false;
     }
     upsert(db_, QStringLiteral("configurazione"), QStringLiteral("comando"), key,
-           {{QStringLiteral("parametro"), value}});
+           {{QStringLiteral("parametro"), value}}, schema::settingKeyIndex());
     return true;
 }
 
 void SettingsStore::WriteSettingWithCode(const QString& key, const QString& value,
                                          const QString& code) {
     upsert(db_, QStringLiteral("configurazione"), QStringLiteral("comando"), key,
-           {{QStringLiteral("codice"), code}, {QStringLiteral("parametro"), value}});
+           {{QStringLiteral("codice"), code}, {QStringLiteral("parametro"), value}},
+           schema::settingKeyIndex());
 }
 
 void SettingsStore::DeleteSetting(const QString& key) {
@@ -103,7 +127,8 @@ bool SettingsStore::WriteShopSetting(const QString& key, const QString& value,
         return false;
     }
     upsert(db_, QStringLiteral("keshop"), QStringLiteral("chiave"), key,
-           {{QStringLiteral("valore"), value}, {QStringLiteral("numerazione"), numbering}});
+           {{QStringLiteral("valore"), value}, {QStringLiteral("numerazione"), numbering}},
+           schema::shopKeyIndex());
     return true;
 }
 

@@ -9,7 +9,7 @@ namespace velmora {
 // Rights and password data of the operator working, from `operatori`.
 struct OperatorValues {
     QString PASSWORD2005;
-    QString DATINSPASSW; // "" when Null
+    QString DATINSPASSW; // "dd/mm/yyyy", "" when Null
     bool NONVEDIVARIAPREZZI = false;
     bool NONVEDIPREZZIACQ = false;
     bool ARTSOLOCONSULTAZIONE = false;

@@ -12,30 +12,13 @@
 #include "frame/schema.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
-#include <QTextStream>
 #include <QUrl>
 
 namespace velmora {
 
 namespace {
-
-QStringList readLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return {};
-    }
-    QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        QString line = in.readLine();
-        line.remove(QLatin1Char('\r'));
-        lines << line;
-    }
-    return lines;
-}
 
 // The local work database of the printing copies, with its tables.
 void prepareTempDatabase(const QString& path) {
@@ -92,13 +75,14 @@ bool Startup::isOnNetworkShare(const QString& path) {
 }
 
 bool Startup::refuse(const QString& message, int icon) {
-    run_.dialogs->tell(message, QString(),
+    // The refusals name no title of their own: they share the program's warning title.
+    run_.dialogs->tell(message, QStringLiteral("Attenzione!"),
                        icon == 0 ? MessageIcon::None : MessageIcon::Information);
     return false;
 }
 
 void Startup::readUserFile() {
-    const QStringList lines = readLines(paths::userFile());
+    const QStringList lines = paths::readLocalLines(paths::userFile());
     if (!lines.isEmpty()) {
         run_.DatabasePath = lines.value(0).trimmed();
         run_.OperatorCode = lines.value(1).trimmed().left(2);
@@ -183,7 +167,7 @@ bool Startup::openAndCheck() {
     lookups.ParametersLoad();
     // 12. Where the layouts are.
     if (run_.AccessLevel != 3) {
-        const QString reportDir = readLines(paths::reportDirFile()).value(0).trimmed();
+        const QString reportDir = paths::readLocalLines(paths::reportDirFile()).value(0).trimmed();
         run_.InstallDir = reportDir.isEmpty() ? installDirFor(run_.DatabasePath) : reportDir;
     }
     // 13. The first writes: tables and fields a newer release needs.

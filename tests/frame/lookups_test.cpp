@@ -35,6 +35,15 @@ TEST_F(LookupsTest, ParametersKeepTheirDefaultsForNullFields) {
     EXPECT_FALSE(p.PARBoolean[0]);
     EXPECT_EQ(data.run.currency.priceFormat, QStringLiteral("###,##0.000"));
     EXPECT_EQ(data.run.currency.amountFormat, QStringLiteral("###,###,##0"));
+
+    // A currency that is not there leaves nothing of the one before.
+    EXPECT_FALSE(lookups.CurrencyLookup(QStringLiteral("9")));
+    const CurrencyValues& c = data.run.currency;
+    EXPECT_EQ(c.code, QString());
+    EXPECT_EQ(c.priceDecimals, 0);
+    EXPECT_EQ(c.amountDecimals, 0);
+    EXPECT_EQ(c.priceFormat, QString());
+    EXPECT_EQ(c.amountFormat, QString());
 }
 
 TEST_F(LookupsTest, AMissingCurrencyIsToldOnceAndLoadingGoesOn) {
@@ -53,10 +62,17 @@ TEST_F(LookupsTest, OperatorAndVatLookups) {
     db().insertRecord(QStringLiteral("operatori"),
                       {{QStringLiteral("codice"), QStringLiteral("01")},
                        {QStringLiteral("NOME"), QStringLiteral("MARIA D'ALESSIO E FIGLI SRL")},
-                       {QStringLiteral("NONVEDIVARIAPREZZI"), true}});
+                       {QStringLiteral("NONVEDIVARIAPREZZI"), true},
+                       {QStringLiteral("DATINSPASSW"), db().dialect().date(QDate(2026, 1, 5))}});
+    db().insertRecord(QStringLiteral("operatori"),
+                      {{QStringLiteral("codice"), QStringLiteral("02")},
+                       {QStringLiteral("NOME"), QStringLiteral("B")}});
     EXPECT_EQ(lookups.OperatorLookup(QStringLiteral("01")), 1);
     EXPECT_EQ(data.run.OperatorName, QStringLiteral("MARIA D'ALESSIO E FI"));
     EXPECT_TRUE(data.run.operatorValues.NONVEDIVARIAPREZZI);
+    EXPECT_EQ(data.run.operatorValues.DATINSPASSW, QStringLiteral("05/01/2026"));
+    EXPECT_EQ(lookups.OperatorLookup(QStringLiteral("02")), 1);
+    EXPECT_EQ(data.run.operatorValues.DATINSPASSW, QString());
     EXPECT_EQ(lookups.OperatorLookup(QStringLiteral("99")), 0);
     EXPECT_EQ(data.run.OperatorName, QString());
     EXPECT_FALSE(data.run.operatorValues.NONVEDIVARIAPREZZI);
@@ -90,9 +106,26 @@ TEST_F(LookupsTest, CodesCompanyNamesAndRoomTypes) {
     db().insertRecord(QStringLiteral("piacon"),
                       {{QStringLiteral("rifconto"), QStringLiteral("02010001")},
                        {QStringLiteral("RagSoc"), QStringLiteral("L'OSTERIA")}});
-    EXPECT_EQ(lookups.companyName(QStringLiteral("02010001")), QStringLiteral("L'OSTERIA"));
-    EXPECT_EQ(lookups.companyName(QStringLiteral("0201000")), QString());
-    EXPECT_EQ(lookups.companyName(QStringLiteral("02019999")), QString());
+    db().insertRecord(QStringLiteral("piacon"),
+                      {{QStringLiteral("rifconto"), QStringLiteral("02010002")},
+                       {QStringLiteral("RagSoc"), QString()}});
+    // The field and its caption after the routine, from a caption that showed another name.
+    const struct {
+        const char* code;
+        const char* field;
+        const char* caption;
+    } accounts[] = {{"02010001", "02010001", "L'OSTERIA"},
+                    {"0201000", "", ""},   // not 8 characters
+                    {"02019999", "", ""},  // no such account
+                    {"02010002", "", ""}}; // an account without a name
+    for (const auto& a : accounts) {
+        QString field = QLatin1String(a.code);
+        QString caption = QStringLiteral("NOME DI PRIMA");
+        lookups.companyName(field, caption);
+        EXPECT_EQ(field, QLatin1String(a.field)) << a.code;
+        EXPECT_EQ(caption, QLatin1String(a.caption)) << a.code;
+        EXPECT_EQ(lookups.companyName(QLatin1String(a.code)), QLatin1String(a.caption)) << a.code;
+    }
 
     EXPECT_EQ(Lookups::roomTypeName(0), QString());
     EXPECT_EQ(Lookups::roomTypeName(7), QString());

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace velmora {
 namespace {
@@ -69,6 +70,55 @@ TEST(SchemaUpgrade, RoomPricesAreNotAddedWhenTheLastOneExists) {
     createOlderDatabase(tdb.db(), true);
     EXPECT_EQ(schema::upgrade(tdb.db()), 8);
     EXPECT_EQ(tdb.db().columnNames(QStringLiteral("alb_camere")).size(), 3);
+}
+
+// Two workstations prepare the same database at once: the second starts while
+// the first is still in the middle of its schema work, and must wait for it
+// rather than add what the first is adding.
+TEST(SchemaConcurrency, TwoWorkstationsStartingTogetherBothSucceed) {
+    const struct {
+        const char* situation;
+        bool older;
+    } cases[] = {{"a new database", false}, {"an older database", true}};
+    for (const auto& c : cases) {
+        TestDatabase tdb;
+        Database& first = tdb.db();
+        if (c.older) {
+            schema::createMain(first);
+            first.execute(QStringLiteral("ALTER TABLE articoli DROP COLUMN chkvenditaapeso"));
+            first.execute(QStringLiteral("ALTER TABLE risto_contitesta DROP COLUMN poc"));
+        }
+        auto prepare = [&](Database& db) {
+            if (c.older) {
+                return schema::upgrade(db);
+            }
+            schema::createMain(db);
+            return 0;
+        };
+        // The first workstation has done its work but not committed it yet.
+        first.begin();
+        EXPECT_EQ(prepare(first), c.older ? 2 : 0) << c.situation;
+
+        QString secondFailure = QStringLiteral("non eseguito");
+        int secondAdded = -1;
+        std::thread second([&] {
+            try {
+                auto db = Database::open(tdb.location());
+                secondAdded = prepare(*db);
+                secondFailure.clear();
+            } catch (const DbError& error) {
+                secondFailure = error.description();
+            }
+        });
+        test::waitUntilHeldUp(tdb.location());
+        first.commit();
+        second.join();
+        EXPECT_EQ(secondFailure, QString()) << c.situation;
+        EXPECT_EQ(secondAdded, 0) << c.situation;
+        EXPECT_TRUE(first.columnNames(QStringLiteral("articoli"))
+                        .contains(QStringLiteral("chkvenditaapeso"), Qt::CaseInsensitive))
+            << c.situation;
+    }
 }
 
 TEST(FixedRecords, AreAddedOnlyTheFirstTime) {

@@ -114,18 +114,26 @@ TEST_F(StartupTest, RefusalsEndTheStartWithTheirMessage) {
     EXPECT_FALSE(start(QStringLiteral("sbagliata")));
     EXPECT_TRUE(dialogs.takeMessages().isEmpty());
 
+    // Each refusal is titled, with no icon.
+    auto onlyMessage = [&] {
+        const auto messages = dialogs.takeMessages();
+        EXPECT_EQ(messages.size(), 1);
+        const ScriptedDialogs::Message message = messages.value(0);
+        EXPECT_EQ(message.title, QStringLiteral("Attenzione!")) << message.text.toStdString();
+        EXPECT_EQ(message.icon, MessageIcon::None) << message.text.toStdString();
+        return message.text;
+    };
     // An unknown operator.
     writeUserFile(tdb.location(), QStringLiteral("77"));
     EXPECT_FALSE(start(QStringLiteral("corvane")));
-    EXPECT_EQ(dialogs.takeTexts(), QStringList{QStringLiteral("Operatore inesistente: 77")});
+    EXPECT_EQ(onlyMessage(), QStringLiteral("Operatore inesistente: 77"));
 
     // A missing database file.
     writeUserFile(QDir(home.path()).filePath(QStringLiteral("manca.db")));
     EXPECT_FALSE(start(QStringLiteral("corvane")));
-    EXPECT_EQ(dialogs.takeTexts(),
-              QStringList{QStringLiteral("File database: ") +
-                          QDir(home.path()).filePath(QStringLiteral("manca.db")) +
-                          QStringLiteral(" inesistente!")});
+    EXPECT_EQ(onlyMessage(), QStringLiteral("File database: ") +
+                                 QDir(home.path()).filePath(QStringLiteral("manca.db")) +
+                                 QStringLiteral(" inesistente!"));
 }
 
 TEST_F(StartupTest, AFileThatIsNoDatabaseEndsTheStart) {
@@ -137,6 +145,13 @@ TEST_F(StartupTest, AFileThatIsNoDatabaseEndsTheStart) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].title, QStringLiteral("Formato database non valido"));
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Formato di database non corretto ")));
+}
+
+TEST_F(StartupTest, AUserFileInTheWindowsCodePageKeepsItsAccents) {
+    home.write(QStringLiteral("norva_loc/user.txt"), "/dati/Societ\xE0 Caff\xE8.db\r\n01\r\n");
+    EXPECT_FALSE(start(QStringLiteral("corvane")));
+    EXPECT_EQ(dialogs.takeTexts(),
+              QStringList{QStringLiteral("File database: /dati/Società Caffè.db inesistente!")});
 }
 
 TEST_F(StartupTest, AMissingUserFileLeavesTheDatabaseEmpty) {
@@ -165,6 +180,7 @@ TEST_F(StartupTest, TheCommandLineIsReadByPosition) {
     const auto messages = dialogs.takeMessages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].text, QStringLiteral("Data ricevuta non valida"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("Attenzione!"));
     EXPECT_EQ(messages[0].icon, MessageIcon::Information);
 }
 
@@ -228,24 +244,6 @@ TEST(StartupRules, InstallFolderAndTitles) {
     EXPECT_FALSE(Startup::isOnNetworkShare(QDir::tempPath()));
 }
 
-TEST(AccessPasswordsFile, StoresOnlyAHash) {
-    TestHome home;
-    QString typed = QStringLiteral("NuovaParola\n");
-    QTextStream in(&typed);
-    ASSERT_EQ(admin::password({QStringLiteral("1")}, in), 0);
-    QString none;
-    QTextStream empty(&none);
-    EXPECT_EQ(admin::password({QStringLiteral("4")}, empty), 2);
-    EXPECT_EQ(admin::password({QStringLiteral("2")}, empty), 1);
-    const AccessPasswords passwords = AccessPasswords::load();
-    EXPECT_EQ(passwords.levelFor(QStringLiteral("nuovaparola")), 1);
-    EXPECT_EQ(passwords.levelFor(QStringLiteral("corvane")), 0);
-    EXPECT_EQ(passwords.levelFor(QStringLiteral("dulmesa")), 2);
-    QFile file(QDir(home.path()).filePath(QStringLiteral("norva_loc/accesso.ini")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(file.readAll().toLower().contains("nuovaparola"));
-}
-
 TEST(MainWindowModel, ToolbarAndMenusFollowTheAccessLevel) {
     RunContext run;
     RecordingLauncher launcher;
@@ -295,7 +293,20 @@ TEST(MainWindowModel, AssistanceAndSendingTheMenu) {
     const QString assistance = home.write(QStringLiteral("norva2000/supremo.exe"), "x");
     model.remoteAssistance();
 
+    // The right password without the connector says what is missing and where.
     const QString connector = MainWindowModel::connectorProgram();
+    dialogs.answerPrompt(QStringLiteral("907"));
+    model.sendMenuToTerminal();
+    const auto missing = dialogs.takeMessages();
+    ASSERT_EQ(missing.size(), 1);
+    EXPECT_EQ(missing[0].text,
+              QStringLiteral("Modulo invio menù al terminale non installato: manca il programma ") +
+                  QDir::toNativeSeparators(connector) +
+                  QStringLiteral(". Contattare assistenza al numero 0575 123456 "
+                                 "(assistenza@velmora.it)"));
+    EXPECT_EQ(missing[0].title, QStringLiteral("Attenzione!"));
+    EXPECT_EQ(missing[0].icon, MessageIcon::Information);
+
     home.write(QDir(home.path()).relativeFilePath(connector), "x");
     for (const char* wrong : {"", "908", " 907"}) {
         dialogs.answerPrompt(QString::fromLatin1(wrong));

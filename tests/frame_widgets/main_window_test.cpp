@@ -1,5 +1,6 @@
 #include "frame/main_window_model.h"
 #include "frame/process_launcher.h"
+#include "frame/revision.h"
 #include "frame/run_context.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
@@ -8,10 +9,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -69,6 +72,60 @@ TEST(MainWindowWidget, EachAccessLevelShowsItsToolbarMenusAndColour) {
                   QStringLiteral("Cambia data sistema"));
         const QColor background = window.findChild<QMdiArea*>()->background().color();
         EXPECT_EQ(background == QColor(0, 0, 255), level == 2) << level;
+    }
+}
+
+TEST(MainWindowWidget, MenusShowTheirItemsInOrder) {
+    test::ScriptedDialogs dialogs;
+    RunContext run;
+    run.dialogs = &dialogs;
+    NoLauncher launcher;
+    MainWindowModel model(run, launcher, QStringLiteral("Velmora"));
+    MainWindow window(model);
+    QStringList shown;
+    for (QAction* menu : window.menuBar()->actions()) {
+        QStringList items;
+        for (QAction* item : menu->menu()->actions()) {
+            items << item->text();
+        }
+        shown << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
+    }
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("&Ristorante: Sale, Tavoli, Camerieri, Categorie "
+                                          "Piatti, Piatti, Gestione Conti, Statistica Piatti"),
+                           QStringLiteral("&Albergo: Camere, &Anagrafica Ospiti, Planning"),
+                           QStringLiteral("&Parametri: Parametri Stampa Ricevute, Tipi di "
+                                          "pagamento")}));
+}
+
+TEST(MainWindowWidget, ChangingTheDateRebuildsTheTitleEvenWhenCancelled) {
+    for (const bool confirm : {false, true}) {
+        test::ScriptedDialogs dialogs;
+        RunContext run;
+        run.dialogs = &dialogs;
+        run.DatabasePath = QStringLiteral("/dati/DEMO.db");
+        run.setWorkingDate(QDate(2026, 12, 12));
+        NoLauncher launcher;
+        MainWindowModel model(
+            run, launcher, QStringLiteral("Velmora rev. 1 Data Accesso: 12/12/2026 Azienda: DEMO"));
+        MainWindow window(model);
+        registerFrameScreens(window, run);
+        window.show();
+        // The date window is modal: close it as soon as it is up.
+        QTimer::singleShot(0, [confirm] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (confirm) {
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        window.actionFor(Command::ChangeDate, true)->trigger();
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Velmora rev. ") +
+                                            QString::number(kRevision) +
+                                            QStringLiteral(" Data Accesso: 12/12/2026"))
+            << confirm;
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QUrl>
 #include <atomic>
 
@@ -54,6 +56,22 @@ TestDatabase::~TestDatabase() {
 void TestDatabase::reopen() {
     db_.reset();
     db_ = Database::open(location_);
+}
+
+void waitUntilHeldUp(const QString& location) {
+    if (!TestDatabase::onPostgres()) {
+        QThread::msleep(300);
+        return;
+    }
+    auto watcher = Database::open(location);
+    QElapsedTimer waited;
+    waited.start();
+    while (watcher->selectValue(QStringLiteral(
+               "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+               "AND wait_event_type = 'Lock'")) == QLatin1String("0") &&
+           waited.elapsed() < 20000) {
+        QThread::msleep(20);
+    }
 }
 
 TestHome::TestHome() {

@@ -32,6 +32,11 @@ private:
     std::unique_ptr<Database> db_;
 };
 
+// Returns once another connection to the database is held up by a lock, as a
+// second workstation would be (seen from outside on PostgreSQL; on SQLite,
+// after a moment for it to get there). Gives up after 20 seconds.
+void waitUntilHeldUp(const QString& location);
+
 // Points VELMORA_HOME at a temporary folder for the life of the object.
 class TestHome {
 public:

@@ -4,13 +4,17 @@
 #include "frame/revision.h"
 #include "frame/widgets/field_rules.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -55,9 +59,22 @@ AccessDialog::AccessDialog(AccessScreen& screen, Dialogs& dialogs, QWidget* pare
 
 bool AccessDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == password_ && event->type() == QEvent::FocusOut) {
+        const bool wasVisible = databaseGroup_->isVisible();
         screen_.setPassword(password_->text());
         screen_.passwordFieldLeft();
         databaseGroup_->setVisible(screen_.databaseChoiceVisible());
+        // Tab and Enter had already chosen the next field before the group
+        // appeared: the field that has just appeared comes next.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (!wasVisible && databaseGroup_->isVisible() && reason == Qt::TabFocusReason) {
+            const QPointer<QWidget> chosen = QApplication::focusWidget();
+            QTimer::singleShot(0, databasePath_, [this, chosen] {
+                // Unless the operator has moved on meanwhile.
+                if (QApplication::focusWidget() == chosen) {
+                    databasePath_->setFocus(Qt::TabFocusReason);
+                }
+            });
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

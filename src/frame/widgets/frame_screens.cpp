@@ -48,10 +48,10 @@ void registerFrameScreens(MainWindow& window, RunContext& run) {
         safely(run, QStringLiteral("CambiaData"), [&] {
             WorkingDateScreen screen(run);
             WorkingDateDialog dialog(screen, &w);
-            if (dialog.exec() == QDialog::Accepted) {
-                w.model().workingDateChanged();
-                w.refreshTitle();
-            }
+            dialog.exec();
+            // Closed either way, the title is built again (without the company).
+            w.model().workingDateChanged();
+            w.refreshTitle();
         });
     });
     window.registerOpener(Command::ReceiptParameters, [&run](MainWindow& w) {

@@ -245,6 +245,7 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
 
     // The screen's boxes of fields, side by side under the form.
     auto* boxes = new QHBoxLayout;
+    outer->addLayout(boxes); // owned by the frame, empty when there are no groups
     for (const EditorGroup& group : definition.groups) {
         auto* box = new QGroupBox(group.caption, frame);
         QList<const EditorField*> members;
@@ -286,9 +287,6 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
             }
         }
         boxes->addWidget(box);
-    }
-    if (!definition.groups.isEmpty()) {
-        outer->addLayout(boxes);
     }
     outer->addStretch();
 }
