@@ -33,7 +33,7 @@ WorkingDateDialog::WorkingDateDialog(WorkingDateScreen& screen, QWidget* parent)
     layout->addLayout(row);
     ok_->setEnabled(screen.okEnabled());
 
-    DateField::attach(
+    dateRule_ = DateField::attach(
         date_, [this] { return screen_.workingYear(); },
         [this](const QString& completed) {
             screen_.setDateText(completed);
@@ -86,6 +86,12 @@ DayPickerDialog::DayPickerDialog(DayPickerScreen& screen, QWidget* parent) : QDi
         reject();
     });
     CenterWindow(this);
+}
+
+WorkingDateDialog::~WorkingDateDialog() {
+    // The focus leaves the date while the window's widgets are destroyed:
+    // its rule must not call back into what is already gone.
+    delete dateRule_;
 }
 
 ReceiptParametersDialog::ReceiptParametersDialog(ReceiptParametersScreen& screen, QWidget* parent)

@@ -16,11 +16,13 @@ class WorkingDateDialog : public QDialog {
     Q_OBJECT
 public:
     WorkingDateDialog(WorkingDateScreen& screen, QWidget* parent = nullptr);
+    ~WorkingDateDialog() override;
 
 private:
     WorkingDateScreen& screen_;
     QLineEdit* date_;
     QPushButton* ok_;
+    QObject* dateRule_ = nullptr; // calls back into this dialog when the date is left
 };
 
 // "Seleziona Giorno".
