@@ -228,6 +228,7 @@ OpenBillDialog::OpenBillDialog(OpenBillScreen& screen, RunContext& run, QWidget*
     form->addRow(captionFor(QStringLiteral("Osp&ite:"), guest, this), guestRow);
     form->addRow(QString(), guestAddress_);
     form->addRow(QString(), guestPhones_);
+    guestRows_ = form;
 
     // Customer
     QLineEdit* customer = add(Field::Customer, 8, 9);
@@ -326,6 +327,9 @@ void OpenBillDialog::showFields() {
     guestName_->setText(screen_.guestName());
     guestAddress_->setText(screen_.guestAddress());
     guestPhones_->setText(screen_.guestPhones());
+    // The guest's address and phones take room only when there is a guest.
+    guestRows_->setRowVisible(guestAddress_, !screen_.guestAddress().isEmpty());
+    guestRows_->setRowVisible(guestPhones_, !screen_.guestPhones().isEmpty());
 }
 
 void OpenBillDialog::focusRequested() {
@@ -491,6 +495,7 @@ QWidget* BillWindow::buildHeader() {
     timeLine->addWidget(hours);
     timeLine->addWidget(new QLabel(QStringLiteral(":"), time));
     timeLine->addWidget(minutes);
+    timeLine->addSpacing(8);
     timeLine->addWidget(meal);
     timeLine->addStretch();
     put(1, 0, QStringLiteral("Ora:"), time);
@@ -760,7 +765,8 @@ void BillWindow::refresh() {
         {QStringLiteral("Telefoni ospite"), screen_.guestPhones()},
         {QStringLiteral("Piatti"), input::formatAmount(totals.dishes)},
         {QStringLiteral("Totale coperti"), input::formatAmount(totals.covers)},
-        {QStringLiteral("Servizio"), input::formatAmount(h.percserv) + QStringLiteral(" %  ") +
+        {QStringLiteral("Servizio"), BillLines::quantityText(h.percserv) +
+                                         QStringLiteral(" %    ") +
                                          input::formatAmount(totals.service)},
         {QStringLiteral("Sconto"), screen_.discountText()},
         {QStringLiteral("A pagare"), input::formatAmount(totals.toPay)}};

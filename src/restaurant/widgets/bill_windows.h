@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -70,6 +71,7 @@ private:
     QLabel* guestName_ = nullptr;
     QLabel* guestAddress_ = nullptr;
     QLabel* guestPhones_ = nullptr;
+    QFormLayout* guestRows_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };
