@@ -46,7 +46,7 @@ QString typed(const QString& text) {
 } // namespace
 
 OpenBillScreen::OpenBillScreen(RunContext& run, QString hall, QTime now)
-    : run_(run), hall_(std::move(hall).trimmed()) {
+    : run_(run), boardHall_(hall.trimmed()), hall_(boardHall_) {
     // "&Aggiungi": the screen opens on a new bill with its defaults.
     date = run_.WorkingDate;
     hours = QStringLiteral("%1").arg(now.hour(), 2, 10, QLatin1Char('0'));
@@ -114,9 +114,10 @@ void OpenBillScreen::leave(Field field) {
 void OpenBillScreen::tableLeft() {
     table = bills::tableCode(typed(table));
     if (table.isEmpty()) {
+        hall_.clear();
         return;
     }
-    const auto hall = restaurant_setup::tableHall(*run_.db, table, hall_);
+    const auto hall = restaurant_setup::tableHall(*run_.db, table, boardHall_);
     if (!hall) {
         run_.dialogs->tell(QStringLiteral("Tavolo ") + table + QStringLiteral(" inesistente"),
                            QStringLiteral("Attenzione!"), MessageIcon::Information);
@@ -187,7 +188,7 @@ bool OpenBillScreen::save() {
     if (!coverCount || table.isEmpty()) {
         return refuse(kRequired, !coverCount ? Field::Covers : Field::Table);
     }
-    const auto hall = restaurant_setup::tableHall(*run_.db, table, hall_);
+    const auto hall = restaurant_setup::tableHall(*run_.db, table, boardHall_);
     if (!hall) {
         return refuse(QStringLiteral("Tavolo ") + table + QStringLiteral(" inesistente"),
                       Field::Table);

@@ -80,6 +80,7 @@ private:
     bool refuse(const QString& message, Field focus);
 
     RunContext& run_;
+    QString boardHall_; // the hall chosen on the board: its tables come first
     QString hall_;
     QStringList waiters_;
     QString customerName_;

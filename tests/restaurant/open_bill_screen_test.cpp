@@ -161,9 +161,12 @@ TEST_F(OpenBillTest, AnUnknownTableIsToldAndClearedOnLeaving) {
     EXPECT_EQ(s.table, QString());
     EXPECT_EQ(s.hall(), QStringLiteral("1"));
     EXPECT_EQ(s.takeFocusRequest(), Field::Table);
-    // An empty table is left without a word.
+    // An empty table is left without a word, and without a hall.
     type(s, Field::Table, QString());
     EXPECT_TRUE(data.dialogs.takeTexts().isEmpty());
+    EXPECT_EQ(s.hall(), QString());
+    type(s, Field::Table, QStringLiteral("A101"));
+    EXPECT_EQ(s.hall(), QStringLiteral("1"));
 }
 
 // A table whose bill of the same day is still open is told, and opening goes on.

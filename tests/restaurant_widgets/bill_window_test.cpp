@@ -61,7 +61,7 @@ TEST(BillWindow, AWaiterEntersLinesWithTheKeyboardOnly) {
     QLineEdit* price = window.field(Field::Price);
     ASSERT_EQ(focused(), add);
 
-    // A plain dish, its price typed with a dot after a look at the other fields.
+    // A plain dish as a half portion, its price typed with a dot.
     press(Qt::Key_Return);
     ASSERT_EQ(focused(), code);
     type(QStringLiteral("0000001"));
@@ -76,6 +76,9 @@ TEST(BillWindow, AWaiterEntersLinesWithTheKeyboardOnly) {
     EXPECT_EQ(focused(), window.courseList());
     press(Qt::Key_Tab);
     EXPECT_EQ(focused(), window.halfPortionBox());
+    press(Qt::Key_Space);
+    EXPECT_TRUE(window.halfPortionBox()->isChecked());
+    EXPECT_EQ(price->text(), QStringLiteral("7,00")); // the half portion's price
     press(Qt::Key_Tab);
     ASSERT_EQ(focused(), price);
     price->selectAll();
@@ -90,6 +93,7 @@ TEST(BillWindow, AWaiterEntersLinesWithTheKeyboardOnly) {
     auto lines = bills::lines(data.db(), id);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].quantita, Decimal(2));
+    EXPECT_TRUE(lines[0].flgMezzaporzione);
     EXPECT_EQ(lines[0].prezzoun, test::RestaurantData::money("12.50"));
     EXPECT_EQ(lines[0].totale, Decimal(25));
 

@@ -705,7 +705,8 @@ void BillWindow::readWidgets() {
     screen_.notes = fields_[Field::Notes]->text();
     screen_.weight = fields_[Field::Weight]->text();
     screen_.course = course_->currentIndex() + 1;
-    screen_.halfPortion = half_->isChecked();
+    // The half-portion box is the model's through halfPortionChanged(), which
+    // looks the dish up again.
 }
 
 void BillWindow::showFields() {
