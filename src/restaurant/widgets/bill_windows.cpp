@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -426,7 +427,10 @@ BillWindow::BillWindow(BillScreen& screen, RunContext& run, QWidget* parent)
         setTabOrder(chain[i - 1], chain[i]);
     }
     refresh();
-    resize(1080, 720);
+    // Its working size, within smaller screens.
+    const QScreen* display = QWidget::screen();
+    const QRect area = display != nullptr ? display->availableGeometry() : QRect(0, 0, 1080, 720);
+    resize(std::min(1080, area.width() - 20), std::min(720, area.height() - 40));
     CenterWindow(this);
     (add_->isEnabled() ? add_ : exit_)->setFocus();
 }
@@ -669,9 +673,16 @@ void BillWindow::buildCommands(QHBoxLayout* row) {
         (add_->isEnabled() ? add_ : exit_)->setFocus();
     });
     connect(exit_, &QPushButton::clicked, this, [this] {
-        guarded([this] { screen_.exit(); });
-        leaving_ = true;
-        accept();
+        // A failure to store the state is told and the bill stays on screen.
+        bool stored = false;
+        guarded([&] {
+            screen_.exit();
+            stored = true;
+        });
+        if (stored) {
+            leaving_ = true;
+            accept();
+        }
     });
 }
 
