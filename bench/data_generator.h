@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QDate>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
 namespace velmora {
 
 class Database;
@@ -9,6 +14,46 @@ namespace bench {
 // Fills a database that has the program's schema with `dishes` dishes spread
 // over a dozen categories, half of them on the menu, in one transaction.
 void addDishes(Database& db, int dishes);
+
+// The shape of a restaurant's years of work.
+struct RestaurantShape {
+    int bills = 150000; // 4, 7 or 9 lines each: 1,000,000 lines for 150,000 bills
+    int dishes = 400;
+    int halls = 3;
+    int tablesPerHall = 20;
+    int documentPercent = 90; // bills closed by a receipt, invoice or service note
+    QDate lastDay = QDate(2026, 12, 12);
+    int days = 3 * 365;
+};
+
+// Fills a database that has the program's schema with halls, tables,
+// waiters, dishes and the bills of `shape.days` days up to `shape.lastDay`,
+// with their lines and documents. The bills of the last day are open; of the
+// older ones without a document, most are pre-billed and a few charged to a
+// room. Headers' totals match their lines.
+void addRestaurant(Database& db, const RestaurantShape& shape);
+
+// A throwaway database with the program's schema: a SQLite file, or a new
+// database on the PostgreSQL server whose maintenance database
+// VELMORA_BENCH_PG names (postgresql://user@host:port/postgres). Dropped at
+// the end.
+class BenchDatabase {
+public:
+    BenchDatabase();
+    ~BenchDatabase();
+    BenchDatabase(const BenchDatabase&) = delete;
+    BenchDatabase& operator=(const BenchDatabase&) = delete;
+
+    static bool onPostgres();
+    // "SQLite" or "PostgreSQL", for the benchmarks' labels.
+    static QString engineName();
+    Database& db() { return *db_; }
+
+private:
+    QTemporaryDir dir_;
+    QString name_;
+    std::unique_ptr<Database> db_;
+};
 
 } // namespace bench
 } // namespace velmora

@@ -12,6 +12,7 @@
 #include "frame/widgets/main_window.h"
 #include "frame/widgets/qt_dialogs.h"
 #include "frame/widgets/report_preview.h"
+#include "restaurant/widgets/bill_windows.h"
 #include "restaurant/widgets/restaurant_setup_screens.h"
 #include "shared_windows/widgets/picker_windows.h"
 
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     });
     velmora::registerFrameScreens(window, run);
     velmora::registerRestaurantSetupScreens(window, dialogs, run);
+    velmora::registerBillScreens(dialogs, run);
     velmora::registerDishScreens(window, dialogs, run);
     window.show();
     return QApplication::exec();

@@ -52,6 +52,9 @@ enum class ScreenKind {
     CodeTable,      // params: "mode" (halls, tables, waiters), "hall" for the tables
     TableGenerator, // params: "hall"
     DishEditor,     // params: "code", the dish to show first (may be empty)
+    OpenBill,       // "Apri Conto"; params: "hall"; hands back "id", the new bill (also in
+                    // PickedText)
+    Bill,           // "Gestione conto"; params: "id", the bill
 };
 
 // A screen to open, with everything it needs as explicit parameters.

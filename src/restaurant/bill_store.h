@@ -1,10 +1,58 @@
 #pragma once
 
+#include "frame/decimal.h"
+
+#include <QDate>
+#include <QList>
 #include <QString>
+#include <optional>
 
 namespace velmora {
 
 class Database;
+
+// One bill header (risto_contitesta).
+struct BillHeader {
+    int id = 0; // 0 for a bill not written yet
+    QDate data;
+    QString orario; // "hh:mm"
+    QString tavolo;
+    QString sala;
+    QString cameriere;
+    int coperti = 0;
+    QString riferimento;
+    QString note;
+    QString codconto;
+    QString camera;
+    bool flagtest = false;
+    Decimal prezzocoperti;
+    QString poc; // "P" lunch, "C" dinner
+    int idospite = 0;
+    int idprenotazione = 0;
+    QString rifdoc; // the state: "", "PRE-CONTO", "ALBERGO", a document reference
+    Decimal totale;
+    Decimal totsconto;
+    Decimal apagare;
+    Decimal percserv;
+    Decimal totservizio;
+};
+
+// One bill line (risto_contiriga).
+struct BillLine {
+    int id = 0; // 0 for a line not written yet
+    int idtesta = 0;
+    QString codart;
+    QString desart;
+    int portata = 1;
+    QString note;
+    Decimal prezzoun;
+    Decimal quantita;
+    Decimal totale;
+    bool flgMezzaporzione = false;
+    int pesogr = 0;
+
+    bool operator==(const BillLine&) const = default;
+};
 
 // The statements of the restaurant's bills: headers, lines and the routines
 // every restaurant screen shares.
@@ -28,6 +76,54 @@ QString documentFor(Database& db, Owner owner, int id);
 
 // Empties the printing copies of the temporary database, in one transaction.
 void emptyPrintingCopies(Database& temp);
+
+// --- Headers
+
+// The bill-header writer: a header with id 0 becomes a new open bill and its
+// id, read back from the insert itself, is returned; otherwise the bill's
+// opening data are written over (0 when it no longer exists). The meal mark
+// follows the time.
+int writeHeader(Database& db, const BillHeader& header);
+// The bill, or nothing when it no longer exists.
+std::optional<BillHeader> header(Database& db, int id);
+// Another bill of that day for the table of the hall is still open.
+bool tableHasOpenBill(Database& db, const QDate& day, const QString& table, const QString& hall);
+// A charge of a hotel booking carries the bill.
+bool hasRoomCharge(Database& db, int billId);
+
+// --- Lines
+
+// The bill's lines by course, then in the order they were added.
+QList<BillLine> lines(Database& db, int billId);
+// One line, or nothing when it no longer exists.
+std::optional<BillLine> line(Database& db, int lineId);
+// The highest course on the bill; nothing when it has no lines.
+std::optional<int> highestCourse(Database& db, int billId);
+
+// How a write of lines ended. Nothing is written unless Saved.
+enum class LineWrite {
+    Saved,
+    BillMissing, // the bill was deleted (by another workstation)
+    LineMissing, // the line was deleted meanwhile
+    LineChanged, // the line no longer holds what was read
+};
+struct LineWriteResult {
+    LineWrite outcome = LineWrite::Saved;
+    int id = 0; // the line written
+};
+// Adds the line (id 0) or writes it over when it still holds asRead; the
+// bill's totals follow, in the same transaction. Workstations writing lines
+// of one bill at once wait for each other on the bill, so every line counts
+// in its totals.
+LineWriteResult saveLine(Database& db, const BillLine& line,
+                         const std::optional<BillLine>& asRead = std::nullopt);
+// Deletes one line of the bill; the totals follow in the same transaction.
+LineWrite deleteLine(Database& db, int billId, int lineId);
+
+// The bill screen is left: the bill takes its state and its totals are
+// written from its lines, in one transaction. False when the bill no longer
+// exists.
+bool leave(Database& db, int billId, const QString& state);
 
 } // namespace bills
 } // namespace velmora

@@ -26,6 +26,17 @@ QString hallDescription(Database& db, const QString& hall) {
         {hall});
 }
 
+std::optional<QString> tableHall(Database& db, const QString& table, const QString& preferredHall) {
+    const auto row = db.selectRow(
+        QStringLiteral("SELECT sala FROM multicodici WHERE gruppo = 'TAV' AND codice = ? "
+                       "ORDER BY CASE WHEN sala = ? THEN 0 ELSE 1 END, sala LIMIT 1"),
+        {table, preferredHall});
+    if (!row) {
+        return std::nullopt;
+    }
+    return row->value(0).toString().trimmed();
+}
+
 QList<QPair<QString, QString>> halls(Database& db) {
     QList<QPair<QString, QString>> out;
     for (const QSqlRecord& row :

@@ -21,6 +21,10 @@ RecordSource codeTableSource(const QString& group,
                              const std::optional<QString>& hall = std::nullopt);
 // The hall's description; "" when there is no such hall.
 QString hallDescription(Database& db, const QString& hall);
+// The hall of a table; a table code that several halls use is taken in the
+// preferred hall when that hall has it. Nothing when no hall has the table.
+std::optional<QString> tableHall(Database& db, const QString& table,
+                                 const QString& preferredHall = {});
 // The halls, code and description, by description.
 QList<QPair<QString, QString>> halls(Database& db);
 // Adds "Tavolo 001"... for the numbers the hall has no code for yet, in one

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/decimal.h"
 #include "frame/lookup_kinds.h"
 
 #include <QString>
@@ -27,5 +28,9 @@ inline std::ostream& operator<<(std::ostream& out, LookupKind kind) {
 }
 inline std::ostream& operator<<(std::ostream& out, AccountSearchKind kind) {
     return out << "AccountSearchKind " << static_cast<int>(kind);
+}
+// Amounts as their digits.
+inline void PrintTo(const Decimal& value, std::ostream* out) {
+    *out << value.toPlainString().toStdString();
 }
 } // namespace velmora

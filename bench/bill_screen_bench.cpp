@@ -1,0 +1,165 @@
+// Opening a bill of 40 lines and saving one line on it, in a restaurant of
+// years of bills; each beside the bare statements that read or write the same
+// rows.
+#include "data_generator.h"
+#include "frame/database.h"
+#include "frame/run_context.h"
+#include "restaurant/bill_screen.h"
+#include "restaurant/bill_store.h"
+#include "silent_dialogs.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace velmora {
+namespace {
+
+const QString kDish = QStringLiteral("0000042");
+
+// A restaurant of `bills` bills and, on its last day, an open bill of 40 lines.
+struct Restaurant {
+    explicit Restaurant(int bills) {
+        bench::RestaurantShape shape;
+        shape.bills = bills;
+        bench::addRestaurant(data.db(), shape);
+        run.db = &data.db();
+        run.dialogs = &dialogs;
+        run.setWorkingDate(shape.lastDay);
+        BillHeader h;
+        h.data = shape.lastDay;
+        h.orario = QStringLiteral("20:30");
+        h.tavolo = QStringLiteral("007");
+        h.sala = QStringLiteral("1");
+        h.coperti = 4;
+        h.prezzocoperti = Decimal(2);
+        billId = bills::writeHeader(data.db(), h);
+        for (int i = 0; i < 40; ++i) {
+            BillLine l;
+            l.idtesta = billId;
+            l.codart = QStringLiteral("%1").arg(i * 9 + 1, 7, 10, QLatin1Char('0'));
+            l.desart = QStringLiteral("PIATTO %1").arg(i * 9 + 1);
+            l.portata = 1 + i / 14;
+            l.quantita = Decimal(1 + i % 2);
+            l.prezzoun = Decimal(5 + i % 30);
+            l.totale = l.quantita * l.prezzoun;
+            bills::saveLine(data.db(), l);
+        }
+    }
+    Database& db() { return data.db(); }
+
+    bench::BenchDatabase data;
+    bench::SilentDialogs dialogs;
+    RunContext run;
+    int billId = 0;
+};
+
+// Made once per size for the whole run.
+Restaurant& restaurant(int bills) {
+    static std::map<int, std::unique_ptr<Restaurant>> made;
+    auto& r = made[bills];
+    if (!r) {
+        r = std::make_unique<Restaurant>(bills);
+    }
+    return *r;
+}
+
+template <class Action> double averageMs(int times, Action action) {
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < times; ++i) {
+        action();
+    }
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6 / times;
+}
+
+void report(benchmark::State& state, double screenMs, double bareMs) {
+    state.counters["screen_ms"] = screenMs;
+    state.counters["bare_ms"] = bareMs;
+    state.counters["ratio"] = screenMs / bareMs;
+    state.SetLabel(bench::BenchDatabase::engineName().toStdString());
+}
+
+// The bill screen loads the bill: header, state (document, room charge),
+// names beside the codes, 40 lines, totals.
+void BillOpens(benchmark::State& state) {
+    Restaurant& r = restaurant(static_cast<int>(state.range(0)));
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state) {
+        BillScreen screen(r.run);
+        screen.load(QString::number(r.billId));
+        benchmark::DoNotOptimize(screen.totals().toPay.units());
+    }
+    const double screenMs =
+        static_cast<double>(timer.nsecsElapsed()) / 1e6 / static_cast<double>(state.iterations());
+    // The bare statements: the header and its lines.
+    const double bareMs = averageMs(200, [&] {
+        benchmark::DoNotOptimize(r.db().selectRow(
+            QStringLiteral("SELECT * FROM risto_contitesta WHERE id = ?"), {r.billId}));
+        benchmark::DoNotOptimize(r.db().selectRows(
+            QStringLiteral("SELECT * FROM risto_contiriga WHERE idtesta = ? ORDER BY portata, id"),
+            {r.billId}));
+    });
+    report(state, screenMs, bareMs);
+}
+BENCHMARK(BillOpens)->Arg(15000)->Arg(150000)->Unit(benchmark::kMillisecond);
+
+// A line added as the waiter types it: code looked up, quantity, "Registra"
+// (the dish read again, the line and the bill's totals written in one
+// transaction, the list read back). Each saved line is removed untimed, so
+// the bill keeps its 40 lines.
+void BillLineSaved(benchmark::State& state) {
+    Restaurant& r = restaurant(static_cast<int>(state.range(0)));
+    BillScreen screen(r.run);
+    screen.load(QString::number(r.billId));
+    qint64 elapsed = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        screen.add();
+        screen.code = kDish;
+        screen.codeLeft();
+        screen.quantity = QStringLiteral("2");
+        screen.quantityLeft();
+        screen.save();
+        elapsed += timer.nsecsElapsed();
+        state.PauseTiming();
+        bills::deleteLine(r.db(), r.billId, screen.lines().at(screen.currentRow()).id);
+        state.ResumeTiming();
+    }
+    const double screenMs =
+        static_cast<double>(elapsed) / 1e6 / static_cast<double>(state.iterations());
+    // The bare statements: one line inserted in a transaction, the lines read back.
+    qint64 bare = 0;
+    constexpr int kBareRuns = 100;
+    for (int i = 0; i < kBareRuns; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        int lineId = 0;
+        {
+            Transaction tx(r.db());
+            QSqlQuery query = r.db().exec(
+                QStringLiteral("INSERT INTO risto_contiriga (idtesta, codart, desart, portata, "
+                               "prezzoun, quantita, totale) VALUES (?, ?, ?, 1, ?, ?, ?) "
+                               "RETURNING id"),
+                {r.billId, kDish, QStringLiteral("PIATTO 42"), QStringLiteral("11.5"), 2,
+                 QStringLiteral("23")});
+            lineId = query.next() ? query.value(0).toInt() : 0;
+            query.finish();
+            tx.commit();
+        }
+        benchmark::DoNotOptimize(r.db().selectRows(
+            QStringLiteral("SELECT * FROM risto_contiriga WHERE idtesta = ? ORDER BY portata, id"),
+            {r.billId}));
+        bare += timer.nsecsElapsed();
+        r.db().execute(QStringLiteral("DELETE FROM risto_contiriga WHERE id = ?"), {lineId});
+    }
+    report(state, screenMs, static_cast<double>(bare) / 1e6 / kBareRuns);
+}
+BENCHMARK(BillLineSaved)->Arg(15000)->Arg(150000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "dishes/article_store.h"
+#include "restaurant/bill_lines.h"
+#include "restaurant/bill_store.h"
+#include "restaurant/bill_totals.h"
+
+#include <QString>
+#include <optional>
+
+namespace velmora {
+
+struct RunContext;
+
+// "Gestione conto id: N": one bill's header, its lines by course and the
+// line editor. A bill with a document, charged to a room or pre-billed is
+// read-only; the screen is left only through "&Uscita", which stores the
+// bill's state and totals.
+class BillScreen {
+public:
+    enum class Mode { Idle, Adding, Editing };
+    enum class Field {
+        None,
+        Code,
+        Description,
+        Course,
+        Quantity,
+        HalfPortion,
+        Price,
+        Notes,
+        Weight,
+        SaveCommand,
+        AddCommand
+    };
+    static constexpr int kMaxGrams = 9999;
+    static constexpr int kMaxQuantity = 9999;
+
+    explicit BillScreen(RunContext& run);
+
+    // Loads the bill whose id the board handed over. False when there is
+    // none (the operator was told): the screen closes.
+    bool load(const QString& idText);
+    int id() const { return header_.id; }
+    QString title() const;
+
+    // --- Header (shown; edited with the totals)
+    const BillHeader& header() const { return header_; }
+    QString hours() const { return header_.orario.left(2); }
+    QString minutes() const { return header_.orario.mid(3, 2); }
+    QString mealCaption() const; // "Pranzo" or "Cena"
+    const QString& customerName() const { return customerName_; }
+    const QString& guestName() const { return guestName_; }
+    const QString& guestAddress() const { return guestAddress_; }
+    const QString& guestPhones() const { return guestPhones_; }
+    // The bill's room, or the room of its booking.
+    const QString& room() const { return room_; }
+    // The state shown: a document reference, "ALBERGO", "PRE-CONTO", or ""
+    // for an open bill.
+    const QString& stateLabel() const { return state_; }
+    bool readOnly() const { return !state_.isEmpty(); }
+    // The header is edited with the totals and discount; until then it is shown only.
+    bool headerEditable() const { return false; }
+    // Ticking the test box: refused when the bill already has its document.
+    bool setTestFlag(bool on);
+
+    // --- Totals
+    bills::BillTotals totals() const;
+    // The discount as shown: empty when there is none.
+    QString discountText() const;
+
+    // --- Lines
+    BillLines& lines() { return lines_; }
+    const BillLines& lines() const { return lines_; }
+    int currentRow() const { return current_; }
+    // Browsing: shows the line in the editor.
+    void moveTo(int row);
+
+    // --- Line editor: the texts the operator types.
+    QString code;
+    QString description;
+    QString quantity;
+    QString price;
+    QString notes;
+    QString weight;
+    int course = 1; // 1..9
+    bool halfPortion = false;
+    bool weightEnabled() const { return weightEnabled_; }
+
+    // --- Commands
+    Mode mode() const { return mode_; }
+    bool canAdd() const;
+    bool canModify() const;
+    bool canSave() const { return mode_ != Mode::Idle; }
+    bool canDelete() const;
+    bool canExit() const { return mode_ == Mode::Idle; }
+    bool listEnabled() const { return mode_ == Mode::Idle; }
+    bool editorEnabled() const { return mode_ != Mode::Idle; }
+    QString deleteCaption() const;
+
+    void add();
+    void modify();
+    // "&Registra": the checks in order, then the line and the bill's totals.
+    bool save();
+    // "&Elimina" while browsing, "&Annulla" while adding or editing.
+    void deleteOrCancel();
+    // "&Uscita": stores the bill's state and totals.
+    void exit();
+
+    // Leaving the editor's fields.
+    void codeLeft();
+    void quantityLeft();
+    void weightLeft();
+    void priceLeft();
+    void descriptionLeft();
+    void notesLeft();
+    void halfPortionChanged(bool on);
+    // The dish search, from the code typed so far.
+    void pickDish();
+
+    // The field a rule wants the focus on; reading it clears it.
+    Field takeFocusRequest();
+    // The bill vanished under the screen (another workstation deleted it).
+    bool closeRequested() const { return closeRequested_; }
+
+private:
+    QString stateFromDatabase(const BillHeader& fresh);
+    void showHeaderCaptions();
+    // Reads the header and the lines again, keeping the line with that id current.
+    void reload(int currentLineId);
+    void showLine(int row);
+    void clearEditor();
+    void lookUpDish();
+    void billGone();
+    bool refuse(Field field);
+    bool levelAllowsChanges() const;
+
+    RunContext& run_;
+    BillHeader header_;
+    BillLines lines_;
+    int current_ = -1;
+    Mode mode_ = Mode::Idle;
+    bool loaded_ = false;
+    bool closeRequested_ = false;
+    QString state_;
+    QString customerName_;
+    QString guestName_;
+    QString guestAddress_;
+    QString guestPhones_;
+    QString room_;
+
+    std::optional<ArticleValues> dish_; // the dish of the code looked up
+    QString lookedUp_;                  // the code the editor's dish belongs to
+    QString weighed_;                   // the weight the price was computed from
+    bool weightEnabled_ = false;
+    std::optional<BillLine> asRead_; // the line being edited, as read
+    Field focus_ = Field::None;
+};
+
+} // namespace velmora

@@ -1,0 +1,249 @@
+#include "restaurant/open_bill_screen.h"
+
+#include "dishes/article_store.h"
+#include "frame/dialogs.h"
+#include "frame/input_rules.h"
+#include "frame/lookups.h"
+#include "frame/run_context.h"
+#include "frame/settings_store.h"
+#include "hotel/hotel_store.h"
+#include "restaurant/bill_store.h"
+#include "restaurant/bill_totals.h"
+#include "restaurant/restaurant_setup_store.h"
+
+#include <optional>
+#include <utility>
+
+namespace velmora {
+
+namespace {
+
+const QString kRequired = QStringLiteral("DATO OBBLIGATORIO NON INSERITO O NON VALIDO");
+const QString kRefusedTitle = QStringLiteral("ATTENZIONE!");
+
+// A whole number of plain digits, within the limits; nothing otherwise.
+std::optional<int> wholeNumber(const QString& text, int lowest, int highest) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 9) {
+        return std::nullopt;
+    }
+    for (const QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return std::nullopt;
+        }
+    }
+    const int value = t.toInt();
+    if (value < lowest || value > highest) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+QString typed(const QString& text) {
+    return input::CleanTyped(text).trimmed().toUpper();
+}
+
+} // namespace
+
+OpenBillScreen::OpenBillScreen(RunContext& run, QString hall, QTime now)
+    : run_(run), boardHall_(hall.trimmed()), hall_(boardHall_) {
+    // "&Aggiungi": the screen opens on a new bill with its defaults.
+    date = run_.WorkingDate;
+    hours = QStringLiteral("%1").arg(now.hour(), 2, 10, QLatin1Char('0'));
+    minutes = QStringLiteral("%1").arg(now.minute(), 2, 10, QLatin1Char('0'));
+    for (const auto& [code, name] : Lookups(run_).CodeDescriptions(QStringLiteral("ADD"))) {
+        Q_UNUSED(code);
+        waiters_ << name;
+    }
+}
+
+QString OpenBillScreen::mealCaption() const {
+    const auto hour = wholeNumber(hours, 0, 99);
+    return hour && bills::isDinner(*hour) ? QStringLiteral("CENA") : QStringLiteral("PRANZO");
+}
+
+OpenBillScreen::Field OpenBillScreen::takeFocusRequest() {
+    return std::exchange(focus_, Field::None);
+}
+
+void OpenBillScreen::leave(Field field) {
+    switch (field) {
+    case Field::Date:
+        date = input::NormalizeDate(date.trimmed(), run_.WorkingYear);
+        break;
+    case Field::Hours:
+    case Field::Minutes: {
+        QString& text = field == Field::Hours ? hours : minutes;
+        if (const auto value = wholeNumber(text, 0, 99)) {
+            text = QStringLiteral("%1").arg(*value, 2, 10, QLatin1Char('0'));
+        }
+        break;
+    }
+    case Field::Table:
+        tableLeft();
+        break;
+    case Field::Covers:
+        covers = covers.trimmed();
+        break;
+    case Field::WaiterList:
+        if (waiterIndex >= 0 && waiterIndex < waiters_.size()) {
+            waiter = waiters_.at(waiterIndex);
+        }
+        break;
+    case Field::Waiter:
+        waiter = typed(waiter);
+        break;
+    case Field::Reference:
+        reference = typed(reference);
+        break;
+    case Field::Notes:
+        notes = typed(notes);
+        break;
+    case Field::Guest:
+        guestLeft();
+        break;
+    case Field::Customer:
+        customer = typed(customer);
+        customerName_ = Lookups(run_).companyName(customer);
+        break;
+    case Field::None:
+        break;
+    }
+}
+
+void OpenBillScreen::tableLeft() {
+    table = bills::tableCode(typed(table));
+    if (table.isEmpty()) {
+        hall_.clear();
+        return;
+    }
+    const auto hall = restaurant_setup::tableHall(*run_.db, table, boardHall_);
+    if (!hall) {
+        run_.dialogs->tell(QStringLiteral("Tavolo ") + table + QStringLiteral(" inesistente"),
+                           QStringLiteral("Attenzione!"), MessageIcon::Information);
+        table.clear();
+        focus_ = Field::Table;
+        return;
+    }
+    hall_ = *hall;
+}
+
+void OpenBillScreen::guestLeft() {
+    guestId = guestId.trimmed();
+    const auto id = wholeNumber(guestId, 0, 999999999);
+    if (!id || *id == 0) {
+        if (!guestId.isEmpty() && !id) {
+            guestId.clear();
+        }
+        clearGuest();
+        return;
+    }
+    showGuest(*id);
+}
+
+void OpenBillScreen::clearGuest() {
+    guestName_.clear();
+    guestAddress_.clear();
+    guestPhones_.clear();
+}
+
+void OpenBillScreen::showGuest(int id) {
+    const auto guest = hotel::guestCard(*run_.db, id);
+    if (!guest) {
+        guestId.clear();
+        clearGuest();
+        return;
+    }
+    guestName_ = guest->name;
+    guestAddress_ = guest->addressLine();
+    guestPhones_ = guest->phonesLine();
+    if (!guest->accountCode.isEmpty()) {
+        customer = guest->accountCode;
+        customerName_ = Lookups(run_).companyName(customer);
+    }
+}
+
+void OpenBillScreen::pickCustomer() {
+    const PickResult picked =
+        run_.dialogs->pick(PickRequest(AccountSearchKind::Customers, customer));
+    if (!picked.value.isEmpty()) {
+        customer = picked.value;
+        customerName_ = Lookups(run_).companyName(customer);
+    }
+}
+
+bool OpenBillScreen::refuse(const QString& message, Field focus) {
+    run_.dialogs->tell(message, kRefusedTitle, MessageIcon::Information);
+    focus_ = focus;
+    return false;
+}
+
+bool OpenBillScreen::save() {
+    for (Field f : {Field::Date, Field::Hours, Field::Minutes, Field::Waiter, Field::Reference,
+                    Field::Notes, Field::Customer}) {
+        leave(f);
+    }
+    table = bills::tableCode(typed(table));
+    const auto coverCount = wholeNumber(covers, 1, 999);
+    if (!coverCount || table.isEmpty()) {
+        return refuse(kRequired, !coverCount ? Field::Covers : Field::Table);
+    }
+    const auto hall = restaurant_setup::tableHall(*run_.db, table, boardHall_);
+    if (!hall) {
+        return refuse(QStringLiteral("Tavolo ") + table + QStringLiteral(" inesistente"),
+                      Field::Table);
+    }
+    hall_ = *hall;
+    const QDate day = QDate::fromString(date, QStringLiteral("dd/MM/yyyy"));
+    if (!day.isValid()) {
+        return refuse(QStringLiteral("Data non valida"), Field::Date);
+    }
+    const auto time = bills::readTime(hours, minutes);
+    if (!time) {
+        return refuse(QStringLiteral("Ora non valida: ore da 0 a 23, minuti da 0 a 59"),
+                      Field::Hours);
+    }
+    int guest = 0;
+    if (!guestId.trimmed().isEmpty()) {
+        const auto id = wholeNumber(guestId, 0, 999999999);
+        if (!id || (*id > 0 && !hotel::guestCard(*run_.db, *id))) {
+            guestId.clear();
+            clearGuest();
+            return refuse(QStringLiteral("Ospite inesistente"), Field::Guest);
+        }
+        guest = *id;
+    }
+
+    // A table whose bill of the day is still open: told, and the bill opens.
+    if (bills::tableHasOpenBill(*run_.db, day, table, hall_)) {
+        run_.dialogs->tell(QStringLiteral("Tavolo occupato"), QStringLiteral("Attenzione !"),
+                           MessageIcon::Information);
+    }
+
+    BillHeader h;
+    h.data = day;
+    h.orario = time->text();
+    h.tavolo = table;
+    h.sala = hall_;
+    h.cameriere = waiter;
+    h.coperti = *coverCount;
+    h.riferimento = reference;
+    h.note = notes;
+    h.codconto = customer;
+    h.idospite = guest;
+    // The cover's price, when the setting names a cover article.
+    const QString coverArticle =
+        SettingsStore(*run_.db, *run_.dialogs)
+            .readWithCode(QStringLiteral("RISTO"), QStringLiteral("CODCOPERTO"))
+            .trimmed();
+    if (!coverArticle.isEmpty()) {
+        if (const auto article = articles::lookup(*run_.db, coverArticle)) {
+            h.prezzocoperti = article->prezzo[0];
+        }
+    }
+    newId_ = bills::writeHeader(*run_.db, h);
+    run_.PickedText = QString::number(newId_);
+    return true;
+}
+
+} // namespace velmora

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+namespace velmora {
+
+struct RunContext;
+
+// "Apri Conto": the header of a new bill for a table, written on "&Registra".
+// The hall chosen on the board comes in; the new bill's id goes out (also in
+// PickedText, where the board reads it).
+class OpenBillScreen {
+public:
+    enum class Field {
+        None,
+        Date,
+        Hours,
+        Minutes,
+        Table,
+        Covers,
+        WaiterList,
+        Waiter,
+        Reference,
+        Notes,
+        Guest,
+        Customer
+    };
+
+    // `now` gives the start time's default.
+    OpenBillScreen(RunContext& run, QString hall, QTime now = QTime::currentTime());
+
+    static QString title() { return QStringLiteral("Apri Conto"); }
+
+    // What the operator types; every text is upper-cased on leaving its field.
+    QString date; // "dd/mm/yyyy"
+    QString hours;
+    QString minutes;
+    QString table;
+    QString covers;
+    QString waiter;
+    QString reference;
+    QString notes;
+    QString guestId;
+    QString customer;
+    int waiterIndex = -1; // the entry chosen in the waiter list
+
+    // The waiters' names, by code.
+    const QStringList& waiterList() const { return waiters_; }
+    const QString& hall() const { return hall_; }
+    QString mealCaption() const; // "PRANZO" or "CENA"
+    const QString& customerName() const { return customerName_; }
+    // The guest's name; address and city; phones.
+    const QString& guestName() const { return guestName_; }
+    const QString& guestAddress() const { return guestAddress_; }
+    const QString& guestPhones() const { return guestPhones_; }
+    // The guest search belongs to the hotel's guest registry, not yet here.
+    bool guestSearchAvailable() const { return false; }
+
+    // Leaving a field: upper case, the table's hall, the guest, the company name.
+    void leave(Field field);
+    // The "..." of the customer code: the account search.
+    void pickCustomer();
+
+    // "&Registra": checks, writes the new open bill and hands its id back.
+    // False when a check refused (the operator was told, nothing written).
+    bool save();
+    int newId() const { return newId_; }
+    QString idCaption() const { return newId_ > 0 ? QString::number(newId_) : QString(); }
+
+    // The field a check wants the focus on; reading it clears it.
+    Field takeFocusRequest();
+
+private:
+    void tableLeft();
+    void guestLeft();
+    void showGuest(int id);
+    void clearGuest();
+    bool refuse(const QString& message, Field focus);
+
+    RunContext& run_;
+    QString boardHall_; // the hall chosen on the board: its tables come first
+    QString hall_;
+    QStringList waiters_;
+    QString customerName_;
+    QString guestName_;
+    QString guestAddress_;
+    QString guestPhones_;
+    int newId_ = 0;
+    Field focus_ = Field::None;
+};
+
+} // namespace velmora

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "restaurant/bill_lines.h"
+#include "restaurant/bill_screen.h"
+#include "restaurant/open_bill_screen.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QHash>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace velmora {
+
+class QtDialogs;
+struct RunContext;
+
+// The bill's lines as a read-only grid.
+class BillLinesModel : public QAbstractTableModel, private BillLinesListener {
+    Q_OBJECT
+public:
+    explicit BillLinesModel(BillLines& lines, QObject* parent = nullptr);
+    ~BillLinesModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    void linesAboutToChange() override { beginResetModel(); }
+    void linesChanged() override { endResetModel(); }
+
+    BillLines& lines_;
+};
+
+// "Apri Conto".
+class OpenBillDialog : public QDialog {
+    Q_OBJECT
+public:
+    OpenBillDialog(OpenBillScreen& screen, RunContext& run, QWidget* parent = nullptr);
+
+    QLineEdit* field(OpenBillScreen::Field field) const;
+    QPushButton* saveButton() const { return save_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void readWidgets();
+    void showFields();
+    void focusRequested();
+    void guarded(const std::function<void()>& action);
+
+    OpenBillScreen& screen_;
+    RunContext& run_;
+    QHash<OpenBillScreen::Field, QLineEdit*> fields_;
+    QComboBox* waiterList_ = nullptr;
+    QLabel* hall_ = nullptr;
+    QLabel* id_ = nullptr;
+    QLabel* meal_ = nullptr;
+    QLabel* customerName_ = nullptr;
+    QLabel* guestName_ = nullptr;
+    QLabel* guestAddress_ = nullptr;
+    QLabel* guestPhones_ = nullptr;
+    QFormLayout* guestRows_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+// "Gestione conto id: N".
+class BillWindow : public QDialog {
+    Q_OBJECT
+public:
+    BillWindow(BillScreen& screen, RunContext& run, QWidget* parent = nullptr);
+
+    QLineEdit* field(BillScreen::Field field) const;
+    QComboBox* courseList() const { return course_; }
+    QCheckBox* halfPortionBox() const { return half_; }
+    QTableView* grid() const { return grid_; }
+    QPushButton* command(const QString& accessibleName) const;
+    QLabel* caption(const QString& accessibleName) const;
+
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildEditor();
+    QWidget* buildTotals();
+    void buildCommands(QHBoxLayout* row);
+    void readWidgets();
+    void showFields();
+    void refresh();
+    void focusRequested();
+    bool leavingTowardsCancel(QEvent* event) const;
+    void guarded(const std::function<void()>& action);
+    QLineEdit* headerField(const QString& caption, int width);
+    QLabel* valueLabel(const QString& accessibleName);
+
+    BillScreen& screen_;
+    RunContext& run_;
+    bool leaving_ = false;
+    QHash<BillScreen::Field, QLineEdit*> fields_;
+    QHash<QString, QLineEdit*> header_;
+    QHash<QString, QLabel*> captions_;
+    QComboBox* course_ = nullptr;
+    QCheckBox* half_ = nullptr;
+    QCheckBox* test_ = nullptr;
+    QPushButton* pickDish_ = nullptr;
+    QTableView* grid_ = nullptr;
+    BillLinesModel* gridModel_ = nullptr;
+    QWidget* editor_ = nullptr;
+    QPushButton* add_ = nullptr;
+    QPushButton* modify_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QPushButton* exit_ = nullptr;
+};
+
+// "Apri Conto" for a hall; the new bill's id, 0 when the operator cancelled.
+int openBillOpening(RunContext& run, const QString& hall, QWidget* parent);
+// "Gestione conto" of one bill, by the id as the board hands it over.
+void openBill(RunContext& run, const QString& id, QWidget* parent);
+// The windows of the bill screens, opened through the dialogs port.
+void registerBillScreens(QtDialogs& dialogs, RunContext& run);
+
+} // namespace velmora

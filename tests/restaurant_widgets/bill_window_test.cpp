@@ -1,0 +1,183 @@
+#include "frame/widgets/field_rules.h"
+#include "restaurant/restaurant_fixture.h"
+#include "restaurant/widgets/bill_windows.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using Field = BillScreen::Field;
+
+QWidget* focused() {
+    QApplication::processEvents();
+    return QApplication::focusWidget();
+}
+
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(focused(), static_cast<Qt::Key>(key), modifiers);
+    QApplication::processEvents();
+}
+
+void type(const QString& text) {
+    QTest::keyClicks(focused(), text);
+}
+
+// A waiter's lines from the keyboard alone: Enter on "Aggiungi", the code,
+// Enter, the quantity, Enter (the weight and Enter for a weighed dish), Enter
+// on "Registra"; F4 for the dish search, Esc to drop a line.
+TEST(BillWindow, AWaiterEntersLinesWithTheKeyboardOnly) {
+    FieldNavigation::install();
+    test::RestaurantData data;
+    data.dish(QStringLiteral("0000001"), QStringLiteral("SPAGHETTI ALLA CARBONARA"), "11.00",
+              "7.00");
+    data.dish(QStringLiteral("0000016"), QStringLiteral("BISTECCA (AL KG)"), "45.00", "", true,
+              "FO");
+    const int id = data.bill();
+    BillScreen screen(data.run);
+    ASSERT_TRUE(screen.load(QString::number(id)));
+    BillWindow window(screen, data.run);
+    QAbstractItemModelTester tester(window.grid()->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Gestione conto id: ") + QString::number(id));
+
+    QPushButton* add = window.command(QStringLiteral("Aggiungi"));
+    QPushButton* save = window.command(QStringLiteral("Registra"));
+    QLineEdit* code = window.field(Field::Code);
+    QLineEdit* quantity = window.field(Field::Quantity);
+    QLineEdit* weight = window.field(Field::Weight);
+    QLineEdit* price = window.field(Field::Price);
+    ASSERT_EQ(focused(), add);
+
+    // A plain dish as a half portion, its price typed with a dot.
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), code);
+    type(QStringLiteral("0000001"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), quantity);
+    EXPECT_EQ(window.field(Field::Description)->text(), QStringLiteral("SPAGHETTI ALLA CARBONARA"));
+    EXPECT_FALSE(weight->isEnabled());
+    type(QStringLiteral("2"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), save);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), window.courseList());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), window.halfPortionBox());
+    press(Qt::Key_Space);
+    EXPECT_TRUE(window.halfPortionBox()->isChecked());
+    EXPECT_EQ(price->text(), QStringLiteral("7,00")); // the half portion's price
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), price);
+    price->selectAll();
+    type(QStringLiteral("12.50"));
+    EXPECT_EQ(price->text(), QStringLiteral("12,50"));
+    for (int i = 0; i < 3; ++i) {
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    ASSERT_EQ(focused(), save);
+    press(Qt::Key_Return);
+    EXPECT_EQ(focused(), add);
+    auto lines = bills::lines(data.db(), id);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].quantita, Decimal(2));
+    EXPECT_TRUE(lines[0].flgMezzaporzione);
+    EXPECT_EQ(lines[0].prezzoun, test::RestaurantData::money("12.50"));
+    EXPECT_EQ(lines[0].totale, Decimal(25));
+
+    // A weighed dish: the weight takes the focus after the quantity.
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), code);
+    type(QStringLiteral("0000016"));
+    press(Qt::Key_Return);
+    type(QStringLiteral("1"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), weight);
+    type(QStringLiteral("250"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(focused(), save);
+    EXPECT_EQ(price->text(), QStringLiteral("11,00")); // 11.25 to the whole unit
+    press(Qt::Key_Return);
+    lines = bills::lines(data.db(), id);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1].pesogr, 250);
+    EXPECT_EQ(lines[1].totale, Decimal(11));
+    EXPECT_EQ(window.grid()->model()->rowCount(), 2);
+    EXPECT_EQ(window.grid()->model()->index(1, BillLines::Total).data().toString(),
+              QStringLiteral("11,00"));
+    // 36.00 of dishes and two covers at 2.00.
+    EXPECT_EQ(window.caption(QStringLiteral("A pagare"))->text(), QStringLiteral("40,00"));
+
+    // F4 in the code opens the dish search; Esc drops the line.
+    ASSERT_EQ(focused(), add);
+    press(Qt::Key_Return);
+    type(QStringLiteral("SPAG"));
+    data.dialogs.answerPick(QStringLiteral("0000001"));
+    press(Qt::Key_F4);
+    EXPECT_EQ(data.dialogs.takePickRequests().size(), 1);
+    EXPECT_EQ(code->text(), QStringLiteral("0000001"));
+    EXPECT_EQ(focused(), quantity);
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(focused(), add);
+    EXPECT_EQ(bills::lines(data.db(), id).size(), 2);
+
+    // Esc does not leave the window: only "Uscita" does, storing the state.
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    QTest::mouseClick(window.command(QStringLiteral("Uscita")), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(bills::header(data.db(), id)->apagare, Decimal(40));
+    EXPECT_TRUE(data.dialogs.takeMessages().isEmpty());
+}
+
+// "Apri Conto" from the keyboard: table, Enter, covers, Enter... "Registra".
+TEST(OpenBillDialog, ABillOpensFromTheKeyboard) {
+    FieldNavigation::install();
+    test::RestaurantData data;
+    data.hall(QStringLiteral("1"));
+    data.table(QStringLiteral("007"), QStringLiteral("1"));
+    data.codeRow("ADD", QStringLiteral("1"), QStringLiteral("MARCO"));
+    OpenBillScreen screen(data.run, QStringLiteral("1"), QTime(13, 10));
+    OpenBillDialog dialog(screen, data.run);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_EQ(focused(), dialog.field(OpenBillScreen::Field::Table));
+    type(QStringLiteral("7"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(dialog.field(OpenBillScreen::Field::Table)->text(), QStringLiteral("007"));
+    ASSERT_EQ(focused(), dialog.field(OpenBillScreen::Field::Covers));
+    type(QStringLiteral("4"));
+    // The waiter list, its name copied, then on to "Registra".
+    press(Qt::Key_Return);
+    press(Qt::Key_Down);
+    for (int i = 0; i < 6 && focused() != dialog.saveButton(); ++i) {
+        press(Qt::Key_Return);
+    }
+    ASSERT_EQ(focused(), dialog.saveButton());
+    EXPECT_EQ(dialog.field(OpenBillScreen::Field::Waiter)->text(), QStringLiteral("MARCO"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const auto bill = bills::header(data.db(), screen.newId());
+    ASSERT_TRUE(bill);
+    EXPECT_EQ(bill->tavolo, QStringLiteral("007"));
+    EXPECT_EQ(bill->coperti, 4);
+    EXPECT_EQ(bill->cameriere, QStringLiteral("MARCO"));
+    EXPECT_EQ(bill->orario, QStringLiteral("13:10"));
+}
+
+} // namespace
+} // namespace velmora
