@@ -11,6 +11,7 @@
 #include "frame/widgets/main_window.h"
 #include "frame/widgets/qt_dialogs.h"
 #include "frame/widgets/report_preview.h"
+#include "restaurant/widgets/board_window.h"
 #include "restaurant/widgets/restaurant_setup_screens.h"
 #include "shared_windows/widgets/picker_windows.h"
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     });
     velmora::registerFrameScreens(window, run);
     velmora::registerRestaurantSetupScreens(window, dialogs, run);
+    velmora::registerBoardScreen(window, run, launcher);
     velmora::registerDishScreens(window, dialogs, run);
     window.show();
     return QApplication::exec();

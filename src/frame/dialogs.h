@@ -52,6 +52,8 @@ enum class ScreenKind {
     CodeTable,      // params: "mode" (halls, tables, waiters), "hall" for the tables
     TableGenerator, // params: "hall"
     DishEditor,     // params: "code", the dish to show first (may be empty)
+    OpenBill,       // params: "hall"; hands back "id", the new bill (also in PickedText)
+    Bill,           // params: "id", the bill to serve
 };
 
 // A screen to open, with everything it needs as explicit parameters.
