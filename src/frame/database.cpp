@@ -490,9 +490,12 @@ void Database::commit() {
     } catch (const DbError&) {
         // SQLite keeps a transaction open when its commit fails (a deferred
         // check, a busy file): nothing of it may be committed later.
-        try {
-            run(QStringLiteral("ROLLBACK"), {});
-        } catch (const DbError&) {
+        // PostgreSQL has ended it already.
+        if (!dialect_.isPostgres()) {
+            try {
+                run(QStringLiteral("ROLLBACK"), {});
+            } catch (const DbError&) {
+            }
         }
         throw;
     }

@@ -217,7 +217,10 @@ QList<ColumnDef> sharedColumns(Database& from, Database& to, const QString& tabl
 QString columnList(const QList<ColumnDef>& columns) {
     QStringList names;
     for (const ColumnDef& c : columns) {
-        names << c.name;
+        // Names with blanks are kept from the shared database, quoted in lower case.
+        names << (c.name.contains(QLatin1Char(' '))
+                      ? QLatin1Char('"') + c.name.toLower() + QLatin1Char('"')
+                      : c.name);
     }
     return names.join(QStringLiteral(", "));
 }

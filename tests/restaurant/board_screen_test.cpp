@@ -1,11 +1,14 @@
 #include "frame/process_launcher.h"
 #include "frame/report/report_engine.h"
+#include "frame/schema.h"
 #include "restaurant/board_data.h"
 #include "restaurant/board_screen.h"
 #include "support/schema_database.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -427,6 +430,336 @@ TEST_F(BoardScreenTest, TheTerminalStartsWhenInstalledAndIsToldWhenNot) {
     EXPECT_EQ(
         dialogs().takeTexts(),
         QStringList{QStringLiteral("Impossibile avviare il programma del terminale ") + program});
+}
+
+// --- The archive transfer, between databases of either engine.
+
+// One side of a transfer: a database of this run's server, or a SQLite file.
+class Side {
+public:
+    explicit Side(bool onServer) {
+        if (onServer) {
+            server_ = std::make_unique<test::TestDatabase>();
+            db_ = &server_->db();
+            location_ = server_->location();
+        } else {
+            location_ = dir_.filePath(QStringLiteral("archivio.db"));
+            file_ = Database::open(location_, Database::OpenMode::CreateIfMissing);
+            db_ = file_.get();
+        }
+        schema::createMain(*db_);
+    }
+    Database& db() { return *db_; }
+    const QString& location() const { return location_; }
+
+    // Every row the transfer may touch, in a fixed order.
+    QStringList snapshot() {
+        QStringList out;
+        for (const char* sql :
+             {"SELECT id, data, rifdoc, tavolo FROM risto_contitesta ORDER BY id",
+              "SELECT id, idtesta, codart FROM risto_contiriga ORDER BY id",
+              "SELECT gruppo, codice, descrizione FROM multicodici ORDER BY gruppo, codice",
+              "SELECT rifconto, ragsoc FROM piacon ORDER BY rifconto",
+              "SELECT codart, desart FROM articoli ORDER BY codart",
+              "SELECT codice FROM risto_categ ORDER BY codice",
+              "SELECT id, nominativo FROM albergo_clienti ORDER BY id"}) {
+            out << QLatin1String(sql);
+            for (const auto& row : db().selectRows(QLatin1String(sql))) {
+                QStringList fields;
+                for (int i = 0; i < row.count(); ++i) {
+                    fields << row.value(i).toString();
+                }
+                out << fields.join(QLatin1Char('|'));
+            }
+        }
+        return out;
+    }
+    // The statement fails whenever it meets the table.
+    void breakOn(const char* statement, const char* table) {
+        const QString when = QLatin1String(statement);
+        const QString on = QLatin1String(table);
+        if (db().dialect().isPostgres()) {
+            db().execute(QStringLiteral("CREATE FUNCTION guasto() RETURNS trigger LANGUAGE plpgsql "
+                                        "AS $$ BEGIN RAISE EXCEPTION 'guasto simulato'; END $$"));
+            db().execute(QStringLiteral("CREATE TRIGGER guasto BEFORE %1 ON %2 FOR EACH ROW "
+                                        "EXECUTE FUNCTION guasto()")
+                             .arg(when, on));
+        } else {
+            db().execute(QStringLiteral("CREATE TRIGGER guasto BEFORE %1 ON %2 BEGIN "
+                                        "SELECT RAISE(ABORT, 'guasto simulato'); END")
+                             .arg(when, on));
+        }
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<test::TestDatabase> server_;
+    std::unique_ptr<Database> file_;
+    Database* db_ = nullptr;
+    QString location_;
+};
+
+struct Pairing {
+    bool sourceOnServer;
+    bool targetOnServer;
+};
+
+class BoardTransferTest : public ::testing::TestWithParam<Pairing> {
+protected:
+    void SetUp() override {
+        const Pairing p = GetParam();
+        if ((p.sourceOnServer || p.targetOnServer) && !test::TestDatabase::onPostgres()) {
+            GTEST_SKIP() << "needs the PostgreSQL server of the run";
+        }
+        source = std::make_unique<Side>(p.sourceOnServer);
+        target = std::make_unique<Side>(p.targetOnServer);
+        run.db = &source->db();
+        run.DatabasePath = source->location();
+        run.dialogs = &dialogs;
+        run.AccessLevel = 3;
+        run.OperatorCode = QStringLiteral("01");
+        run.setWorkingDate(QDate(2026, 12, 12));
+        run.TempDatabasePath = home.path() + QStringLiteral("/temp_risto.db");
+        home.write(QStringLiteral("norva_loc/user.txt"),
+                   (target->location() + QStringLiteral("\n01\n")).toUtf8());
+        fill();
+        screen = std::make_unique<BoardScreen>(run, launcher);
+        screen->fromDate = QStringLiteral("01/12/2026");
+    }
+
+    void code(Database& db, const char* group, const char* value, const char* description,
+              const char* hall = "") {
+        db.insertRecord(QStringLiteral("multicodici"),
+                        {{QStringLiteral("gruppo"), QLatin1String(group)},
+                         {QStringLiteral("codice"), QLatin1String(value)},
+                         {QStringLiteral("descrizione"), QLatin1String(description)},
+                         {QStringLiteral("sala"), QLatin1String(hall)}});
+    }
+    void account(Database& db, const char* code, const char* name) {
+        db.insertRecord(QStringLiteral("piacon"),
+                        {{QStringLiteral("mastro"), QLatin1String(code).left(4)},
+                         {QStringLiteral("codice"), QLatin1String(code).mid(4)},
+                         {QStringLiteral("rifconto"), QLatin1String(code)},
+                         {QStringLiteral("ragsoc"), QLatin1String(name)}});
+    }
+    void dish(Database& db, const char* code, const char* name) {
+        db.insertRecord(QStringLiteral("articoli"),
+                        {{QStringLiteral("codart"), QLatin1String(code)},
+                         {QStringLiteral("desart"), QLatin1String(name)}});
+    }
+
+    void fill() {
+        Database& s = source->db();
+        code(s, "SAL", "1", "SALA");
+        code(s, "TAV", "007", "Tavolo 007", "1");
+        code(s, "ADD", "1", "MARCO");
+        account(s, "01040001", "FORNITORE VECCHIO");
+        account(s, "02010001", "ROSSI SRL");
+        account(s, "02010002", "BIANCHI SNC");
+        dish(s, "0000001", "LASAGNE");
+        dish(s, "0000002", "TIRAMISU");
+        s.insertRecord(QStringLiteral("risto_categ"),
+                       {{QStringLiteral("codice"), QStringLiteral("PRI")}});
+        s.insertRecord(QStringLiteral("albergo_clienti"),
+                       {{QStringLiteral("id"), 7},
+                        {QStringLiteral("nominativo"), QStringLiteral("VERDI MARIO")}});
+        moved = addBill(s, {.date = QDate(2026, 12, 10), .state = QStringLiteral("PRE-CONTO")});
+        test::addLine(s, moved, QStringLiteral("0000001"));
+        test::addLine(s, moved, QStringLiteral("0000002"));
+        later = addBill(s, {.date = QDate(2026, 12, 13), .state = QStringLiteral("PRE-CONTO")});
+        issued =
+            addBill(s, {.date = QDate(2026, 12, 10), .state = QStringLiteral("2026R100000001")});
+        test::addLine(s, issued, QStringLiteral("0000001"));
+        empty = addBill(s, {.date = QDate(2026, 12, 11), .state = QStringLiteral("PRE-CONTO")});
+
+        Database& t = target->db();
+        code(t, "SAL", "9", "VECCHIA SALA");
+        account(t, "01040009", "DA TOGLIERE");
+        account(t, "02010001", "ROSSI SRL NUOVA");
+        dish(t, "0000009", "DA TOGLIERE");
+        for (int i = 0; i < 3; ++i) {
+            test::addLine(t, addBill(t, {.date = QDate(2026, 12, 12)}), QStringLiteral("0000009"));
+        }
+    }
+
+    // Confirms the transfer; returns the one message shown.
+    test::ScriptedDialogs::Message transfer() {
+        dialogs.answerPrompt(QStringLiteral("peltrix"));
+        screen->transfer();
+        EXPECT_EQ(dialogs.takeQuestions(),
+                  QStringList{QStringLiteral("Importazione movimenti da versione precedente "
+                                             "fino alla data 12/12/2026.Per eseguire digitare "
+                                             "la password")});
+        const auto messages = dialogs.takeMessages();
+        EXPECT_EQ(messages.size(), 1);
+        return messages.value(0);
+    }
+
+    test::TestHome home;
+    test::ScriptedDialogs dialogs;
+    RunContext run;
+    RecordingLauncher launcher;
+    std::unique_ptr<Side> source;
+    std::unique_ptr<Side> target;
+    std::unique_ptr<BoardScreen> screen;
+    int moved = 0, later = 0, issued = 0, empty = 0;
+};
+
+TEST_P(BoardTransferTest, ThePreBillsMoveWithTheirLinesAndTheMasterDataIsReplaced) {
+    const auto done = transfer();
+    EXPECT_EQ(done.title, QStringLiteral("Fatto!"));
+    EXPECT_EQ(done.text,
+              QStringLiteral("Esportazione completata\n2 conti in preconto e 2 righe trasferiti."));
+
+    Database& s = source->db();
+    Database& t = target->db();
+    EXPECT_EQ(test::billStates(s).size(), 2);
+    EXPECT_TRUE(board::exists(s, later));
+    EXPECT_TRUE(board::exists(s, issued));
+    EXPECT_FALSE(board::exists(s, moved));
+    EXPECT_EQ(s.selectValue(QStringLiteral("SELECT count(*) FROM risto_contiriga")),
+              QStringLiteral("1"));
+
+    // The moved bills take new numbers after the target's own three.
+    const auto bills = t.selectRows(QStringLiteral(
+        "SELECT id, data, rifdoc FROM risto_contitesta WHERE rifdoc = 'PRE-CONTO' ORDER BY id"));
+    ASSERT_EQ(bills.size(), 2);
+    const int movedThere = bills[0].value(0).toInt();
+    EXPECT_GT(movedThere, 3);
+    EXPECT_EQ(SqlDialect::toDate(bills[0].value(1)), QDate(2026, 12, 10));
+    EXPECT_EQ(SqlDialect::toDate(bills[1].value(1)), QDate(2026, 12, 11));
+    QStringList lines;
+    for (const auto& row : t.selectRows(
+             QStringLiteral("SELECT codart FROM risto_contiriga WHERE idtesta = ? ORDER BY codart"),
+             {movedThere})) {
+        lines << row.value(0).toString();
+    }
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("0000001"), QStringLiteral("0000002")}));
+    EXPECT_EQ(t.selectValue(QStringLiteral("SELECT count(*) FROM risto_contiriga")),
+              QStringLiteral("5"));
+
+    const QStringList there = target->snapshot();
+    auto section = [&](const char* sql) {
+        const qsizetype from = there.indexOf(QLatin1String(sql)) + 1;
+        QStringList rows;
+        for (qsizetype i = from; i < there.size() && !there[i].startsWith(QLatin1String("SELECT"));
+             ++i) {
+            rows << there[i];
+        }
+        return rows;
+    };
+    EXPECT_EQ(
+        section("SELECT gruppo, codice, descrizione FROM multicodici ORDER BY gruppo, codice"),
+        (QStringList{QStringLiteral("ADD|1|MARCO"), QStringLiteral("SAL|1|SALA"),
+                     QStringLiteral("TAV|007|Tavolo 007")}));
+    // The target's own customer keeps its data; its old suppliers go.
+    EXPECT_EQ(section("SELECT rifconto, ragsoc FROM piacon ORDER BY rifconto"),
+              (QStringList{QStringLiteral("01040001|FORNITORE VECCHIO"),
+                           QStringLiteral("02010001|ROSSI SRL NUOVA"),
+                           QStringLiteral("02010002|BIANCHI SNC")}));
+    EXPECT_EQ(section("SELECT codart, desart FROM articoli ORDER BY codart"),
+              (QStringList{QStringLiteral("0000001|LASAGNE"), QStringLiteral("0000002|TIRAMISU")}));
+    EXPECT_EQ(section("SELECT id, nominativo FROM albergo_clienti ORDER BY id"),
+              QStringList{QStringLiteral("7|VERDI MARIO")});
+    // The guests' numbers go on after the copied ones.
+    EXPECT_GT(t.insertRecord(QStringLiteral("albergo_clienti"),
+                             {{QStringLiteral("nominativo"), QStringLiteral("NUOVO")}},
+                             QStringLiteral("id"))
+                  .toInt(),
+              7);
+}
+
+TEST_P(BoardTransferTest, AFailureWhileTheSourceLosesItsBillsLeavesBothDatabasesAsTheyWere) {
+    source->breakOn("DELETE", "risto_contitesta"); // after the lines went
+    const QStringList sourceBefore = source->snapshot();
+    const QStringList targetBefore = target->snapshot();
+    const auto failed = transfer();
+    EXPECT_TRUE(failed.text.startsWith(
+        QStringLiteral("Trasferimento non eseguito: i due database sono rimasti come prima.\n")))
+        << failed.text.toStdString();
+    EXPECT_TRUE(failed.text.contains(QStringLiteral("guasto simulato")));
+    EXPECT_EQ(source->snapshot(), sourceBefore);
+    EXPECT_EQ(target->snapshot(), targetBefore);
+}
+
+TEST_P(BoardTransferTest, AFailureWhileCopyingLeavesBothDatabasesAsTheyWere) {
+    target->breakOn("INSERT", "risto_contiriga");
+    const QStringList sourceBefore = source->snapshot();
+    const QStringList targetBefore = target->snapshot();
+    const auto failed = transfer();
+    EXPECT_TRUE(failed.text.contains(QStringLiteral("guasto simulato")));
+    EXPECT_EQ(source->snapshot(), sourceBefore);
+    EXPECT_EQ(target->snapshot(), targetBefore);
+}
+
+TEST_P(BoardTransferTest, WhenTheSourceCannotCommitTheCopiedBillsLeaveTheTargetAgain) {
+    // A check the source makes only at its commit: the moved bill is still referred to.
+    Database& s = source->db();
+    if (!s.dialect().isPostgres()) {
+        s.execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    }
+    s.execute(QStringLiteral("CREATE TABLE pin (bill INTEGER REFERENCES risto_contitesta (id) "
+                             "DEFERRABLE INITIALLY DEFERRED)"));
+    s.execute(QStringLiteral("INSERT INTO pin VALUES (?)"), {moved});
+    const QStringList sourceBefore = source->snapshot();
+    const QStringList targetBills = test::billStates(target->db());
+    const auto failed = transfer();
+    EXPECT_TRUE(failed.text.startsWith(
+        QStringLiteral("Trasferimento non eseguito: i conti sono rimasti nel database di origine")))
+        << failed.text.toStdString();
+    EXPECT_EQ(source->snapshot(), sourceBefore);
+    EXPECT_EQ(test::billStates(target->db()), targetBills);
+    EXPECT_EQ(target->db().selectValue(QStringLiteral("SELECT count(*) FROM risto_contiriga")),
+              QStringLiteral("3"));
+    // The source still works: its transaction is over.
+    s.execute(QStringLiteral("DELETE FROM pin"));
+    EXPECT_EQ(board::deleteBill(s, empty), board::Deletion::Deleted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairings, BoardTransferTest,
+                         ::testing::Values(Pairing{false, false}, Pairing{true, true},
+                                           Pairing{true, false}, Pairing{false, true}),
+                         [](const ::testing::TestParamInfo<Pairing>& param) {
+                             auto name = [](bool server) { return server ? "Server" : "File"; };
+                             return std::string(name(param.param.sourceOnServer)) + "To" +
+                                    name(param.param.targetOnServer);
+                         });
+
+TEST_F(BoardScreenTest, TheTransferIsTheAssistancesAndNeedsAnotherDatabase) {
+    data.run.AccessLevel = 2;
+    EXPECT_FALSE(screen.transferAvailable());
+    screen.transfer(); // nothing asked
+    data.run.AccessLevel = 3;
+
+    // The wrong password does nothing.
+    dialogs().answerPrompt(QStringLiteral("dulmesa"));
+    screen.transfer();
+    dialogs().takeQuestions();
+
+    const QString userFile = home.path() + QStringLiteral("/norva_loc/user.txt");
+    const struct {
+        QByteArray content; // none: no file
+        QString message;
+    } cases[] = {
+        {QByteArray(), QStringLiteral("Impossibile aprire ") + userFile},
+        {QByteArray("\n01\n"), QStringLiteral("Impossibile aprire ") + userFile},
+        {(home.path() + QStringLiteral("/manca.db\n")).toUtf8(),
+         QStringLiteral("Impossibile aprire ") + home.path() + QStringLiteral("/manca.db")},
+        {(data.tdb.location() + QStringLiteral("\n")).toUtf8(),
+         QStringLiteral("Il database di destinazione (") +
+             Database::displayLocation(data.tdb.location()) +
+             QStringLiteral(") è quello in uso: aprire con il livello 3 il database della "
+                            "versione precedente.")},
+    };
+    for (const auto& c : cases) {
+        if (!c.content.isNull()) {
+            home.write(QStringLiteral("norva_loc/user.txt"), c.content);
+        }
+        dialogs().answerPrompt(QStringLiteral("PELTRIX"));
+        screen.transfer();
+        dialogs().takeQuestions();
+        EXPECT_EQ(dialogs().takeTexts(), QStringList{c.message});
+    }
 }
 
 } // namespace
