@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -44,8 +45,8 @@ enum Column {
     ColumnCount
 };
 
-// Width of each column in digits.
-constexpr int kWidths[ColumnCount] = {7, 5, 11, 6, 4, 5, 7, 12, 7, 18, 18, 7, 10, 9, 10, 15};
+// Width of each column in digits; the company takes what is left.
+constexpr int kWidths[ColumnCount] = {6, 5, 10, 6, 4, 4, 6, 10, 5, 13, 12, 5, 9, 8, 9, 15};
 
 } // namespace
 
@@ -191,6 +192,7 @@ BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, Q
     customer_->setMaxLength(8);
     customer_->setFixedWidth(letter * 7);
     auto* findCustomer = lookupButton(QStringLiteral("Cerca Cliente:"), this);
+    findCustomer->setFixedWidth(letter * 2);
     company_ = new QLabel(this);
     company_->setMinimumWidth(letter * 16);
     auto* extract = commandButton(QStringLiteral("&Estrai"), this);
@@ -233,13 +235,20 @@ BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, Q
     grid_->verticalHeader()->setVisible(false);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     const int digit = grid_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    QHeaderView* header = grid_->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics captionMetrics(bold);
     int width = 0;
     for (int column = 0; column < ColumnCount; ++column) {
-        grid_->horizontalHeader()->resizeSection(column, digit * kWidths[column]);
-        width += digit * kWidths[column];
+        // A column is never narrower than its caption.
+        const int caption =
+            captionMetrics.horizontalAdvance(BoardGridModel::captions().at(column)) + digit;
+        header->resizeSection(column, qMax(digit * kWidths[column], caption));
+        width += header->sectionSize(column);
     }
-    grid_->horizontalHeader()->setSectionResizeMode(Reference, QHeaderView::Stretch);
-    grid_->setMinimumSize(qMin(width, digit * 150), grid_->fontMetrics().height() * 16);
+    header->setSectionResizeMode(Company, QHeaderView::Stretch);
+    grid_->setMinimumSize(qMin(width, digit * 110), grid_->fontMetrics().height() * 12);
     grid_->installEventFilter(this);
     layout->addWidget(grid_, 1);
 
@@ -391,7 +400,12 @@ void BoardWindow::showTestFilter() {
 void registerBoardScreen(MainWindow& window, RunContext& run, ProcessLauncher& launcher) {
     window.registerOpener(Command::Bills, [&run, &launcher](MainWindow& w) {
         safely(run, BoardScreen::title(), [&] {
-            w.showChild(new BoardWindow(std::make_unique<BoardScreen>(run, launcher), run));
+            auto* board = new BoardWindow(std::make_unique<BoardScreen>(run, launcher), run);
+            w.showChild(board);
+            // The working screen of the day: the whole of the main window.
+            if (board->parentWidget() != nullptr) {
+                board->parentWidget()->showMaximized();
+            }
         });
     });
 }
