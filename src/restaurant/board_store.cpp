@@ -88,14 +88,22 @@ const QString kListColumns = QStringLiteral(
     "t.id, t.tavolo, t.data, t.orario, t.poc, t.sala, t.camera, t.cameriere, t.coperti, "
     "t.riferimento, p.ragsoc, t.codpag, t.totale, t.totsconto, t.apagare, t.rifdoc");
 const QString kListFrom =
-    QStringLiteral(" FROM risto_contitesta t LEFT JOIN piacon p ON p.rifconto = t.codconto WHERE ");
+    QStringLiteral(" FROM risto_contitesta t LEFT JOIN piacon p ON p.rifconto = t.codconto");
 const QString kListOrder = QStringLiteral(" ORDER BY t.data, t.orario DESC, t.id DESC");
 
-// The first document issued for the bill: its reference and payment joined
-// by "|" (both engines concatenate with ||).
-const QString kDocumentColumn = QStringLiteral(
-    ", t.idprenotazione, (SELECT d.rifdoc || '|' || COALESCE(d.codpag, '') FROM tabfat01 d "
-    "WHERE d.webid = t.id AND length(d.rifdoc) > 5 ORDER BY d.rifdoc LIMIT 1)");
+// The document issued for each bill: reference and payment. A bill has one;
+// should it have more, the first by reference counts. Each bill's document is
+// looked up by its number, so the work grows with the bills listed: on
+// PostgreSQL a lateral lookup (a plain join may hash the whole document
+// table), on SQLite a join, whose further documents of a bill are skipped.
+const QString kDocumentColumns = QStringLiteral(", t.idprenotazione, d.rifdoc, d.codpag");
+QString documentJoin(const SqlDialect& dialect) {
+    return dialect.isPostgres()
+               ? QStringLiteral(" LEFT JOIN LATERAL (SELECT x.rifdoc, x.codpag FROM tabfat01 x "
+                                "WHERE x.webid = t.id AND length(x.rifdoc) > 5 ORDER BY x.rifdoc "
+                                "LIMIT 1) d ON true")
+               : QStringLiteral(" LEFT JOIN tabfat01 d ON d.webid = t.id AND length(d.rifdoc) > 5");
+}
 
 QString text(const QSqlQuery& q, int column) {
     return q.value(column).toString();
@@ -394,7 +402,9 @@ QList<QPair<QString, QString>> halls(Database& db) {
 
 Statement listStatement(Database& db, const BoardFilter& filter) {
     const Conditions c = conditions(db.dialect(), filter, QStringLiteral("t."));
-    return {QStringLiteral("SELECT ") + kListColumns + kListFrom + c.sql + kListOrder, c.params};
+    return {QStringLiteral("SELECT ") + kListColumns + kListFrom + QStringLiteral(" WHERE ") +
+                c.sql + kListOrder,
+            c.params};
 }
 
 QList<BoardRow> list(Database& db, const BoardFilter& filter) {
@@ -411,21 +421,20 @@ QList<BoardRow> synchroniseAndList(Database& db, const BoardFilter& filter, int*
     // One reading gives the rows and what each should become; the list is
     // read again only when something had to be written.
     const Conditions c = conditions(db.dialect(), filter, QStringLiteral("t."));
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + kListColumns + kDocumentColumn + kListFrom +
-                              c.sql + kListOrder,
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + kListColumns + kDocumentColumns + kListFrom +
+                              documentJoin(db.dialect()) + QStringLiteral(" WHERE ") + c.sql +
+                              kListOrder + QStringLiteral(", d.rifdoc"),
                           c.params);
     QList<BoardRow> rows;
     QList<Change> changes;
     while (q.next()) {
+        const int id = q.value(0).toInt();
+        if (!rows.isEmpty() && rows.constLast().id == id) {
+            continue; // a second document of the same bill
+        }
         BoardRow row = readRow(q);
         const int booking = q.value(16).toInt();
-        const QString pair = q.value(17).toString();
-        IssuedDocument document;
-        if (!pair.isEmpty()) {
-            const qsizetype bar = pair.indexOf(QLatin1Char('|'));
-            document.reference = pair.left(bar);
-            document.payment = pair.mid(bar + 1);
-        }
+        const IssuedDocument document{q.value(17).toString(), q.value(18).toString()};
         const BillState now{row.lunchOrDinner, row.state, row.payment};
         const BillState next = synchronised(now, row.time, booking, document);
         // Null and "" are one value here, and codes compare without regard to case.

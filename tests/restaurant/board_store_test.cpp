@@ -98,6 +98,8 @@ protected:
 TEST_F(BoardStoreTest, TheSynchronisationWritesOnlyTheBillsThatChangeAndListsThemAfter) {
     Database& d = db();
     const int issued = addBill(d, {.time = QStringLiteral("20:30")});
+    // A second document of the same bill does not count; the first by reference does.
+    addDocument(d, issued, QStringLiteral("2026R100000005"), QStringLiteral("POS1"));
     addDocument(d, issued, QStringLiteral("2026R100000001"), QStringLiteral("CONT"));
     const int waiting =
         addBill(d, {.time = QStringLiteral("13:00"), .state = QStringLiteral("PRE-CONTO")});
@@ -115,6 +117,7 @@ TEST_F(BoardStoreTest, TheSynchronisationWritesOnlyTheBillsThatChangeAndListsThe
     const int wrongMeal =
         addBill(d, {.time = QStringLiteral("20:30"), .meal = QStringLiteral("P")});
     const int open = addBill(d, {.time = QStringLiteral("19:00")});
+    addDocument(d, open, QStringLiteral("2026R"), QStringLiteral("CONT")); // no document number
     const int deleted = addBill(d, {.time = QStringLiteral("12:00"),
                                     .state = QStringLiteral("2026R100000009"),
                                     .payment = QStringLiteral("CONT")});
