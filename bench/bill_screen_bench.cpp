@@ -56,9 +56,12 @@ struct Restaurant {
     int billId = 0;
 };
 
-// Made once per size for the whole run.
+// Made once per size for the whole run; closed while the application exists.
 Restaurant& restaurant(int bills) {
     static std::map<int, std::unique_ptr<Restaurant>> made;
+    if (made.empty()) {
+        bench::atEnd([] { made.clear(); });
+    }
     auto& r = made[bills];
     if (!r) {
         r = std::make_unique<Restaurant>(bills);

@@ -7,11 +7,13 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
 #include <atomic>
+#include <vector>
 
 namespace velmora::bench {
 
@@ -37,6 +39,172 @@ void addDishes(Database& db, int dishes) {
              QStringLiteral("nota %1").arg(i % 97)});
     }
     tx.commit();
+}
+
+namespace {
+
+// Inserts the rows into a helper table, a few hundred per statement.
+void fill(Database& db, const QString& table, int columns, const QList<QVariantList>& rows) {
+    constexpr int kRowsPerStatement = 200;
+    for (qsizetype start = 0; start < rows.size(); start += kRowsPerStatement) {
+        QStringList marks;
+        QVariantList params;
+        for (const QVariantList& row : rows.mid(start, kRowsPerStatement)) {
+            QStringList one;
+            for (int i = 0; i < columns; ++i) {
+                one << QStringLiteral("?");
+            }
+            marks << QLatin1Char('(') + one.join(QStringLiteral(", ")) + QLatin1Char(')');
+            params += row;
+        }
+        db.execute(
+            QStringLiteral("INSERT INTO %1 VALUES %2").arg(table, marks.join(QStringLiteral(", "))),
+            params);
+    }
+}
+
+} // namespace
+
+namespace {
+std::vector<std::function<void()>>& endSteps() {
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+} // namespace
+
+void atEnd(std::function<void()> step) {
+    endSteps().push_back(std::move(step));
+}
+
+void runAtEnd() {
+    for (auto& step : endSteps()) {
+        step();
+    }
+    endSteps().clear();
+}
+
+void addRestaurant(Database& db, int bills, const QDate& lastDay) {
+    const bool pg = db.dialect().isPostgres();
+    const int days = (bills + kBillsPerDay - 1) / kBillsPerDay;
+    const QDate firstDay = lastDay.addDays(1 - days);
+    addDishes(db, 400);
+    Transaction tx(db);
+    for (int hall = 1; hall <= 3; ++hall) {
+        db.execute(QStringLiteral("INSERT INTO multicodici (gruppo, codice, descrizione) VALUES "
+                                  "('SAL', ?, ?)"),
+                   {QString::number(hall), QStringLiteral("SALA %1").arg(hall)});
+        for (int table = 1; table <= 20; ++table) {
+            db.execute(QStringLiteral("INSERT INTO multicodici (gruppo, codice, descrizione, "
+                                      "sala) VALUES ('TAV', ?, ?, ?)"),
+                       {QStringLiteral("%1").arg(table, 3, 10, QLatin1Char('0')),
+                        QStringLiteral("Tavolo %1").arg(table), QString::number(hall)});
+        }
+    }
+    db.execute(QStringLiteral("INSERT INTO piacon (mastro, codice, rifconto, ragsoc) VALUES "
+                              "('0201', '0001', '02010001', 'CLIENTE DI PROVA SRL')"));
+
+    // Helper tables the statements below join; dropped at the end.
+    const QString integer = pg ? QStringLiteral("integer") : QStringLiteral("INTEGER");
+    const QString text = pg ? QStringLiteral("text") : QStringLiteral("TEXT");
+    const QString money = pg ? QStringLiteral("numeric(19,4)") : QStringLiteral("NUMERIC");
+    const QString date = pg ? QStringLiteral("date") : QStringLiteral("DATE");
+    db.execute(QStringLiteral("CREATE TABLE bench_days (n %1, giorno %2)").arg(integer, date));
+    db.execute(QStringLiteral("CREATE TABLE bench_slots (k %1)").arg(integer));
+    db.execute(
+        QStringLiteral("CREATE TABLE bench_tables (k %1, sala %2, tavolo %2)").arg(integer, text));
+    db.execute(
+        QStringLiteral("CREATE TABLE bench_times (k %1, orario %2, poc %2)").arg(integer, text));
+    db.execute(QStringLiteral("CREATE TABLE bench_amounts (k %1, importo %2)").arg(integer, money));
+    db.execute(QStringLiteral("CREATE TABLE bench_dishes (k %1, codart %2, desart %2, prezzo %3)")
+                   .arg(integer, text, money));
+    QList<QVariantList> rows;
+    for (int n = 0; n < days; ++n) {
+        rows.append({n, db.dialect().date(firstDay.addDays(n))});
+    }
+    fill(db, QStringLiteral("bench_days"), 2, rows);
+    rows.clear();
+    for (int k = 0; k < kBillsPerDay; ++k) {
+        rows.append(QVariantList{k});
+    }
+    fill(db, QStringLiteral("bench_slots"), 1, rows);
+    rows.clear();
+    for (int k = 0; k < 60; ++k) {
+        rows.append({k, QString::number(1 + k / 20),
+                     QStringLiteral("%1").arg(1 + k % 20, 3, 10, QLatin1Char('0'))});
+    }
+    fill(db, QStringLiteral("bench_tables"), 3, rows);
+    rows.clear();
+    // Twelve lunch and twelve dinner times; the meal is the one they give.
+    for (int k = 0; k < 24; ++k) {
+        const int hour = k < 12 ? 12 + k / 4 : 19 + (k - 12) / 4;
+        const QString time =
+            QStringLiteral("%1:%2").arg(hour).arg((k % 4) * 15, 2, 10, QLatin1Char('0'));
+        rows.append({k, time, hour > 17 ? QStringLiteral("C") : QStringLiteral("P")});
+    }
+    fill(db, QStringLiteral("bench_times"), 3, rows);
+    rows.clear();
+    for (int k = 0; k < 20; ++k) {
+        rows.append({k, (Decimal(18 + 7 * k) + Decimal::fromUnits(5000 * (k % 2))).toVariant()});
+    }
+    fill(db, QStringLiteral("bench_amounts"), 2, rows);
+    rows.clear();
+    int k = 0;
+    for (const auto& dish : db.selectRows(
+             QStringLiteral("SELECT codart, desart, prezzo1 FROM articoli ORDER BY codart"))) {
+        rows.append(
+            {k++, dish.value(0), dish.value(1), Decimal::fromVariant(dish.value(2)).toVariant()});
+    }
+    fill(db, QStringLiteral("bench_dishes"), 4, rows);
+
+    // Nine bills in ten have their document; of the others one in four is
+    // charged to a room, one in four waits after its pre-bill, the rest are open.
+    const QString year = pg ? QStringLiteral("to_char(b.giorno, 'YYYY')")
+                            : QStringLiteral("strftime('%Y', b.giorno)");
+    const QString number = pg ? QStringLiteral("lpad((b.n + 1)::text, 8, '0')")
+                              : QStringLiteral("substr('00000000' || (b.n + 1), -8)");
+    const QString type =
+        QStringLiteral("CASE WHEN b.n % 13 = 0 THEN 'O1' WHEN b.n % 7 = 0 THEN 'F1' ELSE 'R1' END");
+    db.execute(
+        QStringLiteral(
+            "INSERT INTO risto_contitesta (id, data, orario, tavolo, sala, cameriere, coperti, "
+            "riferimento, note, codconto, camera, flagtest, prezzocoperti, rifdoc, totale, "
+            "totsconto, apagare, percserv, totservizio, tipopagamento, idprenotazione, codpag, "
+            "poc, idospite) "
+            "SELECT b.n + 1, b.giorno, tm.orario, tb.tavolo, tb.sala, 'MARCO', 2 + b.n % 5, '', "
+            "'', CASE WHEN b.n % 17 = 0 THEN '02010001' ELSE '' END, "
+            "CASE WHEN b.n % 10 = 0 AND b.n % 40 = 0 THEN '101' ELSE '' END, false, 2.5, "
+            "CASE WHEN b.n % 10 <> 0 THEN %1 || %2 || %3 WHEN b.n % 40 = 0 THEN 'ALBERGO' "
+            "WHEN b.n % 20 = 0 THEN 'PRE-CONTO' ELSE '' END, "
+            "a.importo, 0, a.importo, 0, 0, 0, CASE WHEN b.n % 40 = 0 THEN 1 + b.n % 50 ELSE 0 "
+            "END, CASE WHEN b.n % 10 = 0 THEN '' WHEN b.n % 3 = 0 THEN 'POS1' ELSE 'CONT' END, "
+            "tm.poc, 0 "
+            "FROM (SELECT d.n * %4 + s.k - %5 AS n, d.giorno FROM bench_days d CROSS JOIN "
+            "bench_slots s) b JOIN bench_tables tb ON tb.k = b.n % 60 JOIN bench_times tm ON "
+            "tm.k = b.n % 24 JOIN bench_amounts a ON a.k = b.n % 20 WHERE b.n >= 0")
+            .arg(year, type, number)
+            .arg(kBillsPerDay)
+            // The first day is the one with fewer bills: the last is a whole day.
+            .arg(days * kBillsPerDay - bills));
+    db.execute(QStringLiteral(
+        "INSERT INTO tabfat01 (tipdoc, anndoc, numdoc, datdoc, rifdoc, webid, numbol, codpag, "
+        "totaledoc) SELECT substr(rifdoc, 5, 2), substr(rifdoc, 1, 4), id, data, rifdoc, id, 0, "
+        "codpag, apagare FROM risto_contitesta WHERE rifdoc LIKE '20%'"));
+    db.execute(QStringLiteral(
+        "INSERT INTO risto_contiriga (idtesta, codart, desart, portata, note, prezzoun, quantita, "
+        "sconto, totale, flgmezzaporzione, macrocateg, pesogr) "
+        "SELECT t.id, d.codart, d.desart, 1 + s.k % 4, '', d.prezzo, 1, 0, d.prezzo, false, '', 0 "
+        "FROM risto_contitesta t JOIN bench_slots s ON s.k < 6 + CASE WHEN t.id % 3 = 0 THEN 2 "
+        "ELSE 0 END JOIN bench_dishes d ON d.k = (t.id * 7 + s.k * 13) % 400"));
+    for (const char* helper : {"bench_days", "bench_slots", "bench_tables", "bench_times",
+                               "bench_amounts", "bench_dishes"}) {
+        db.execute(QStringLiteral("DROP TABLE ") + QLatin1String(helper));
+    }
+    if (pg) {
+        db.selectValue(QStringLiteral("SELECT setval(pg_get_serial_sequence('risto_contitesta', "
+                                      "'id'), max(id)) FROM risto_contitesta"));
+    }
+    tx.commit();
+    db.execute(pg ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
 }
 
 } // namespace velmora::bench

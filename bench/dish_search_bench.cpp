@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    velmora::bench::runAtEnd();
     benchmark::Shutdown();
     return 0;
 }

@@ -368,6 +368,146 @@ void customers(Database& db) {
     }
 }
 
+// A day of service and the day before, for the board: bills open, waiting
+// for their document after the pre-bill, and closed into receipts, invoices
+// and a service note. Added once, while there is no bill.
+void bills(Database& db, const QDate& today) {
+    if (db.selectValue(QStringLiteral("SELECT count(*) FROM risto_contitesta")) !=
+        QLatin1String("0")) {
+        return;
+    }
+    const struct {
+        int daysAgo;
+        const char* time;
+        const char* hall;
+        const char* table;
+        const char* waiter;
+        int covers;
+        const char* reference;
+        const char* customer; // the code within the customers' master
+        const char* document; // type, or "PRE" for a pre-bill, "" while open
+        const char* payment;
+        int dishes[4]; // dish numbers, 0 for none
+    } list[] = {
+        {1, "12:40", "1", "002", "MARCO", 2, "", "", "R1", "CONT", {7, 34, 39, 42}},
+        {1, "13:10", "2", "004", "GIULIA", 4, "", "", "R1", "POS1", {2, 9, 18, 45}},
+        {1, "20:15", "1", "006", "ANDREA", 3, "", "0001", "F1", "RDVF", {5, 13, 21, 47}},
+        {1,
+         "21:00",
+         "3",
+         "001",
+         "FRANCESCA",
+         6,
+         "ASS. IL PONTE",
+         "0004",
+         "O1",
+         "RDVF",
+         {28, 30, 31, 46}},
+        {0, "12:30", "1", "003", "MARCO", 2, "", "", "R1", "CONT", {1, 8, 38, 42}},
+        {0, "13:05", "1", "005", "GIULIA", 4, "FAM. BIANCHI", "", "R1", "POS2", {3, 10, 19, 45}},
+        {0, "13:20", "2", "002", "ANDREA", 3, "", "0001", "F1", "RDVF", {4, 11, 24, 35}},
+        {0, "20:00", "1", "007", "MARCO", 4, "", "", "PRE", "", {2, 13, 21, 47}},
+        {0, "20:30", "1", "010", "FRANCESCA", 2, "", "", "", "", {6, 16, 25, 0}},
+        {0, "20:45", "3", "004", "GIULIA", 6, "FAM. ROSSI", "", "", "", {29, 30, 32, 39}},
+        {0, "21:15", "2", "006", "ANDREA", 8, "CENA AZIENDALE", "0005", "", "", {5, 9, 18, 48}},
+    };
+    const Decimal coverPrice = Decimal::parse(QStringLiteral("2.50")).value();
+    for (const auto& b : list) {
+        const QDate day = today.addDays(-b.daysAgo);
+        const QString customer =
+            *b.customer == '\0' ? QString() : QStringLiteral("0201") + QLatin1String(b.customer);
+        const int id =
+            db.insertRecord(QStringLiteral("risto_contitesta"),
+                            {{QStringLiteral("data"), db.dialect().date(day)},
+                             {QStringLiteral("orario"), QLatin1String(b.time)},
+                             {QStringLiteral("tavolo"), QLatin1String(b.table)},
+                             {QStringLiteral("sala"), QLatin1String(b.hall)},
+                             {QStringLiteral("cameriere"), QLatin1String(b.waiter)},
+                             {QStringLiteral("coperti"), b.covers},
+                             {QStringLiteral("riferimento"), QLatin1String(b.reference)},
+                             {QStringLiteral("codconto"), customer},
+                             {QStringLiteral("flagtest"), false},
+                             {QStringLiteral("prezzocoperti"), coverPrice.toVariant()},
+                             {QStringLiteral("poc"), QLatin1String(b.time).left(2).toInt() > 17
+                                                         ? QStringLiteral("C")
+                                                         : QStringLiteral("P")},
+                             {QStringLiteral("idprenotazione"), 0},
+                             {QStringLiteral("idospite"), 0},
+                             {QStringLiteral("rifdoc"), QString()},
+                             {QStringLiteral("codpag"), QString()}},
+                            QStringLiteral("id"))
+                .toInt();
+        Decimal total = coverPrice * Decimal(b.covers);
+        int course = 0;
+        for (const int dish : b.dishes) {
+            if (dish == 0) {
+                continue;
+            }
+            const Dish& d = kDishes[dish - 1];
+            const Decimal price = Decimal::parse(QLatin1String(d.whole)).value();
+            const int quantity =
+                qstrcmp(d.category, "BEV") == 0 || qstrcmp(d.category, "VIN") == 0 ? 1 : b.covers;
+            const Decimal line = price * Decimal(quantity);
+            total += line;
+            db.insertRecord(QStringLiteral("risto_contiriga"),
+                            {{QStringLiteral("idtesta"), id},
+                             {QStringLiteral("codart"),
+                              QStringLiteral("%1").arg(dish, 7, 10, QLatin1Char('0'))},
+                             {QStringLiteral("desart"), QLatin1String(d.description)},
+                             {QStringLiteral("portata"), ++course},
+                             {QStringLiteral("prezzoun"), price.toVariant()},
+                             {QStringLiteral("quantita"), quantity},
+                             {QStringLiteral("totale"), line.toVariant()},
+                             {QStringLiteral("flgMezzaporzione"), false}});
+        }
+        QString state = QLatin1String(b.document);
+        if (state == QLatin1String("PRE")) {
+            state = QStringLiteral("PRE-CONTO");
+        } else if (!state.isEmpty()) {
+            const QString year = QString::number(day.year());
+            const int number =
+                db.selectValue(QStringLiteral("SELECT max(numdoc) FROM tabfat01 WHERE anndoc = ? "
+                                              "AND tipdoc = ?"),
+                               {year, state})
+                    .toInt() +
+                1;
+            const QString reference =
+                year + state + QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0'));
+            db.insertRecord(QStringLiteral("TABFAT01"),
+                            {{QStringLiteral("TIPDOC"), state},
+                             {QStringLiteral("Anndoc"), year},
+                             {QStringLiteral("Numdoc"), number},
+                             {QStringLiteral("datdoc"), db.dialect().date(day)},
+                             {QStringLiteral("Codcf"), customer},
+                             {QStringLiteral("Codpag"), QLatin1String(b.payment)},
+                             {QStringLiteral("Rifdoc"), reference},
+                             {QStringLiteral("WebId"), id},
+                             {QStringLiteral("NumBol"), 0},
+                             {QStringLiteral("Totaledoc"), total.toVariant()}});
+            db.insertRecord(QStringLiteral("TABFAT02"),
+                            {{QStringLiteral("Tipdoc"), state},
+                             {QStringLiteral("Anndoc"), year},
+                             {QStringLiteral("Numdoc"), number},
+                             {QStringLiteral("Numrig"), 1},
+                             {QStringLiteral("Desart"),
+                              QStringLiteral("CONSUMAZIONI TAVOLO ") + QLatin1String(b.table)},
+                             {QStringLiteral("Quanti"), 1},
+                             {QStringLiteral("Prezzo"), total.toVariant()},
+                             {QStringLiteral("Aliva"), QStringLiteral("10")},
+                             {QStringLiteral("CODCF"), customer},
+                             {QStringLiteral("Rifdoc"), reference},
+                             {QStringLiteral("datdoc"), db.dialect().date(day)}});
+            state = reference;
+        }
+        db.updateRecords(QStringLiteral("risto_contitesta"), {{QStringLiteral("id"), id}},
+                         {{QStringLiteral("totale"), total.toVariant()},
+                          {QStringLiteral("totsconto"), 0},
+                          {QStringLiteral("apagare"), total.toVariant()},
+                          {QStringLiteral("rifdoc"), state},
+                          {QStringLiteral("codpag"), QLatin1String(b.payment)}});
+    }
+}
+
 } // namespace
 
 void fillDemo(Database& db) {
@@ -376,6 +516,7 @@ void fillDemo(Database& db) {
     restaurant(db);
     hotel(db);
     customers(db);
+    bills(db, QDate::currentDate());
     tx.commit();
 }
 

@@ -13,6 +13,7 @@
 #include "frame/widgets/qt_dialogs.h"
 #include "frame/widgets/report_preview.h"
 #include "restaurant/widgets/bill_windows.h"
+#include "restaurant/widgets/board_window.h"
 #include "restaurant/widgets/restaurant_setup_screens.h"
 #include "shared_windows/widgets/picker_windows.h"
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     velmora::registerFrameScreens(window, run);
     velmora::registerRestaurantSetupScreens(window, dialogs, run);
     velmora::registerBillScreens(dialogs, run);
+    velmora::registerBoardScreen(window, run, launcher);
     velmora::registerDishScreens(window, dialogs, run);
     window.show();
     return QApplication::exec();

@@ -524,7 +524,20 @@ void Database::commit() {
         throw DbError(DbError::kGeneric, QStringLiteral("Database"),
                       QStringLiteral("Transazione annullata dopo un errore"));
     }
-    run(QStringLiteral("COMMIT"), {});
+    try {
+        run(QStringLiteral("COMMIT"), {});
+    } catch (const DbError&) {
+        // SQLite keeps a transaction open when its commit fails (a deferred
+        // check, a busy file): nothing of it may be committed later.
+        // PostgreSQL has ended it already.
+        if (!dialect_.isPostgres()) {
+            try {
+                run(QStringLiteral("ROLLBACK"), {});
+            } catch (const DbError&) {
+            }
+        }
+        throw;
+    }
 }
 
 void Database::rollback() {

@@ -31,14 +31,17 @@ struct RunContext {
     bool LookupOpen = false;
     int TableEditorMode = 0;
     QString CurrentProcName;
+    // The period the last takings summary was computed for, "dd/mm/yyyy".
+    QString PeriodStart;
+    QString PeriodEnd;
 
     OperatorValues operatorValues;
     VatValues vat;
     CurrencyValues currency;
     Parameters parameters;
 
-    Database* db = nullptr;     // the main database
-    Dialogs* dialogs = nullptr; // the operator
+    Database* db = nullptr;               // the main database
+    Dialogs* dialogs = nullptr;           // the operator
     ReportViewer* reportViewer = nullptr; // the preview window; none when headless
 
     QDate workingDate() const {

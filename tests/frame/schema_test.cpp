@@ -241,6 +241,13 @@ TEST(AdminCommands, InitAndDemoBuildAWorkingDatabaseTwice) {
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT parametro FROM configurazione WHERE comando = "
                                             "'RISTO' AND codice = 'CODCOPERTO'")),
               QStringLiteral("COPERTO"));
+    // A day of bills and the day before, added once; the closed ones have their document.
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM risto_contitesta")),
+              QStringLiteral("11"));
+    EXPECT_EQ(
+        db.selectValue(QStringLiteral("SELECT count(*) FROM risto_contitesta t JOIN "
+                                      "tabfat01 d ON d.webid = t.id AND d.rifdoc = t.rifdoc")),
+        QStringLiteral("7"));
     EXPECT_EQ(admin::upgrade(location), 0);
 }
 

@@ -1,0 +1,187 @@
+// The table situation board on a three-year restaurant: the listing (the
+// synchronisation with documents and room charges, then the list) against the
+// bare statement of the list that returns the same rows, on SQLite and, when
+// VELMORA_BENCH_PG (or VELMORA_TEST_PG) names a server, on PostgreSQL.
+#include "data_generator.h"
+#include "frame/database.h"
+#include "frame/schema.h"
+#include "restaurant/board_store.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace velmora {
+namespace {
+
+// The last day of the generated restaurant: the working day of the board.
+const QDate kLastDay(2026, 12, 12);
+
+QString serverUri() {
+    const QString bench = qEnvironmentVariable("VELMORA_BENCH_PG");
+    return bench.isEmpty() ? qEnvironmentVariable("VELMORA_TEST_PG") : bench;
+}
+
+// One generated restaurant, made once per run and engine and size.
+class Restaurant {
+public:
+    Restaurant(bool server, int bills) {
+        if (server) {
+            name_ = QStringLiteral("velmora_bench_board_%1_%2")
+                        .arg(QCoreApplication::applicationPid())
+                        .arg(bills);
+            auto admin = Database::open(serverUri());
+            admin->execute(QStringLiteral("CREATE DATABASE ") + name_);
+            QUrl url(serverUri());
+            url.setPath(QLatin1Char('/') + name_);
+            db_ = Database::open(url.toString());
+        } else {
+            db_ = Database::open(dir_.filePath(QStringLiteral("board.db")),
+                                 Database::OpenMode::CreateIfMissing);
+            db_->useWriteAheadLog();
+        }
+        schema::createMain(*db_);
+        bench::addRestaurant(*db_, bills, kLastDay);
+    }
+    ~Restaurant() {
+        db_.reset();
+        if (!name_.isEmpty()) {
+            try {
+                Database::open(serverUri())
+                    ->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + name_ +
+                              QStringLiteral(" WITH (FORCE)"));
+            } catch (...) {
+            }
+        }
+    }
+    Database& db() { return *db_; }
+
+    static Restaurant& get(bool server, int bills) {
+        static std::map<std::pair<bool, int>, std::unique_ptr<Restaurant>> made;
+        if (made.empty()) {
+            bench::atEnd([] { made.clear(); });
+        }
+        auto& slot = made[{server, bills}];
+        if (!slot) {
+            slot = std::make_unique<Restaurant>(server, bills);
+        }
+        return *slot;
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString name_;
+    std::unique_ptr<Database> db_;
+};
+
+// The bare statement: every column of every row read, nothing else.
+qsizetype bareList(Database& db, const BoardFilter& filter) {
+    const board::Statement s = board::listStatement(db, filter);
+    QSqlQuery q = db.exec(s.sql, s.params);
+    const int columns = q.record().count();
+    qsizetype rows = 0;
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i) {
+            benchmark::DoNotOptimize(q.value(i));
+        }
+        ++rows;
+    }
+    return rows;
+}
+
+enum class Period { Day, Month, NormalLevelYear };
+
+BoardFilter filterFor(Period period) {
+    BoardFilter f;
+    f.to = kLastDay;
+    switch (period) {
+    case Period::Day:
+        f.from = kLastDay;
+        break;
+    case Period::Month:
+        f.from = kLastDay.addDays(-29);
+        break;
+    case Period::NormalLevelYear:
+        f.from = kLastDay.addDays(-364);
+        f.onlyDayOrIssued = kLastDay;
+        break;
+    }
+    return f;
+}
+
+// Times the board's listing; the bare statement runs beside it in every
+// iteration, in turn before and after, and the ratio of the two is reported.
+void BoardListing(benchmark::State& state, bool server, Period period) {
+    Database& db = Restaurant::get(server, static_cast<int>(state.range(0))).db();
+    const BoardFilter filter = filterFor(period);
+    double boardSeconds = 0;
+    double bareSeconds = 0;
+    qsizetype rows = 0;
+    int written = 0;
+    int round = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        double listing = 0;
+        auto timeBoard = [&] {
+            timer.start();
+            rows = board::synchroniseAndList(db, filter, &written).size();
+            listing = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        };
+        auto timeBare = [&] {
+            timer.start();
+            benchmark::DoNotOptimize(bareList(db, filter));
+            bareSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        };
+        if (round++ % 2 == 0) {
+            timeBoard();
+            timeBare();
+        } else {
+            timeBare();
+            timeBoard();
+        }
+        boardSeconds += listing;
+        state.SetIterationTime(listing);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = bareSeconds / iterations * 1000;
+    state.counters["ratio"] = bareSeconds > 0 ? boardSeconds / bareSeconds : 0;
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["written"] = written;
+}
+
+const bool registered = [] {
+    const struct {
+        const char* name;
+        Period period;
+        QList<int> sizes;
+    } cases[] = {{"Day", Period::Day, {15000, 150000}},
+                 {"Month", Period::Month, {150000}},
+                 {"NormalLevelYear", Period::NormalLevelYear, {150000}}};
+    for (const bool server : {false, true}) {
+        if (server && serverUri().isEmpty()) {
+            continue;
+        }
+        for (const auto& c : cases) {
+            const std::string name =
+                std::string("BoardListing/") + (server ? "PostgreSQL/" : "SQLite/") + c.name;
+            auto* b = benchmark::RegisterBenchmark(
+                name.c_str(), [server, period = c.period](benchmark::State& state) {
+                    BoardListing(state, server, period);
+                });
+            for (const int size : c.sizes) {
+                b->Arg(size);
+            }
+            b->UseManualTime()->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,696 @@
+#include "restaurant/board_store.h"
+
+#include "frame/database.h"
+#include "frame/schema.h"
+#include "restaurant/bill_store.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <optional>
+
+namespace velmora::board {
+
+namespace {
+
+// Statements carry at most this many values of a list (both engines take far more).
+constexpr int kChunk = 400;
+
+struct Conditions {
+    QString sql;
+    QVariantList params;
+};
+
+// The selection of the board, on the bill headers named with the prefix.
+Conditions conditions(const SqlDialect& dialect, const BoardFilter& f, const QString& p) {
+    Conditions c;
+    c.sql = p + QStringLiteral("id > 0");
+    auto add = [&](const QString& term, const QVariantList& values = {}) {
+        c.sql += QStringLiteral(" AND ") + term;
+        c.params += values;
+    };
+    if (!f.hall.isEmpty()) {
+        add(p + QStringLiteral("sala = ?"), {f.hall});
+    }
+    if (f.from.isValid() && f.to.isValid()) {
+        add(p + QStringLiteral("data BETWEEN ? AND ?"), {dialect.date(f.from), dialect.date(f.to)});
+    }
+    if (!f.reference.isEmpty()) {
+        add(p + QStringLiteral("riferimento LIKE ? ESCAPE '\\'"),
+            {SqlDialect::containsPattern(f.reference)});
+    }
+    // A deferred document's type begins with "O": the fifth character.
+    const QString rifdoc = p + QStringLiteral("rifdoc");
+    switch (f.state) {
+    case BoardState::Any:
+        break;
+    case BoardState::Open:
+        add(QStringLiteral("(%1 = '' OR %1 IS NULL)").arg(rifdoc));
+        break;
+    case BoardState::PreBill:
+        add(rifdoc + QStringLiteral(" = 'PRE-CONTO'"));
+        break;
+    case BoardState::Issued:
+        add(QStringLiteral("(%1 LIKE '20%' AND substr(%1, 5, 1) <> 'O')").arg(rifdoc));
+        break;
+    case BoardState::Room:
+        add(rifdoc + QStringLiteral(" LIKE 'ALB%'"));
+        break;
+    case BoardState::Deferred:
+        add(QStringLiteral("(%1 LIKE '20%' AND substr(%1, 5, 1) = 'O')").arg(rifdoc));
+        break;
+    }
+    switch (f.test) {
+    case BoardTest::NoTest:
+        add(QStringLiteral("(%1flagtest IS NULL OR %1flagtest = ?)").arg(p), {false});
+        break;
+    case BoardTest::TestOnly:
+        add(p + QStringLiteral("flagtest = ?"), {true});
+        break;
+    case BoardTest::All:
+        break;
+    }
+    if (!f.table.isEmpty()) {
+        add(p + QStringLiteral("tavolo = ?"), {f.table});
+    }
+    if (!f.customer.isEmpty()) {
+        add(p + QStringLiteral("codconto = ?"), {f.customer});
+    }
+    if (f.onlyDayOrIssued.isValid()) {
+        add(QStringLiteral("(%1 LIKE '20%' OR %2data = ?)").arg(rifdoc, p),
+            {dialect.date(f.onlyDayOrIssued)});
+    }
+    return c;
+}
+
+const QString kListColumns = QStringLiteral(
+    "t.id, t.tavolo, t.data, t.orario, t.poc, t.sala, t.camera, t.cameriere, t.coperti, "
+    "t.riferimento, p.ragsoc, t.codpag, t.totale, t.totsconto, t.apagare, t.rifdoc");
+const QString kListFrom =
+    QStringLiteral(" FROM risto_contitesta t LEFT JOIN piacon p ON p.rifconto = t.codconto");
+const QString kListOrder = QStringLiteral(" ORDER BY t.data, t.orario DESC, t.id DESC");
+
+// The document issued for each bill: reference and payment. A bill has one;
+// should it have more, the first by reference counts. Each bill's document is
+// looked up by its number, so the work grows with the bills listed: on
+// PostgreSQL a lateral lookup (a plain join may hash the whole document
+// table), on SQLite a join, whose further documents of a bill are skipped.
+const QString kDocumentColumns = QStringLiteral(", t.idprenotazione, d.rifdoc, d.codpag");
+QString documentJoin(const SqlDialect& dialect) {
+    return dialect.isPostgres()
+               ? QStringLiteral(" LEFT JOIN LATERAL (SELECT x.rifdoc, x.codpag FROM tabfat01 x "
+                                "WHERE x.webid = t.id AND length(x.rifdoc) > 5 ORDER BY x.rifdoc "
+                                "LIMIT 1) d ON true")
+               : QStringLiteral(" LEFT JOIN tabfat01 d ON d.webid = t.id AND length(d.rifdoc) > 5");
+}
+
+QString text(const QSqlQuery& q, int column) {
+    return q.value(column).toString();
+}
+
+BoardRow readRow(const QSqlQuery& q) {
+    BoardRow r;
+    r.id = q.value(0).toInt();
+    r.table = text(q, 1);
+    r.date = SqlDialect::toDate(q.value(2));
+    r.time = text(q, 3);
+    r.lunchOrDinner = text(q, 4);
+    r.hall = text(q, 5);
+    r.room = text(q, 6);
+    r.waiter = text(q, 7);
+    r.covers = q.value(8).toInt();
+    r.reference = text(q, 9);
+    r.company = text(q, 10);
+    r.payment = text(q, 11);
+    r.total = Decimal::fromVariant(q.value(12));
+    r.discount = Decimal::fromVariant(q.value(13));
+    r.toPay = Decimal::fromVariant(q.value(14));
+    r.state = text(q, 15);
+    return r;
+}
+
+// "?, ?, ?" for n values.
+QString marks(qsizetype n) {
+    QString out;
+    for (qsizetype i = 0; i < n; ++i) {
+        out += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    }
+    return out;
+}
+
+// What the synchronisation writes into one bill.
+struct Change {
+    int id = 0;
+    std::optional<QString> meal;
+    std::optional<QString> payment;
+    std::optional<QString> state;
+};
+
+// Writes the changed bills, each once, a chunk of bills per statement: every
+// column takes the bill's new value, or keeps its own.
+void writeChanges(Database& db, const QList<Change>& changes) {
+    for (qsizetype start = 0; start < changes.size(); start += kChunk) {
+        const auto chunk = changes.mid(start, kChunk);
+        QVariantList params;
+        QStringList sets;
+        for (const auto& [column, part] : {std::pair{QStringLiteral("poc"), &Change::meal},
+                                           std::pair{QStringLiteral("codpag"), &Change::payment},
+                                           std::pair{QStringLiteral("rifdoc"), &Change::state}}) {
+            QString cases;
+            for (const Change& change : chunk) {
+                if (const auto& value = change.*part) {
+                    cases += QStringLiteral(" WHEN ? THEN ?");
+                    params << change.id << *value;
+                }
+            }
+            if (!cases.isEmpty()) {
+                sets << QStringLiteral("%1 = CASE id%2 ELSE %1 END").arg(column, cases);
+            }
+        }
+        QVariantList ids;
+        for (const Change& change : chunk) {
+            ids << change.id;
+        }
+        db.execute(QStringLiteral("UPDATE risto_contitesta SET %1 WHERE id IN (%2)")
+                       .arg(sets.join(QStringLiteral(", ")), marks(ids.size())),
+                   params + ids);
+    }
+}
+
+// --- Copies between databases, column by column as the schema defines them.
+
+const TableDef& definition(const QString& table) {
+    static const QList<TableDef> tables = schema::mainTables();
+    for (const TableDef& t : tables) {
+        if (t.name.compare(table, Qt::CaseInsensitive) == 0) {
+            return t;
+        }
+    }
+    throw DbError(DbError::kGeneric, QStringLiteral("Trasferimento"),
+                  QStringLiteral("Tabella sconosciuta: ") + table);
+}
+
+// The table's columns both databases have (an older one may lack the
+// upgrade's), in the schema's order; only the named ones when given.
+QList<ColumnDef> sharedColumns(Database& from, Database& to, const QString& table,
+                               const QStringList& only = {}) {
+    QList<ColumnDef> all = definition(table).columns;
+    for (const UpgradeField& field : schema::upgradeFields()) {
+        if (field.table.compare(table, Qt::CaseInsensitive) == 0) {
+            all.append(field.column);
+        }
+    }
+    QSet<QString> inFrom;
+    QSet<QString> inTo;
+    for (const QString& name : from.columnNames(table)) {
+        inFrom.insert(name.toLower());
+    }
+    for (const QString& name : to.columnNames(table)) {
+        inTo.insert(name.toLower());
+    }
+    QList<ColumnDef> shared;
+    QSet<QString> seen;
+    for (const ColumnDef& column : all) {
+        const QString name = column.name.toLower();
+        const bool wanted = only.isEmpty() || only.contains(column.name, Qt::CaseInsensitive);
+        if (wanted && inFrom.contains(name) && inTo.contains(name) && !seen.contains(name)) {
+            shared.append(column);
+            seen.insert(name);
+        }
+    }
+    return shared;
+}
+
+QString columnList(const QList<ColumnDef>& columns) {
+    QStringList names;
+    for (const ColumnDef& c : columns) {
+        // Names with blanks are kept from the shared database, quoted in lower case.
+        names << (c.name.contains(QLatin1Char(' '))
+                      ? QLatin1Char('"') + c.name.toLower() + QLatin1Char('"')
+                      : c.name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// A value read from one engine, as the other one takes it for the column's kind.
+QVariant typed(const QVariant& value, ColumnType type, const SqlDialect& to) {
+    if (value.isNull()) {
+        return QVariant();
+    }
+    switch (type) {
+    case ColumnType::Text:
+    case ColumnType::Memo:
+        return value.toString();
+    case ColumnType::YesNo:
+        return value.toBool();
+    case ColumnType::Int16:
+    case ColumnType::Int32:
+    case ColumnType::Counter:
+        return value.toLongLong();
+    case ColumnType::Number:
+    case ColumnType::Currency:
+        return Decimal::fromVariant(value).toVariant();
+    case ColumnType::Double:
+        return value.toDouble();
+    case ColumnType::Date:
+        return to.date(SqlDialect::toDate(value));
+    case ColumnType::DateTime: {
+        QDateTime moment = value.typeId() == QMetaType::QDateTime
+                               ? value.toDateTime()
+                               : QDateTime::fromString(value.toString(), Qt::ISODate);
+        return to.isPostgres() ? QVariant(moment) : QVariant(moment.toString(Qt::ISODate));
+    }
+    }
+    return value;
+}
+
+using Rows = QList<QVariantList>;
+
+Rows readRows(Database& from, const QString& table, const QList<ColumnDef>& columns,
+              const QString& where = {}, const QVariantList& params = {}) {
+    QSqlQuery q =
+        from.exec(QStringLiteral("SELECT ") + columnList(columns) + QStringLiteral(" FROM ") +
+                      table + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                  params);
+    Rows rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i) {
+            row << q.value(i);
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+// Inserts the rows; with a counter column, returns the new key of each row.
+QList<int> insertRows(Database& to, const QString& table, const QList<ColumnDef>& columns,
+                      const Rows& rows, const QString& newKey = {}) {
+    const QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                        columnList(columns) + QStringLiteral(") VALUES (") + marks(columns.size()) +
+                        QLatin1Char(')') +
+                        (newKey.isEmpty() ? QString() : QStringLiteral(" RETURNING ") + newKey);
+    QList<int> keys;
+    for (const QVariantList& row : rows) {
+        QVariantList values;
+        values.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i) {
+            values << typed(row.at(i), columns.at(i).type, to.dialect());
+        }
+        QSqlQuery q = to.exec(sql, values);
+        if (!newKey.isEmpty()) {
+            keys << (q.next() ? q.value(0).toInt() : 0);
+        }
+    }
+    return keys;
+}
+
+// After rows were written with their own keys, PostgreSQL's counter goes on
+// from the highest one.
+void restartCounter(Database& db, const QString& table) {
+    const TableDef& def = definition(table);
+    for (const ColumnDef& column : def.columns) {
+        if (column.type == ColumnType::Counter && db.dialect().isPostgres()) {
+            db.selectValue(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
+                                          "COALESCE(max(%2), 0) + 1, false) FROM %1")
+                               .arg(table.toLower(), column.name.toLower()));
+            return;
+        }
+    }
+}
+
+// Replaces the target's rows of a table with the source's, keys included.
+int replaceTable(Database& source, Database& target, const QString& table) {
+    const QList<ColumnDef> columns = sharedColumns(source, target, table);
+    const Rows rows = readRows(source, table, columns);
+    target.execute(QStringLiteral("DELETE FROM ") + table);
+    insertRows(target, table, columns, rows);
+    restartCounter(target, table);
+    return static_cast<int>(rows.size());
+}
+
+int count(Database& db, const QString& sql, const QVariantList& params) {
+    return db.selectValue(sql, params).toInt();
+}
+
+// Runs a statement on the ids, a chunk at a time; returns the rows it touched.
+int forIds(Database& db, const QString& sqlWithList, const QList<int>& ids) {
+    int affected = 0;
+    for (qsizetype start = 0; start < ids.size(); start += kChunk) {
+        const auto chunk = ids.mid(start, kChunk);
+        QVariantList params;
+        for (int id : chunk) {
+            params << id;
+        }
+        affected += db.execute(sqlWithList.arg(marks(chunk.size())), params);
+    }
+    return affected;
+}
+
+int countForIds(Database& db, const QString& sqlWithList, const QList<int>& ids) {
+    int total = 0;
+    for (qsizetype start = 0; start < ids.size(); start += kChunk) {
+        const auto chunk = ids.mid(start, kChunk);
+        QVariantList params;
+        for (int id : chunk) {
+            params << id;
+        }
+        total += count(db, sqlWithList.arg(marks(chunk.size())), params);
+    }
+    return total;
+}
+
+[[noreturn]] void transferFailed(const QString& what) {
+    throw DbError(DbError::kGeneric, QStringLiteral("Trasferimento"), what);
+}
+
+} // namespace
+
+QString lunchOrDinner(const QString& time) {
+    const QString hour = time.left(2);
+    const bool digits = hour.size() == 2 && hour[0].isDigit() && hour[1].isDigit();
+    return digits && hour.toInt() > 17 ? QStringLiteral("C") : QStringLiteral("P");
+}
+
+BillState synchronised(const BillState& current, const QString& time, int booking,
+                       const IssuedDocument& document) {
+    BillState next;
+    next.lunchOrDinner = lunchOrDinner(time);
+    next.payment = document.payment;
+    if (booking > 0) {
+        next.state = QStringLiteral("ALBERGO");
+    } else if (current.state.startsWith(QLatin1String("PRE"), Qt::CaseInsensitive) &&
+               !document.reference.startsWith(QLatin1Char('2'))) {
+        next.state = current.state;
+    } else {
+        next.state = document.reference;
+    }
+    return next;
+}
+
+QList<QPair<QString, QString>> halls(Database& db) {
+    QList<QPair<QString, QString>> out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT codice, descrizione FROM multicodici WHERE "
+                                         "gruppo = 'SAL' AND codice > '0' ORDER BY codice"));
+    while (q.next()) {
+        out.append({q.value(0).toString(), q.value(1).toString()});
+    }
+    return out;
+}
+
+Statement listStatement(Database& db, const BoardFilter& filter) {
+    const Conditions c = conditions(db.dialect(), filter, QStringLiteral("t."));
+    return {QStringLiteral("SELECT ") + kListColumns + kListFrom + QStringLiteral(" WHERE ") +
+                c.sql + kListOrder,
+            c.params};
+}
+
+QList<BoardRow> list(Database& db, const BoardFilter& filter) {
+    const Statement s = listStatement(db, filter);
+    QSqlQuery q = db.exec(s.sql, s.params);
+    QList<BoardRow> rows;
+    while (q.next()) {
+        rows.append(readRow(q));
+    }
+    return rows;
+}
+
+QList<BoardRow> synchroniseAndList(Database& db, const BoardFilter& filter, int* written) {
+    // One reading gives the rows and what each should become; the list is
+    // read again only when something had to be written.
+    const Conditions c = conditions(db.dialect(), filter, QStringLiteral("t."));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + kListColumns + kDocumentColumns + kListFrom +
+                              documentJoin(db.dialect()) + QStringLiteral(" WHERE ") + c.sql +
+                              kListOrder + QStringLiteral(", d.rifdoc"),
+                          c.params);
+    QList<BoardRow> rows;
+    QList<Change> changes;
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        if (!rows.isEmpty() && rows.constLast().id == id) {
+            continue; // a second document of the same bill
+        }
+        BoardRow row = readRow(q);
+        const int booking = q.value(16).toInt();
+        const IssuedDocument document{q.value(17).toString(), q.value(18).toString()};
+        const BillState now{row.lunchOrDinner, row.state, row.payment};
+        const BillState next = synchronised(now, row.time, booking, document);
+        // Null and "" are one value here, and codes compare without regard to case.
+        auto changed = [](const QString& from, const QString& to) -> std::optional<QString> {
+            if (from.compare(to, Qt::CaseInsensitive) == 0) {
+                return std::nullopt;
+            }
+            return to;
+        };
+        Change change{row.id, changed(now.lunchOrDinner, next.lunchOrDinner),
+                      changed(now.payment, next.payment), changed(now.state, next.state)};
+        if (change.meal || change.payment || change.state) {
+            changes.append(change);
+        }
+        rows.append(std::move(row));
+    }
+    if (written != nullptr) {
+        *written = static_cast<int>(changes.size());
+    }
+    if (changes.isEmpty()) {
+        return rows;
+    }
+    Transaction tx(db);
+    writeChanges(db, changes);
+    tx.commit();
+    return list(db, filter);
+}
+
+bool exists(Database& db, int id) {
+    return !db.selectValue(QStringLiteral("SELECT id FROM risto_contitesta WHERE id = ?"), {id})
+                .isEmpty();
+}
+
+QString state(Database& db, int id) {
+    return db.selectValue(QStringLiteral("SELECT rifdoc FROM risto_contitesta WHERE id = ?"), {id});
+}
+
+int lineCount(Database& db, int id) {
+    return count(db, QStringLiteral("SELECT count(codart) FROM risto_contiriga WHERE idtesta = ?"),
+                 {id});
+}
+
+Deletion deleteBill(Database& db, int id) {
+    Transaction tx(db);
+    if (!bills::documentFor(db, bills::Owner::Bill, id).isEmpty()) {
+        return Deletion::HasDocument;
+    }
+    db.execute(QStringLiteral("DELETE FROM risto_contiriga WHERE idtesta = ?"), {id});
+    const int headers =
+        db.execute(QStringLiteral("DELETE FROM risto_contitesta WHERE id = ?"), {id});
+    tx.commit();
+    return headers > 0 ? Deletion::Deleted : Deletion::Missing;
+}
+
+int reopen(Database& db, int id, const QString& fromState) {
+    if (fromState.compare(QLatin1String("ALBERGO"), Qt::CaseInsensitive) == 0) {
+        return db.execute(QStringLiteral("UPDATE risto_contitesta SET rifdoc = '', camera = '', "
+                                         "idprenotazione = 0 WHERE id = ? AND rifdoc = ?"),
+                          {id, fromState});
+    }
+    return db.execute(
+        QStringLiteral("UPDATE risto_contitesta SET rifdoc = '' WHERE id = ? AND rifdoc = ?"),
+        {id, fromState});
+}
+
+QMap<QString, QString> paymentDescriptions(Database& db) {
+    QMap<QString, QString> out;
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT codice, descrizione FROM pagamenti ORDER BY codice, descrizione"));
+    while (q.next()) {
+        const QString code = q.value(0).toString().trimmed().toUpper();
+        if (!out.contains(code)) {
+            out.insert(code, q.value(1).toString());
+        }
+    }
+    return out;
+}
+
+void replaceTotals(Database& temp, const QList<TotalsRow>& rows) {
+    Transaction tx(temp);
+    temp.execute(QStringLiteral("DELETE FROM conti_rieptotali"));
+    for (const TotalsRow& r : rows) {
+        temp.execute(QStringLiteral("INSERT INTO conti_rieptotali (codpag, descrpag, coppranzi, "
+                                    "copcene, totpranzi, totcene) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {r.code, r.description, r.lunchCovers, r.dinnerCovers, r.lunch.toVariant(),
+                      r.dinner.toVariant()});
+    }
+    tx.commit();
+}
+
+int copyForPrinting(Database& db, Database& temp, const BoardFilter& filter) {
+    const QString table = QStringLiteral("risto_contitesta");
+    const QList<ColumnDef> columns = sharedColumns(db, temp, table);
+    const Conditions c = conditions(db.dialect(), filter, QString());
+    const Rows rows = readRows(db, table, columns, c.sql, c.params);
+    Transaction tx(temp);
+    temp.execute(QStringLiteral("DELETE FROM risto_contitesta"));
+    insertRows(temp, table, columns, rows);
+    tx.commit();
+    return static_cast<int>(rows.size());
+}
+
+TransferCounts transfer(Database& source, Database& target, const QDate& upTo) {
+    TransferCounts counts;
+    const QString headers = QStringLiteral("risto_contitesta");
+    const QString lines = QStringLiteral("risto_contiriga");
+    // The source is held from the first reading to the deletion: no bill
+    // moves or changes there meanwhile.
+    Transaction sourceTx(source);
+    Transaction targetTx(target);
+
+    // 1. The master data.
+    counts.codes = replaceTable(source, target, QStringLiteral("multicodici"));
+    target.execute(QStringLiteral("DELETE FROM piacon WHERE mastro = '0104'"));
+    {
+        const QList<ColumnDef> columns =
+            sharedColumns(source, target, QStringLiteral("piacon"),
+                          {QStringLiteral("Mastro"), QStringLiteral("Codice"),
+                           QStringLiteral("rifconto"), QStringLiteral("RagSoc")});
+        QSet<QString> present;
+        for (const QVariantList& row :
+             readRows(target, QStringLiteral("piacon"), {ColumnDef{QStringLiteral("rifconto")}})) {
+            present.insert(row.value(0).toString().toUpper());
+        }
+        int rifconto = -1;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (columns.at(i).name.compare(QLatin1String("rifconto"), Qt::CaseInsensitive) == 0) {
+                rifconto = i;
+            }
+        }
+        Rows missing;
+        for (const QVariantList& row : readRows(source, QStringLiteral("piacon"), columns)) {
+            // An account the target has already keeps the target's data.
+            const QString code = row.value(rifconto).toString().toUpper();
+            if (rifconto >= 0 && !present.contains(code)) {
+                missing.append(row);
+                present.insert(code);
+            }
+        }
+        insertRows(target, QStringLiteral("piacon"), columns, missing);
+        counts.accounts = static_cast<int>(missing.size());
+    }
+    counts.dishes = replaceTable(source, target, QStringLiteral("articoli"));
+    counts.categories = replaceTable(source, target, QStringLiteral("risto_categ"));
+    counts.guests = replaceTable(source, target, QStringLiteral("Albergo_clienti"));
+
+    // 2. The pre-bills up to the day, with their lines, under new numbers.
+    QList<ColumnDef> headerColumns = sharedColumns(source, target, headers);
+    int headerKey = -1;
+    for (int i = 0; i < headerColumns.size(); ++i) {
+        if (headerColumns.at(i).type == ColumnType::Counter) {
+            headerKey = i;
+        }
+    }
+    if (headerKey < 0) {
+        transferFailed(QStringLiteral("i conti non hanno il loro numero"));
+    }
+    const Rows bills = readRows(source, headers, headerColumns,
+                                QStringLiteral("data <= ? AND rifdoc = 'PRE-CONTO'"),
+                                {source.dialect().date(upTo)});
+    QList<int> oldIds;
+    Rows billValues;
+    for (const QVariantList& row : bills) {
+        oldIds << row.at(headerKey).toInt();
+        QVariantList values = row;
+        values.removeAt(headerKey);
+        billValues.append(values);
+    }
+    headerColumns.removeAt(headerKey);
+    const QList<int> newIds =
+        insertRows(target, headers, headerColumns, billValues, QStringLiteral("id"));
+    QHash<int, int> renumbered;
+    for (int i = 0; i < oldIds.size(); ++i) {
+        renumbered.insert(oldIds.at(i), newIds.at(i));
+    }
+
+    QList<ColumnDef> lineColumns = sharedColumns(source, target, lines);
+    int lineKey = -1;
+    int owner = -1;
+    for (int i = 0; i < lineColumns.size(); ++i) {
+        if (lineColumns.at(i).type == ColumnType::Counter) {
+            lineKey = i;
+        } else if (lineColumns.at(i).name.compare(QLatin1String("idtesta"), Qt::CaseInsensitive) ==
+                   0) {
+            owner = i;
+        }
+    }
+    if (lineKey < 0 || owner < 0) {
+        transferFailed(QStringLiteral("le righe dei conti non hanno il loro numero"));
+    }
+    QList<int> oldLineIds;
+    Rows lineValues;
+    for (qsizetype start = 0; start < oldIds.size(); start += kChunk) {
+        QVariantList params;
+        const auto chunk = oldIds.mid(start, kChunk);
+        for (int id : chunk) {
+            params << id;
+        }
+        for (QVariantList row :
+             readRows(source, lines, lineColumns,
+                      QStringLiteral("idtesta IN (%1)").arg(marks(chunk.size())), params)) {
+            oldLineIds << row.at(lineKey).toInt();
+            row[owner] = renumbered.value(row.at(owner).toInt());
+            row.removeAt(lineKey);
+            lineValues.append(row);
+        }
+    }
+    lineColumns.removeAt(lineKey);
+    insertRows(target, lines, lineColumns, lineValues);
+
+    // 3. The copy is checked before the source loses anything.
+    counts.bills = static_cast<int>(bills.size());
+    counts.lines = static_cast<int>(lineValues.size());
+    if (countForIds(target,
+                    QStringLiteral("SELECT count(*) FROM risto_contitesta WHERE id IN (%1)"),
+                    newIds) != counts.bills ||
+        countForIds(target,
+                    QStringLiteral("SELECT count(*) FROM risto_contiriga WHERE idtesta IN (%1)"),
+                    newIds) != counts.lines) {
+        transferFailed(QStringLiteral("la copia dei conti non corrisponde all'originale"));
+    }
+
+    // 4. Then the moved bills leave the source, and exactly those.
+    if (forIds(source, QStringLiteral("DELETE FROM risto_contiriga WHERE id IN (%1)"),
+               oldLineIds) != counts.lines ||
+        forIds(source, QStringLiteral("DELETE FROM risto_contitesta WHERE id IN (%1)"), oldIds) !=
+            counts.bills ||
+        countForIds(source,
+                    QStringLiteral("SELECT count(*) FROM risto_contiriga WHERE idtesta IN (%1)"),
+                    oldIds) != 0) {
+        transferFailed(QStringLiteral("i conti da togliere non corrispondono a quelli copiati"));
+    }
+
+    // The target first: should the source then fail, the copies are taken
+    // back out of the target and the source keeps its bills.
+    targetTx.commit();
+    try {
+        sourceTx.commit();
+    } catch (const DbError& error) {
+        try {
+            Transaction undo(target);
+            forIds(target, QStringLiteral("DELETE FROM risto_contiriga WHERE idtesta IN (%1)"),
+                   newIds);
+            forIds(target, QStringLiteral("DELETE FROM risto_contitesta WHERE id IN (%1)"), newIds);
+            undo.commit();
+        } catch (const DbError& undoError) {
+            throw TransferIncomplete(error.number(), QStringLiteral("Trasferimento"),
+                                     QStringLiteral("i conti copiati sono rimasti anche "
+                                                    "nell'archivio di origine: ") +
+                                         error.description() + QStringLiteral(" / ") +
+                                         undoError.description());
+        }
+        throw TransferUndone(error.number(), QStringLiteral("Trasferimento"), error.description(),
+                             error.nativeCode());
+    }
+    return counts;
+}
+
+} // namespace velmora::board

@@ -1,0 +1,413 @@
+#include "restaurant/widgets/board_window.h"
+
+#include "frame/input_rules.h"
+#include "frame/run_context.h"
+#include "frame/widgets/field_rules.h"
+#include "frame/widgets/frame_screens.h"
+#include "frame/widgets/main_window.h"
+#include "restaurant/board_screen.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+enum Column {
+    Id,
+    Table,
+    Date,
+    Time,
+    Meal,
+    Hall,
+    Room,
+    Waiter,
+    Covers,
+    Reference,
+    Company,
+    Payment,
+    Total,
+    Discount,
+    ToPay,
+    State,
+    ColumnCount
+};
+
+// Width of each column in digits; the company takes what is left.
+constexpr int kWidths[ColumnCount] = {6, 5, 10, 6, 4, 4, 6, 10, 5, 13, 12, 5, 9, 8, 9, 15};
+
+} // namespace
+
+QStringList BoardGridModel::captions() {
+    return {QStringLiteral("id"),          QStringLiteral("Tav."),      QStringLiteral("Data"),
+            QStringLiteral("Ore"),         QStringLiteral("P/C"),       QStringLiteral("Sala"),
+            QStringLiteral("Camera"),      QStringLiteral("Cameriere"), QStringLiteral("Coperti"),
+            QStringLiteral("Riferimento"), QStringLiteral("Ditta"),     QStringLiteral("Codpag"),
+            QStringLiteral("Totale"),      QStringLiteral("Sconto"),    QStringLiteral("Apagare"),
+            QStringLiteral("Stato")};
+}
+
+void BoardGridModel::setRows(const QList<BoardRow>& rows) {
+    beginResetModel();
+    rows_ = rows;
+    endResetModel();
+}
+
+int BoardGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int BoardGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant BoardGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_.size()) {
+        return {};
+    }
+    const BoardRow& row = rows_.at(index.row());
+    switch (role) {
+    case Qt::TextAlignmentRole:
+        switch (index.column()) {
+        case Id:
+        case Covers:
+        case Total:
+        case Discount:
+        case ToPay:
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        case Meal:
+            return QVariant::fromValue(Qt::AlignCenter);
+        default:
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    case Qt::ForegroundRole:
+        // Bills still being served stand out from the closed ones.
+        if (row.state.isEmpty()) {
+            return QColor(0, 0, 0);
+        }
+        return row.state.startsWith(QLatin1Char('2')) ? QColor(90, 90, 90) : QVariant();
+    case Qt::BackgroundRole:
+        if (row.state.compare(QLatin1String("PRE-CONTO"), Qt::CaseInsensitive) == 0) {
+            return QColor(255, 244, 200);
+        }
+        if (row.state.startsWith(QLatin1String("ALB"), Qt::CaseInsensitive)) {
+            return QColor(222, 236, 255);
+        }
+        return {};
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        break;
+    default:
+        return {};
+    }
+    switch (index.column()) {
+    case Id:
+        return row.id;
+    case Table:
+        return row.table;
+    case Date:
+        return row.date.toString(QStringLiteral("dd/MM/yyyy"));
+    case Time:
+        return row.time;
+    case Meal:
+        return row.lunchOrDinner;
+    case Hall:
+        return row.hall;
+    case Room:
+        return row.room;
+    case Waiter:
+        return row.waiter;
+    case Covers:
+        return row.covers;
+    case Reference:
+        return row.reference;
+    case Company:
+        return row.company;
+    case Payment:
+        return row.payment;
+    case Total:
+        return input::formatAmount(row.total);
+    case Discount:
+        return input::formatAmount(row.discount);
+    case ToPay:
+        return input::formatAmount(row.toPay);
+    case State:
+        return row.state.isEmpty() ? QStringLiteral("APERTO") : row.state;
+    default:
+        return {};
+    }
+}
+
+QVariant BoardGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    return captions().value(section);
+}
+
+BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, QWidget* parent)
+    : QWidget(parent), screen_(std::move(screen)), run_(run) {
+    SetWindowTitle(this, BoardScreen::title());
+    BoardScreen& s = *screen_;
+    safely(run_, BoardScreen::title(), [&] { s.loadHalls(); });
+
+    auto* layout = new QVBoxLayout(this);
+    auto* filters = new QGridLayout;
+    filters->setHorizontalSpacing(8);
+    const int letter = fontMetrics().horizontalAdvance(QLatin1Char('M'));
+
+    hall_ = new QComboBox(this);
+    hall_->addItem(QStringLiteral("(tutte)"), QString());
+    for (const auto& [code, description] : s.halls()) {
+        hall_->addItem(code + QStringLiteral(" - ") + description, code);
+    }
+    from_ = new QLineEdit(s.fromDate, this);
+    to_ = new QLineEdit(s.toDate, this);
+    for (QLineEdit* date : {from_, to_}) {
+        DateField::attach(date, [this] { return run_.WorkingYear; });
+        date->setFixedWidth(letter * 8);
+    }
+    state_ = new QComboBox(this);
+    state_->addItems(BoardScreen::stateChoices());
+    test_ = new QComboBox(this);
+    test_->addItems(BoardScreen::testChoices());
+    table_ = new QLineEdit(this);
+    table_->setMaxLength(10);
+    table_->setFixedWidth(letter * 6);
+    reference_ = new QLineEdit(this);
+    reference_->setMaxLength(50);
+    customer_ = new QLineEdit(this);
+    customer_->setMaxLength(8);
+    customer_->setFixedWidth(letter * 7);
+    auto* findCustomer = lookupButton(QStringLiteral("Cerca Cliente:"), this);
+    findCustomer->setFixedWidth(letter * 2);
+    company_ = new QLabel(this);
+    company_->setMinimumWidth(letter * 16);
+    auto* extract = commandButton(QStringLiteral("&Estrai"), this);
+    extract->setToolTip(QStringLiteral("Estrai i conti (F5)"));
+
+    filters->addWidget(captionFor(QStringLiteral("Sala:"), hall_, this), 0, 0);
+    filters->addWidget(hall_, 0, 1);
+    filters->addWidget(captionFor(QStringLiteral("Da Data:"), from_, this), 0, 2);
+    filters->addWidget(from_, 0, 3);
+    filters->addWidget(captionFor(QStringLiteral("A data:"), to_, this), 0, 4);
+    filters->addWidget(to_, 0, 5);
+    filters->addWidget(captionFor(QStringLiteral("Stato:"), state_, this), 0, 6);
+    filters->addWidget(state_, 0, 7);
+    testCaption_ = captionFor(QStringLiteral("Test"), test_, this);
+    filters->addWidget(testCaption_, 0, 8);
+    filters->addWidget(test_, 0, 9);
+    filters->addWidget(captionFor(QStringLiteral("Tavolo:"), table_, this), 1, 0);
+    filters->addWidget(table_, 1, 1, Qt::AlignLeft);
+    filters->addWidget(captionFor(QStringLiteral("Riferimento:"), reference_, this), 1, 2);
+    filters->addWidget(reference_, 1, 3, 1, 3);
+    filters->addWidget(captionFor(QStringLiteral("Cliente:"), customer_, this), 1, 6);
+    auto* customerRow = new QHBoxLayout;
+    customerRow->addWidget(customer_);
+    customerRow->addWidget(findCustomer);
+    customerRow->addWidget(company_, 1);
+    filters->addLayout(customerRow, 1, 7, 1, 3);
+    filters->setColumnStretch(10, 1);
+    filters->addWidget(extract, 0, 11, 2, 1);
+    layout->addLayout(filters);
+
+    grid_ = new QTableView(this);
+    model_ = new BoardGridModel(grid_);
+    grid_->setModel(model_);
+    grid_->setAccessibleName(QStringLiteral("Conti"));
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setAlternatingRowColors(true);
+    grid_->setWordWrap(false);
+    grid_->verticalHeader()->setVisible(false);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    const int digit = grid_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    QHeaderView* header = grid_->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics captionMetrics(bold);
+    int width = 0;
+    for (int column = 0; column < ColumnCount; ++column) {
+        // A column is never narrower than its caption.
+        const int caption =
+            captionMetrics.horizontalAdvance(BoardGridModel::captions().at(column)) + digit;
+        header->resizeSection(column, qMax(digit * kWidths[column], caption));
+        width += header->sectionSize(column);
+    }
+    header->setSectionResizeMode(Company, QHeaderView::Stretch);
+    grid_->setMinimumSize(qMin(width, digit * 110), grid_->fontMetrics().height() * 12);
+    grid_->installEventFilter(this);
+    layout->addWidget(grid_, 1);
+
+    auto* commands = new QHBoxLayout;
+    auto* newBill = commandButton(QStringLiteral("&Nuovo"), this);
+    auto* newAndServe = commandButton(QStringLiteral("Nuovo e servi (F2)"), this);
+    auto* manage = commandButton(QStringLiteral("&Gestisci (F3)"), this);
+    auto* remove = commandButton(QStringLiteral("&Elimina"), this);
+    auto* reopen = commandButton(QStringLiteral("&Riapri"), this);
+    auto* totals = commandButton(QStringLiteral("&Totali"), this);
+    auto* print = commandButton(QStringLiteral("&Stampa"), this);
+    auto* terminal = commandButton(QStringLiteral("Te&rminale"), this);
+    auto* transfer = commandButton(QStringLiteral("Tras&ferimento archivio"), this);
+    auto* close = commandButton(QStringLiteral("&Uscita"), this);
+    reopen->setVisible(s.reopenAvailable());
+    transfer->setVisible(s.transferAvailable());
+    count_ = new QLabel(this);
+    for (QPushButton* b : {newBill, newAndServe, manage, remove, reopen, totals, print}) {
+        commands->addWidget(b);
+    }
+    commands->addStretch();
+    commands->addWidget(count_);
+    commands->addStretch();
+    for (QPushButton* b : {terminal, transfer, close}) {
+        commands->addWidget(b);
+    }
+    layout->addLayout(commands);
+
+    auto bind = [this](QPushButton* button, const QString& procName,
+                       std::function<void(BoardScreen&)> action) {
+        connect(button, &QPushButton::clicked, this,
+                [this, procName, action] { command(procName, [&] { action(*screen_); }); });
+    };
+    bind(extract, QStringLiteral("Estrai"), [](BoardScreen& b) { b.extract(); });
+    bind(newBill, QStringLiteral("Nuovo"), [](BoardScreen& b) { b.newBill(); });
+    bind(newAndServe, QStringLiteral("NuovoServizio"),
+         [](BoardScreen& b) { b.newBillAndService(); });
+    bind(manage, QStringLiteral("Gestisci"), [](BoardScreen& b) { b.manage(); });
+    bind(remove, QStringLiteral("Elimina"), [](BoardScreen& b) { b.remove(); });
+    bind(reopen, QStringLiteral("Riapri"), [](BoardScreen& b) { b.reopen(); });
+    bind(totals, QStringLiteral("Totali"), [](BoardScreen& b) { b.totals(); });
+    bind(print, QStringLiteral("Stampa"), [](BoardScreen& b) { b.print(); });
+    bind(terminal, QStringLiteral("Terminale"), [](BoardScreen& b) { b.startTerminal(); });
+    bind(transfer, QStringLiteral("Trasferimento"), [](BoardScreen& b) { b.transfer(); });
+    connect(close, &QPushButton::clicked, this, [this] {
+        // Inside the main window the frame around the board closes with it.
+        if (parentWidget() != nullptr && parentWidget()->inherits("QMdiSubWindow")) {
+            parentWidget()->close();
+        } else {
+            QWidget::close();
+        }
+    });
+    connect(findCustomer, &QPushButton::clicked, this, [this] {
+        command(QStringLiteral("CercaCliente"), [this] {
+            screen_->customer = customer_->text();
+            screen_->searchCustomer();
+        });
+    });
+
+    auto key = [this](const QKeySequence& sequence, std::function<void()> action) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, std::move(action));
+    };
+    key(QKeySequence(Qt::Key_F2), [newAndServe] { newAndServe->click(); });
+    key(QKeySequence(Qt::Key_F3), [manage] { manage->click(); });
+    key(QKeySequence(Qt::Key_F5), [extract] { extract->click(); });
+    key(QKeySequence(Qt::Key_F11), [this] {
+        if (screen_->toggleTestFilter()) {
+            showTestFilter();
+        }
+    });
+
+    connect(table_, &QLineEdit::editingFinished, this, [this] {
+        screen_->table = table_->text();
+        screen_->tableLeft();
+        table_->setText(screen_->table);
+    });
+    connect(customer_, &QLineEdit::editingFinished, this, [this] {
+        command(QStringLiteral("Cliente"), [this] {
+            screen_->customer = customer_->text();
+            screen_->customerLeft();
+        });
+    });
+    connect(grid_, &QTableView::doubleClicked, manage, &QPushButton::click);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { screen_->select(current.row()); });
+
+    showTestFilter();
+    command(QStringLiteral("Estrai"), [this] { screen_->extract(); });
+    hall_->setFocus();
+}
+
+BoardWindow::~BoardWindow() = default;
+
+bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            command(QStringLiteral("Gestisci"), [this] { screen_->manage(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BoardWindow::readFilters() {
+    BoardScreen& s = *screen_;
+    s.hall = hall_->currentData().toString();
+    s.fromDate = from_->text();
+    s.toDate = to_->text();
+    s.stateIndex = state_->currentIndex();
+    s.testIndex = test_->currentIndex();
+    s.table = table_->text();
+    s.reference = reference_->text();
+    s.customer = customer_->text();
+}
+
+void BoardWindow::command(const QString& procName, const std::function<void()>& action) {
+    readFilters();
+    safely(run_, procName, action);
+    showRows();
+}
+
+void BoardWindow::showRows() {
+    const BoardScreen& s = *screen_;
+    from_->setText(s.fromDate);
+    to_->setText(s.toDate);
+    table_->setText(s.table);
+    customer_->setText(s.customer);
+    company_->setText(s.customerName());
+    const QSignalBlocker quiet(grid_->selectionModel());
+    model_->setRows(s.rows());
+    const int row = s.currentRow();
+    if (row >= 0) {
+        grid_->setCurrentIndex(model_->index(row, 0));
+        grid_->scrollTo(model_->index(row, 0));
+    }
+    count_->setText(s.rows().size() == 1 ? QStringLiteral("1 conto")
+                                         : QStringLiteral("%1 conti").arg(s.rows().size()));
+}
+
+void BoardWindow::showTestFilter() {
+    testCaption_->setVisible(screen_->testFilterVisible());
+    test_->setVisible(screen_->testFilterVisible());
+}
+
+void registerBoardScreen(MainWindow& window, RunContext& run, ProcessLauncher& launcher) {
+    window.registerOpener(Command::Bills, [&run, &launcher](MainWindow& w) {
+        safely(run, BoardScreen::title(), [&] {
+            auto* board = new BoardWindow(std::make_unique<BoardScreen>(run, launcher), run);
+            w.showChild(board);
+            // The working screen of the day: the whole of the main window.
+            if (board->parentWidget() != nullptr) {
+                board->parentWidget()->showMaximized();
+            }
+        });
+    });
+}
+
+} // namespace velmora

@@ -1,0 +1,91 @@
+#include "frame/process_launcher.h"
+#include "frame/widgets/field_rules.h"
+#include "restaurant/board_screen.h"
+#include "restaurant/widgets/board_window.h"
+#include "support/schema_database.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+struct NoLauncher : ProcessLauncher {
+    bool startDetached(const QString&, const QStringList&) override { return false; }
+};
+
+int bill(Database& db, const char* time, const char* table, const char* state) {
+    return db
+        .insertRecord(QStringLiteral("risto_contitesta"),
+                      {{QStringLiteral("data"), db.dialect().date(QDate(2026, 12, 12))},
+                       {QStringLiteral("orario"), QLatin1String(time)},
+                       {QStringLiteral("tavolo"), QLatin1String(table)},
+                       {QStringLiteral("sala"), QStringLiteral("1")},
+                       {QStringLiteral("coperti"), 4},
+                       {QStringLiteral("poc"), QStringLiteral("C")},
+                       {QStringLiteral("rifdoc"), QLatin1String(state)},
+                       {QStringLiteral("apagare"), QStringLiteral("1234.5")},
+                       {QStringLiteral("totale"), QStringLiteral("1234.5")}},
+                      QStringLiteral("id"))
+        .toInt();
+}
+
+// The board is worked from the keyboard: the grid's rows, F3 and Enter on a
+// row, F2, F11.
+TEST(BoardWindow, TheKeysServeTheBillsOfTheGrid) {
+    FieldNavigation::install();
+    test::SchemaDatabase data;
+    data.run.AccessLevel = 2;
+    const int late = bill(data.db(), "21:30", "007", "PRE-CONTO");
+    const int early = bill(data.db(), "20:00", "012", "");
+    NoLauncher launcher;
+    BoardWindow window(std::make_unique<BoardScreen>(data.run, launcher), data.run);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QTableView* grid = window.grid();
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString(), QStringLiteral("007"));
+    EXPECT_EQ(grid->model()->index(0, 12).data().toString(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(grid->model()->index(1, 15).data().toString(), QStringLiteral("APERTO"));
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    auto served = [&](int key) {
+        data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{true, {}}; });
+        QTest::keyClick(grid, static_cast<Qt::Key>(key));
+        const auto requests = data.dialogs.takeScreenRequests();
+        return requests.size() == 1 && requests[0].kind == ScreenKind::Bill
+                   ? requests[0].params.value(QStringLiteral("id")).toInt()
+                   : -1;
+    };
+    grid->setFocus();
+    EXPECT_EQ(served(Qt::Key_F3), late);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(data.run.PickedText, QString::number(early));
+    EXPECT_EQ(served(Qt::Key_Return), early);
+    // After the bill screen the board stands where it was.
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+
+    data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{}; });
+    QTest::keyClick(grid, Qt::Key_F2);
+    const auto opening = data.dialogs.takeScreenRequests();
+    ASSERT_EQ(opening.size(), 1);
+    EXPECT_EQ(opening[0].kind, ScreenKind::OpenBill);
+
+    QComboBox* test = nullptr;
+    for (QComboBox* box : window.findChildren<QComboBox*>()) {
+        if (box->accessibleName() == QLatin1String("Test")) {
+            test = box;
+        }
+    }
+    ASSERT_NE(test, nullptr);
+    EXPECT_EQ(test->itemText(0), QStringLiteral("No test"));
+    EXPECT_FALSE(test->isVisible());
+    QTest::keyClick(grid, Qt::Key_F11);
+    EXPECT_TRUE(test->isVisible());
+}
+
+} // namespace
+} // namespace velmora
