@@ -192,7 +192,8 @@ AmountText ReadAmount(const QString& typed, Decimal* value) {
     }
     const qint64 wholeValue = leading.isEmpty() ? 0 : leading.toLongLong();
     const qint64 fractionValue =
-        fraction.isEmpty() ? 0 : fraction.leftJustified(Decimal::kScale, QLatin1Char('0')).toLongLong();
+        fraction.isEmpty() ? 0
+                           : fraction.leftJustified(Decimal::kScale, QLatin1Char('0')).toLongLong();
     constexpr qint64 kMaxWhole = std::numeric_limits<qint64>::max() / Decimal::kOne;
     constexpr qint64 kMaxFraction = std::numeric_limits<qint64>::max() % Decimal::kOne;
     if (wholeValue > kMaxWhole || (wholeValue == kMaxWhole && fractionValue > kMaxFraction)) {
@@ -209,6 +210,18 @@ QString AmountMessage(AmountText reading) {
     return reading == AmountText::OutOfRange
                ? QStringLiteral("Importo troppo grande: il massimo è 922.337.203.685.477,5807")
                : QStringLiteral("Valore inserito non valido");
+}
+
+std::optional<int> WholeNumber(const QString& text, int lowest, int highest) {
+    const QString t = text.trimmed();
+    if (t.size() > 9 || !allDigits(t)) {
+        return std::nullopt;
+    }
+    const int value = t.toInt();
+    if (value < lowest || value > highest) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 QString CleanTyped(const QString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace velmora {
 
@@ -32,6 +33,10 @@ enum class AmountText { Valid, Invalid, OutOfRange };
 AmountText ReadAmount(const QString& typed, Decimal* value = nullptr);
 // What a refused amount says.
 QString AmountMessage(AmountText reading);
+
+// A whole number typed as plain digits (at most nine), within the limits;
+// nothing otherwise.
+std::optional<int> WholeNumber(const QString& text, int lowest, int highest);
 
 // The longest text a field takes.
 constexpr int kMaxTypedText = 2000;

@@ -17,24 +17,6 @@ namespace {
 const QString kPreBill = QStringLiteral("PRE-CONTO");
 const QString kRoomCharge = QStringLiteral("ALBERGO");
 
-// Plain digits within the limits; nothing otherwise.
-std::optional<int> wholeNumber(const QString& text, int lowest, int highest) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 9) {
-        return std::nullopt;
-    }
-    for (const QChar c : t) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-            return std::nullopt;
-        }
-    }
-    const int value = t.toInt();
-    if (value < lowest || value > highest) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // A typed quantity: an Italian number above 0 and within reason.
 std::optional<Decimal> quantityOf(const QString& text) {
     Decimal value;
@@ -54,7 +36,7 @@ QString BillScreen::title() const {
 }
 
 bool BillScreen::load(const QString& idText) {
-    const auto id = wholeNumber(idText, 1, std::numeric_limits<int>::max());
+    const auto id = input::WholeNumber(idText, 1, std::numeric_limits<int>::max());
     if (!id) {
         run_.dialogs->tell(QStringLiteral("Parametro Ricevuto non valido"),
                            QStringLiteral("Attenzione!"));
@@ -346,7 +328,7 @@ void BillScreen::weightLeft() {
     }
     int grams = 0;
     if (!weight.isEmpty()) {
-        const auto value = wholeNumber(weight, 0, kMaxGrams);
+        const auto value = input::WholeNumber(weight, 0, kMaxGrams);
         if (!value) {
             run_.dialogs->tell(QStringLiteral("Peso non valido: da 1 a 9.999 grammi"),
                                QStringLiteral("Attenzione!"));
@@ -445,7 +427,7 @@ bool BillScreen::save() {
     // A weighed dish needs its weight; asking about its price before is pointless.
     int grams = 0;
     if (weightEnabled_) {
-        const auto value = wholeNumber(weight, 0, kMaxGrams);
+        const auto value = input::WholeNumber(weight, 0, kMaxGrams);
         if (!weight.trimmed().isEmpty() && !value) {
             run_.dialogs->tell(QStringLiteral("Peso non valido: da 1 a 9.999 grammi"),
                                QStringLiteral("Attenzione!"));

@@ -21,24 +21,6 @@ namespace {
 const QString kRequired = QStringLiteral("DATO OBBLIGATORIO NON INSERITO O NON VALIDO");
 const QString kRefusedTitle = QStringLiteral("ATTENZIONE!");
 
-// A whole number of plain digits, within the limits; nothing otherwise.
-std::optional<int> wholeNumber(const QString& text, int lowest, int highest) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 9) {
-        return std::nullopt;
-    }
-    for (const QChar c : t) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-            return std::nullopt;
-        }
-    }
-    const int value = t.toInt();
-    if (value < lowest || value > highest) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 QString typed(const QString& text) {
     return input::CleanTyped(text).trimmed().toUpper();
 }
@@ -58,7 +40,7 @@ OpenBillScreen::OpenBillScreen(RunContext& run, QString hall, QTime now)
 }
 
 QString OpenBillScreen::mealCaption() const {
-    const auto hour = wholeNumber(hours, 0, 99);
+    const auto hour = input::WholeNumber(hours, 0, 99);
     return hour && bills::isDinner(*hour) ? QStringLiteral("CENA") : QStringLiteral("PRANZO");
 }
 
@@ -74,7 +56,7 @@ void OpenBillScreen::leave(Field field) {
     case Field::Hours:
     case Field::Minutes: {
         QString& text = field == Field::Hours ? hours : minutes;
-        if (const auto value = wholeNumber(text, 0, 99)) {
+        if (const auto value = input::WholeNumber(text, 0, 99)) {
             text = QStringLiteral("%1").arg(*value, 2, 10, QLatin1Char('0'));
         }
         break;
@@ -130,7 +112,7 @@ void OpenBillScreen::tableLeft() {
 
 void OpenBillScreen::guestLeft() {
     guestId = guestId.trimmed();
-    const auto id = wholeNumber(guestId, 0, 999999999);
+    const auto id = input::WholeNumber(guestId, 0, 999999999);
     if (!id || *id == 0) {
         if (!guestId.isEmpty() && !id) {
             guestId.clear();
@@ -184,7 +166,7 @@ bool OpenBillScreen::save() {
         leave(f);
     }
     table = bills::tableCode(typed(table));
-    const auto coverCount = wholeNumber(covers, 1, 999);
+    const auto coverCount = input::WholeNumber(covers, 1, 999);
     if (!coverCount || table.isEmpty()) {
         return refuse(kRequired, !coverCount ? Field::Covers : Field::Table);
     }
@@ -205,7 +187,7 @@ bool OpenBillScreen::save() {
     }
     int guest = 0;
     if (!guestId.trimmed().isEmpty()) {
-        const auto id = wholeNumber(guestId, 0, 999999999);
+        const auto id = input::WholeNumber(guestId, 0, 999999999);
         if (!id || (*id > 0 && !hotel::guestCard(*run_.db, *id))) {
             guestId.clear();
             clearGuest();

@@ -129,6 +129,13 @@ TEST(InputRules, TypedAmountsReadTheItalianFormOnly) {
     EXPECT_EQ(AmountMessage(Invalid), QStringLiteral("Valore inserito non valido"));
 }
 
+TEST(InputRules, WholeNumbersArePlainDigitsWithinTheirLimits) {
+    EXPECT_EQ(WholeNumber(QStringLiteral(" 42 "), 1, 999), 42);
+    for (const char* typed : {"", "0", "1000", "-1", "4a", "1,5", "1234567890"}) {
+        EXPECT_FALSE(WholeNumber(QLatin1String(typed), 1, 999).has_value()) << typed;
+    }
+}
+
 TEST(InputRules, TypedTextLosesControlCharactersAndIsCapped) {
     EXPECT_EQ(CleanTyped(QStringLiteral("pa") + QChar(0) + QStringLiteral("ne\t\r\n")),
               QStringLiteral("pane"));
