@@ -287,7 +287,9 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
         }
         boxes->addWidget(box);
     }
-    if (!definition.groups.isEmpty()) {
+    if (definition.groups.isEmpty()) {
+        delete boxes; // never given to a parent
+    } else {
         outer->addLayout(boxes);
     }
     outer->addStretch();
