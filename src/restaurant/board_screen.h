@@ -80,7 +80,7 @@ public:
     void reopen();            // "&Riapri", at level 2
     void totals();            // "&Totali"
     void print();             // "&Stampa"
-    void startTerminal();     // "Te&rminale"
+    void startTerminal();     // "Ter&minale"
     void transfer();          // "&Trasferimento archivio", at level 3
 
     // Where the order terminal's program is installed.

@@ -260,7 +260,7 @@ BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, Q
     auto* reopen = commandButton(QStringLiteral("&Riapri"), this);
     auto* totals = commandButton(QStringLiteral("&Totali"), this);
     auto* print = commandButton(QStringLiteral("&Stampa"), this);
-    auto* terminal = commandButton(QStringLiteral("Te&rminale"), this);
+    auto* terminal = commandButton(QStringLiteral("Ter&minale"), this);
     auto* transfer = commandButton(QStringLiteral("Tras&ferimento archivio"), this);
     auto* close = commandButton(QStringLiteral("&Uscita"), this);
     reopen->setVisible(s.reopenAvailable());
@@ -333,6 +333,11 @@ BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, Q
             screen_->customerLeft();
         });
     });
+    // Choosing a hall, a state or the test bills lists again at once.
+    for (QComboBox* choice : {hall_, state_, test_}) {
+        connect(choice, &QComboBox::activated, this,
+                [this] { command(QStringLiteral("Estrai"), [this] { screen_->extract(); }); });
+    }
     connect(grid_, &QTableView::doubleClicked, manage, &QPushButton::click);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { screen_->select(current.row()); });
