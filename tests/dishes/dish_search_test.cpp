@@ -3,7 +3,6 @@
 #include "frame/paths.h"
 #include "support/schema_database.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -238,7 +237,7 @@ TEST_F(DishSearchTest, PastedTextCannotBreakTheSearch) {
     ASSERT_EQ(zoom.rows().size(), 1);
 }
 
-TEST(DishSearchSpeed, TwentyThousandArticlesInOneStatement) {
+TEST(DishSearchLarge, TwentyThousandArticlesInOneStatement) {
     test::TestHome home;
     test::SchemaDatabase data;
     {
@@ -259,12 +258,10 @@ TEST(DishSearchSpeed, TwentyThousandArticlesInOneStatement) {
     search.contains = true;
     search.text = QStringLiteral("numero 1999");
     search.filters.menuIndex = 2;
-    QElapsedTimer timer;
-    timer.start();
+    // Its time is measured by the DishSearchByDescription benchmark: a time
+    // limit here would depend on the machine's load and the build.
     search.extract();
-    const qint64 elapsed = timer.elapsed();
     EXPECT_EQ(search.rows().size(), 6); // 1999, 19990..19999 odd ones: 19991, 19993, ...
-    EXPECT_LT(elapsed, 100);
 
     // An empty search with a maximum of 0 extracts 100 dishes at most.
     search.text.clear();
