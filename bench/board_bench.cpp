@@ -31,36 +31,13 @@ QString serverUri() {
 // One generated restaurant, made once per run and engine and size.
 class Restaurant {
 public:
-    Restaurant(bool server, int bills) {
-        if (server) {
-            name_ = QStringLiteral("velmora_bench_board_%1_%2")
-                        .arg(QCoreApplication::applicationPid())
-                        .arg(bills);
-            auto admin = Database::open(serverUri());
-            admin->execute(QStringLiteral("CREATE DATABASE ") + name_);
-            QUrl url(serverUri());
-            url.setPath(QLatin1Char('/') + name_);
-            db_ = Database::open(url.toString());
-        } else {
-            db_ = Database::open(dir_.filePath(QStringLiteral("board.db")),
-                                 Database::OpenMode::CreateIfMissing);
-            db_->useWriteAheadLog();
+    Restaurant(bool server, int bills) : database_(server ? serverUri() : QString()) {
+        if (!server) {
+            database_.db().useWriteAheadLog();
         }
-        schema::createMain(*db_);
-        bench::addRestaurant(*db_, bills, kLastDay);
+        bench::addRestaurant(database_.db(), bills, kLastDay);
     }
-    ~Restaurant() {
-        db_.reset();
-        if (!name_.isEmpty()) {
-            try {
-                Database::open(serverUri())
-                    ->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + name_ +
-                              QStringLiteral(" WITH (FORCE)"));
-            } catch (...) {
-            }
-        }
-    }
-    Database& db() { return *db_; }
+    Database& db() { return database_.db(); }
 
     static Restaurant& get(bool server, int bills) {
         static std::map<std::pair<bool, int>, std::unique_ptr<Restaurant>> made;
@@ -75,9 +52,7 @@ public:
     }
 
 private:
-    QTemporaryDir dir_;
-    QString name_;
-    std::unique_ptr<Database> db_;
+    bench::BenchDatabase database_;
 };
 
 // The bare statement: every column of every row read, nothing else.

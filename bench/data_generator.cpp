@@ -407,15 +407,17 @@ QString BenchDatabase::engineName() {
     return onPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
 }
 
-BenchDatabase::BenchDatabase() {
+BenchDatabase::BenchDatabase() : BenchDatabase(serverUri()) {}
+
+BenchDatabase::BenchDatabase(const QString& server) : server_(server) {
     QString location;
-    if (onPostgres()) {
+    if (!server_.isEmpty()) {
         name_ = QStringLiteral("vb_%1_%2")
                     .arg(QCoreApplication::applicationPid())
                     .arg(benchDatabases.fetch_add(1));
-        auto admin = Database::open(serverUri());
+        auto admin = Database::open(server_);
         admin->execute(QStringLiteral("CREATE DATABASE ") + name_);
-        QUrl url(serverUri());
+        QUrl url(server_);
         url.setPath(QLatin1Char('/') + name_);
         location = url.toString();
     } else {
@@ -429,7 +431,7 @@ BenchDatabase::~BenchDatabase() {
     db_.reset();
     if (!name_.isEmpty()) {
         try {
-            auto admin = Database::open(serverUri());
+            auto admin = Database::open(server_);
             admin->execute(QStringLiteral("DROP DATABASE IF EXISTS ") + name_ +
                            QStringLiteral(" WITH (FORCE)"));
         } catch (...) {

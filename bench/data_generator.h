@@ -41,6 +41,9 @@ void addRestaurant(Database& db, const RestaurantShape& shape);
 class BenchDatabase {
 public:
     BenchDatabase();
+    // On the server whose maintenance database the address names; a SQLite
+    // file when it is empty.
+    explicit BenchDatabase(const QString& server);
     ~BenchDatabase();
     BenchDatabase(const BenchDatabase&) = delete;
     BenchDatabase& operator=(const BenchDatabase&) = delete;
@@ -52,6 +55,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QString server_;
     QString name_;
     std::unique_ptr<Database> db_;
 };
