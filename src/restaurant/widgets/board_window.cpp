@@ -108,6 +108,7 @@ QVariant BoardGridModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole: // a reference or company cut by its column shows whole
         break;
     default:
         return {};
@@ -247,6 +248,8 @@ BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, Q
         header->resizeSection(column, qMax(digit * kWidths[column], caption));
         width += header->sectionSize(column);
     }
+    // The two free texts share whatever room the window has.
+    header->setSectionResizeMode(Reference, QHeaderView::Stretch);
     header->setSectionResizeMode(Company, QHeaderView::Stretch);
     grid_->setMinimumSize(qMin(width, digit * 110), grid_->fontMetrics().height() * 12);
     grid_->installEventFilter(this);
