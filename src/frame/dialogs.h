@@ -55,6 +55,16 @@ enum class ScreenKind {
     OpenBill,       // "Apri Conto"; params: "hall"; hands back "id", the new bill (also in
                     // PickedText)
     Bill,           // "Gestione conto"; params: "id", the bill
+    GuestSearch,    // the guest search; params: "text", what to look for first; hands back "id"
+    GuestRegistry,  // the guest registry; params: "id", the guest to show (absent: a new one);
+                    // hands back "id", the guest saved or shown last
+    Booking,        // "Gestione Prenotazione"; params: "id" (absent: a new booking), "room" and
+                    // "date" to preset a new one; hands back "id"
+    BookingGuests,  // the further guests of a booking; params: "booking"
+    BookingCharges, // the charges of a booking; params: "booking"; hands back "total"
+    DocumentEditor, // the document editor; params: "mode" ("N", "NF", "A", ...), "id" the bill or
+                    // booking; hands back "reference", the document issued
+    RoomCharge,     // charges a bill to a room; params: "id", the bill; hands back "reference"
 };
 
 // A screen to open, with everything it needs as explicit parameters.
@@ -89,6 +99,9 @@ public:
     virtual PickResult pick(const PickRequest& request) = 0;
     // Opens another screen modally and waits until it is closed.
     virtual ScreenResult openScreen(const ScreenRequest& request) = 0;
+    // Whether this program has the screen: a command whose screen is not
+    // there yet says so and changes nothing.
+    virtual bool hasScreen(ScreenKind kind) const = 0;
 };
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 #include "support/qt_printers.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -35,6 +36,9 @@ public:
     // Records the request; the screen "closes" with the scripted result, or
     // runs the scripted action when one is queued (a nested screen model).
     ScreenResult openScreen(const ScreenRequest& request) override;
+    // Every screen is there unless the test says otherwise.
+    bool hasScreen(ScreenKind kind) const override { return !missing_.contains(kind); }
+    void withoutScreen(ScreenKind kind) { missing_.insert(kind); }
 
     void answerAsk(bool yes) { asks_.push_back(yes); }
     // An empty optional: the operator cancels the prompt.
@@ -78,6 +82,7 @@ private:
     QList<PickRequest> pickRequests_;
     std::deque<std::function<ScreenResult(const ScreenRequest&)>> screens_;
     QList<ScreenRequest> screenRequests_;
+    QSet<ScreenKind> missing_;
 };
 
 } // namespace velmora::test

@@ -23,6 +23,7 @@ public:
                        const QString& filters) override;
     PickResult pick(const PickRequest& request) override;
     ScreenResult openScreen(const ScreenRequest& request) override;
+    bool hasScreen(ScreenKind kind) const override { return screens_.contains(kind); }
 
     // Each subsystem registers the windows of its pickers.
     using Picker = std::function<PickResult(const PickRequest&, QWidget* parent)>;
