@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -55,9 +56,8 @@ private:
     bench::BenchDatabase database_;
 };
 
-// The bare statement: every column of every row read, nothing else.
-qsizetype bareList(Database& db, const BoardFilter& filter) {
-    const board::Statement s = board::listStatement(db, filter);
+// A bare statement: every column of every row read, nothing else.
+qsizetype bareList(Database& db, const board::Statement& s) {
     QSqlQuery q = db.exec(s.sql, s.params);
     const int columns = q.record().count();
     qsizetype rows = 0;
@@ -90,42 +90,54 @@ BoardFilter filterFor(Period period) {
     return f;
 }
 
-// Times the board's listing; the bare statement runs beside it in every
-// iteration, in turn before and after, and the ratio of the two is reported.
+// Times the board's listing against two bare statements, each run beside it
+// in every iteration in turn: the one that returns the same rows (every bill
+// with its document, from which the listing takes the state it shows) and the
+// list as stored, which lacks the documents.
 void BoardListing(benchmark::State& state, bool server, Period period) {
     Database& db = Restaurant::get(server, static_cast<int>(state.range(0))).db();
     const BoardFilter filter = filterFor(period);
+    const board::Statement sameRows = board::listWithDocumentsStatement(db, filter);
+    const board::Statement stored = board::listStatement(db, filter);
     double boardSeconds = 0;
-    double bareSeconds = 0;
+    double sameRowsSeconds = 0;
+    double storedSeconds = 0;
     qsizetype rows = 0;
     int written = 0;
     int round = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
         double listing = 0;
-        auto timeBoard = [&] {
-            timer.start();
-            rows = board::synchroniseAndList(db, filter, &written).size();
-            listing = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        };
-        auto timeBare = [&] {
-            timer.start();
-            benchmark::DoNotOptimize(bareList(db, filter));
-            bareSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        };
-        if (round++ % 2 == 0) {
-            timeBoard();
-            timeBare();
-        } else {
-            timeBare();
-            timeBoard();
+        const std::function<void()> steps[] = {
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                rows = board::synchroniseAndList(db, filter, &written).size();
+                listing = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                benchmark::DoNotOptimize(bareList(db, sameRows));
+                sameRowsSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+            },
+            [&] {
+                QElapsedTimer timer;
+                timer.start();
+                benchmark::DoNotOptimize(bareList(db, stored));
+                storedSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+            }};
+        for (int i = 0; i < 3; ++i) {
+            steps[(round + i) % 3]();
         }
+        ++round;
         boardSeconds += listing;
         state.SetIterationTime(listing);
     }
     const double iterations = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = bareSeconds / iterations * 1000;
-    state.counters["ratio"] = bareSeconds > 0 ? boardSeconds / bareSeconds : 0;
+    state.counters["bare_ms"] = sameRowsSeconds / iterations * 1000;
+    state.counters["ratio"] = sameRowsSeconds > 0 ? boardSeconds / sameRowsSeconds : 0;
+    state.counters["stored_ms"] = storedSeconds / iterations * 1000;
+    state.counters["ratio_stored"] = storedSeconds > 0 ? boardSeconds / storedSeconds : 0;
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["written"] = written;
 }

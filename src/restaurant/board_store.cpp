@@ -407,6 +407,14 @@ Statement listStatement(Database& db, const BoardFilter& filter) {
             c.params};
 }
 
+Statement listWithDocumentsStatement(Database& db, const BoardFilter& filter) {
+    const Conditions c = conditions(db.dialect(), filter, QStringLiteral("t."));
+    return {QStringLiteral("SELECT ") + kListColumns + kDocumentColumns + kListFrom +
+                documentJoin(db.dialect()) + QStringLiteral(" WHERE ") + c.sql + kListOrder +
+                QStringLiteral(", d.rifdoc"),
+            c.params};
+}
+
 QList<BoardRow> list(Database& db, const BoardFilter& filter) {
     const Statement s = listStatement(db, filter);
     QSqlQuery q = db.exec(s.sql, s.params);
@@ -420,11 +428,8 @@ QList<BoardRow> list(Database& db, const BoardFilter& filter) {
 QList<BoardRow> synchroniseAndList(Database& db, const BoardFilter& filter, int* written) {
     // One reading gives the rows and what each should become; the list is
     // read again only when something had to be written.
-    const Conditions c = conditions(db.dialect(), filter, QStringLiteral("t."));
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + kListColumns + kDocumentColumns + kListFrom +
-                              documentJoin(db.dialect()) + QStringLiteral(" WHERE ") + c.sql +
-                              kListOrder + QStringLiteral(", d.rifdoc"),
-                          c.params);
+    const Statement s = listWithDocumentsStatement(db, filter);
+    QSqlQuery q = db.exec(s.sql, s.params);
     QList<BoardRow> rows;
     QList<Change> changes;
     while (q.next()) {

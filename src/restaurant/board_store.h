@@ -113,12 +113,14 @@ QList<BoardRow> synchroniseAndList(Database& db, const BoardFilter& filter, int*
 // The selected bills as they are stored.
 QList<BoardRow> list(Database& db, const BoardFilter& filter);
 
-// The bare statement of the list, for comparison.
+// The statements of the board, for comparison: the list as stored, and the
+// list with each bill's document, which the listing reads and synchronises.
 struct Statement {
     QString sql;
     QVariantList params;
 };
 Statement listStatement(Database& db, const BoardFilter& filter);
+Statement listWithDocumentsStatement(Database& db, const BoardFilter& filter);
 
 bool exists(Database& db, int id);
 // The bill's rifdoc; "" also when there is no such bill.
