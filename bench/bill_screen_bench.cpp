@@ -18,18 +18,18 @@ namespace velmora {
 namespace {
 
 const QString kDish = QStringLiteral("0000042");
+// The restaurant's working day.
+const QDate kLastDay(2026, 12, 12);
 
 // A restaurant of `bills` bills and, on its last day, an open bill of 40 lines.
 struct Restaurant {
     explicit Restaurant(int bills) {
-        bench::RestaurantShape shape;
-        shape.bills = bills;
-        bench::addRestaurant(data.db(), shape);
+        bench::addRestaurant(data.db(), bills, kLastDay);
         run.db = &data.db();
         run.dialogs = &dialogs;
-        run.setWorkingDate(shape.lastDay);
+        run.setWorkingDate(kLastDay);
         BillHeader h;
-        h.data = shape.lastDay;
+        h.data = kLastDay;
         h.orario = QStringLiteral("20:30");
         h.tavolo = QStringLiteral("007");
         h.sala = QStringLiteral("1");

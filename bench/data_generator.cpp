@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <atomic>
+#include <stdexcept>
 #include <vector>
 
 namespace velmora::bench {
@@ -83,6 +84,45 @@ void runAtEnd() {
     endSteps().clear();
 }
 
+namespace {
+
+// The dishes of addDishes: a whole portion, a half portion.
+Decimal wholePrice(int dish) {
+    return Decimal(5 + dish % 40) + Decimal::fromUnits(5000);
+}
+Decimal halfPrice(int dish) {
+    return Decimal(3 + dish % 20);
+}
+
+// The lines of bill `id`: six, or eight for every third bill; one line in
+// five of two portions, one in eleven a half portion. The statement that
+// writes the lines follows the same rules.
+int linesOf(int id) {
+    return id % 3 == 0 ? 8 : 6;
+}
+int dishOf(int id, int line) {
+    return (id * 7 + line * 13) % 400;
+}
+bool isDouble(int id, int line) {
+    return (id + line) % 5 == 0;
+}
+bool isHalf(int id, int line) {
+    return (id + line) % 11 == 0;
+}
+Decimal lineTotalOf(int id, int line) {
+    const int dish = dishOf(id, line);
+    const Decimal price = isHalf(id, line) ? halfPrice(dish) : wholePrice(dish);
+    return bills::lineTotal(price, Decimal(isDouble(id, line) ? 2 : 1), false, 0);
+}
+
+const Decimal kCoverPrice = Decimal(2) + Decimal::fromUnits(5000);
+
+int coversOf(int id) {
+    return 2 + (id - 1) % 5;
+}
+
+} // namespace
+
 void addRestaurant(Database& db, int bills, const QDate& lastDay) {
     const bool pg = db.dialect().isPostgres();
     const int days = (bills + kBillsPerDay - 1) / kBillsPerDay;
@@ -100,6 +140,11 @@ void addRestaurant(Database& db, int bills, const QDate& lastDay) {
                         QStringLiteral("Tavolo %1").arg(table), QString::number(hall)});
         }
     }
+    for (int waiter = 1; waiter <= 6; ++waiter) {
+        db.execute(QStringLiteral("INSERT INTO multicodici (gruppo, codice, descrizione) VALUES "
+                                  "('ADD', ?, ?)"),
+                   {QString::number(waiter), QStringLiteral("CAMERIERE %1").arg(waiter)});
+    }
     db.execute(QStringLiteral("INSERT INTO piacon (mastro, codice, rifconto, ragsoc) VALUES "
                               "('0201', '0001', '02010001', 'CLIENTE DI PROVA SRL')"));
 
@@ -114,8 +159,11 @@ void addRestaurant(Database& db, int bills, const QDate& lastDay) {
         QStringLiteral("CREATE TABLE bench_tables (k %1, sala %2, tavolo %2)").arg(integer, text));
     db.execute(
         QStringLiteral("CREATE TABLE bench_times (k %1, orario %2, poc %2)").arg(integer, text));
-    db.execute(QStringLiteral("CREATE TABLE bench_amounts (k %1, importo %2)").arg(integer, money));
-    db.execute(QStringLiteral("CREATE TABLE bench_dishes (k %1, codart %2, desart %2, prezzo %3)")
+    db.execute(QStringLiteral("CREATE TABLE bench_totals (id %1 PRIMARY KEY, importo %2)")
+                   .arg(integer, money));
+    // Each dish's unit price and line total for a whole or half portion, one or two.
+    db.execute(QStringLiteral("CREATE TABLE bench_dishes (k %1, codart %2, desart %2, intero %3, "
+                              "mezzo %3, intero1 %3, intero2 %3, mezzo1 %3, mezzo2 %3)")
                    .arg(integer, text, money));
     QList<QVariantList> rows;
     for (int n = 0; n < days; ++n) {
@@ -139,22 +187,32 @@ void addRestaurant(Database& db, int bills, const QDate& lastDay) {
         const int hour = k < 12 ? 12 + k / 4 : 19 + (k - 12) / 4;
         const QString time =
             QStringLiteral("%1:%2").arg(hour).arg((k % 4) * 15, 2, 10, QLatin1Char('0'));
-        rows.append({k, time, hour > 17 ? QStringLiteral("C") : QStringLiteral("P")});
+        rows.append({k, time, bills::mealOf(hour)});
     }
     fill(db, QStringLiteral("bench_times"), 3, rows);
     rows.clear();
-    for (int k = 0; k < 20; ++k) {
-        rows.append({k, (Decimal(18 + 7 * k) + Decimal::fromUnits(5000 * (k % 2))).toVariant()});
+    for (int id = 1; id <= bills; ++id) {
+        Decimal total = Decimal(coversOf(id)) * kCoverPrice;
+        for (int line = 0; line < linesOf(id); ++line) {
+            total += lineTotalOf(id, line);
+        }
+        rows.append({id, total.toVariant()});
     }
-    fill(db, QStringLiteral("bench_amounts"), 2, rows);
+    fill(db, QStringLiteral("bench_totals"), 2, rows);
     rows.clear();
     int k = 0;
-    for (const auto& dish : db.selectRows(
-             QStringLiteral("SELECT codart, desart, prezzo1 FROM articoli ORDER BY codart"))) {
-        rows.append(
-            {k++, dish.value(0), dish.value(1), Decimal::fromVariant(dish.value(2)).toVariant()});
+    for (const auto& dish : db.selectRows(QStringLiteral(
+             "SELECT codart, desart, prezzo1, prezzo2 FROM articoli ORDER BY codart"))) {
+        const Decimal whole = Decimal::fromVariant(dish.value(2));
+        const Decimal half = Decimal::fromVariant(dish.value(3));
+        if (whole != wholePrice(k) || half != halfPrice(k)) {
+            throw std::logic_error("the dishes' prices are not the ones the totals assume");
+        }
+        rows.append({k++, dish.value(0), dish.value(1), whole.toVariant(), half.toVariant(),
+                     whole.toVariant(), (whole * Decimal(2)).toVariant(), half.toVariant(),
+                     (half * Decimal(2)).toVariant()});
     }
-    fill(db, QStringLiteral("bench_dishes"), 4, rows);
+    fill(db, QStringLiteral("bench_dishes"), 9, rows);
 
     // Nine bills in ten have their document; of the others one in four is
     // charged to a room, one in four waits after its pre-bill, the rest are open.
@@ -170,9 +228,11 @@ void addRestaurant(Database& db, int bills, const QDate& lastDay) {
             "riferimento, note, codconto, camera, flagtest, prezzocoperti, rifdoc, totale, "
             "totsconto, apagare, percserv, totservizio, tipopagamento, idprenotazione, codpag, "
             "poc, idospite) "
-            "SELECT b.n + 1, b.giorno, tm.orario, tb.tavolo, tb.sala, 'MARCO', 2 + b.n % 5, '', "
+            "SELECT b.n + 1, b.giorno, tm.orario, tb.tavolo, tb.sala, "
+            "'CAMERIERE ' || (1 + b.n % 6), 2 + b.n % 5, "
+            "CASE WHEN b.n % 4 = 0 THEN 'CLIENTE ' || (b.n % 997) ELSE '' END, "
             "'', CASE WHEN b.n % 17 = 0 THEN '02010001' ELSE '' END, "
-            "CASE WHEN b.n % 10 = 0 AND b.n % 40 = 0 THEN '101' ELSE '' END, false, 2.5, "
+            "CASE WHEN b.n % 10 = 0 AND b.n % 40 = 0 THEN '101' ELSE '' END, false, %6, "
             "CASE WHEN b.n % 10 <> 0 THEN %1 || %2 || %3 WHEN b.n % 40 = 0 THEN 'ALBERGO' "
             "WHEN b.n % 20 = 0 THEN 'PRE-CONTO' ELSE '' END, "
             "a.importo, 0, a.importo, 0, 0, 0, CASE WHEN b.n % 40 = 0 THEN 1 + b.n % 50 ELSE 0 "
@@ -180,11 +240,12 @@ void addRestaurant(Database& db, int bills, const QDate& lastDay) {
             "tm.poc, 0 "
             "FROM (SELECT d.n * %4 + s.k - %5 AS n, d.giorno FROM bench_days d CROSS JOIN "
             "bench_slots s) b JOIN bench_tables tb ON tb.k = b.n % 60 JOIN bench_times tm ON "
-            "tm.k = b.n % 24 JOIN bench_amounts a ON a.k = b.n % 20 WHERE b.n >= 0")
+            "tm.k = b.n % 24 JOIN bench_totals a ON a.id = b.n + 1 WHERE b.n >= 0")
             .arg(year, type, number)
             .arg(kBillsPerDay)
             // The first day is the one with fewer bills: the last is a whole day.
-            .arg(days * kBillsPerDay - bills));
+            .arg(days * kBillsPerDay - bills)
+            .arg(kCoverPrice.toPlainString()));
     db.execute(QStringLiteral(
         "INSERT INTO tabfat01 (tipdoc, anndoc, numdoc, datdoc, rifdoc, webid, numbol, codpag, "
         "totaledoc) SELECT substr(rifdoc, 5, 2), substr(rifdoc, 1, 4), id, data, rifdoc, id, 0, "
@@ -192,11 +253,16 @@ void addRestaurant(Database& db, int bills, const QDate& lastDay) {
     db.execute(QStringLiteral(
         "INSERT INTO risto_contiriga (idtesta, codart, desart, portata, note, prezzoun, quantita, "
         "sconto, totale, flgmezzaporzione, macrocateg, pesogr) "
-        "SELECT t.id, d.codart, d.desart, 1 + s.k % 4, '', d.prezzo, 1, 0, d.prezzo, false, '', 0 "
+        "SELECT t.id, d.codart, d.desart, 1 + s.k % 4, '', "
+        "CASE WHEN (t.id + s.k) % 11 = 0 THEN d.mezzo ELSE d.intero END, "
+        "CASE WHEN (t.id + s.k) % 5 = 0 THEN 2 ELSE 1 END, 0, "
+        "CASE WHEN (t.id + s.k) % 11 = 0 THEN CASE WHEN (t.id + s.k) % 5 = 0 THEN d.mezzo2 "
+        "ELSE d.mezzo1 END WHEN (t.id + s.k) % 5 = 0 THEN d.intero2 ELSE d.intero1 END, "
+        "(t.id + s.k) % 11 = 0, '', 0 "
         "FROM risto_contitesta t JOIN bench_slots s ON s.k < 6 + CASE WHEN t.id % 3 = 0 THEN 2 "
         "ELSE 0 END JOIN bench_dishes d ON d.k = (t.id * 7 + s.k * 13) % 400"));
     for (const char* helper : {"bench_days", "bench_slots", "bench_tables", "bench_times",
-                               "bench_amounts", "bench_dishes"}) {
+                               "bench_totals", "bench_dishes"}) {
         db.execute(QStringLiteral("DROP TABLE ") + QLatin1String(helper));
     }
     if (pg) {
@@ -209,185 +275,7 @@ void addRestaurant(Database& db, int bills, const QDate& lastDay) {
 
 } // namespace velmora::bench
 
-// ---- A restaurant of some years
-
 namespace velmora::bench {
-
-namespace {
-
-// Rows added a batch at a time: one statement of many VALUES.
-class BatchInsert {
-public:
-    BatchInsert(Database& db, QString table, QStringList columns)
-        : db_(db), table_(std::move(table)), columns_(std::move(columns)),
-          batch_(std::max<int>(1, 1000 / static_cast<int>(columns_.size()))) {}
-    ~BatchInsert() { flush(); }
-
-    void add(const QVariantList& row) {
-        values_ += row;
-        if (++rows_ == batch_) {
-            flush();
-        }
-    }
-    void flush() {
-        if (rows_ == 0) {
-            return;
-        }
-        const QString one = QLatin1Char('(') +
-                            QStringList(columns_.size(), QStringLiteral("?")).join(u',') +
-                            QLatin1Char(')');
-        db_.execute(QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") +
-                        columns_.join(u',') + QStringLiteral(") VALUES ") +
-                        QStringList(rows_, one).join(u','),
-                    values_);
-        values_.clear();
-        rows_ = 0;
-    }
-
-private:
-    Database& db_;
-    QString table_;
-    QStringList columns_;
-    int batch_;
-    int rows_ = 0;
-    QVariantList values_;
-};
-
-// Explicit ids were written: a PostgreSQL counter goes on after them.
-void continueCounter(Database& db, const QString& table) {
-    if (db.dialect().isPostgres()) {
-        db.execute(QStringLiteral("SELECT setval(pg_get_serial_sequence('") + table +
-                   QStringLiteral("', 'id'), (SELECT max(id) FROM ") + table +
-                   QStringLiteral("))"));
-    }
-}
-
-Decimal wholePrice(int dish) {
-    return Decimal(5 + dish % 40) + *Decimal::parse(QStringLiteral("0.50"));
-}
-
-Decimal halfPrice(int dish) {
-    return Decimal(3 + dish % 20);
-}
-
-} // namespace
-
-void addRestaurant(Database& db, const RestaurantShape& shape) {
-    addDishes(db, shape.dishes);
-    Transaction tx(db);
-    {
-        BatchInsert codes(db, QStringLiteral("multicodici"),
-                          {QStringLiteral("gruppo"), QStringLiteral("codice"),
-                           QStringLiteral("descrizione"), QStringLiteral("sala")});
-        for (int hall = 1; hall <= shape.halls; ++hall) {
-            codes.add({QStringLiteral("SAL"), QString::number(hall),
-                       QStringLiteral("SALA %1").arg(hall), QString()});
-            for (int t = 1; t <= shape.tablesPerHall; ++t) {
-                const QString table = QStringLiteral("%1").arg((hall - 1) * shape.tablesPerHall + t,
-                                                               3, 10, QLatin1Char('0'));
-                codes.add({QStringLiteral("TAV"), table, QStringLiteral("Tavolo ") + table,
-                           QString::number(hall)});
-            }
-        }
-        for (int w = 1; w <= 6; ++w) {
-            codes.add({QStringLiteral("ADD"), QString::number(w),
-                       QStringLiteral("CAMERIERE %1").arg(w), QString()});
-        }
-    }
-    BatchInsert headers(
-        db, QStringLiteral("risto_contitesta"),
-        {QStringLiteral("id"), QStringLiteral("data"), QStringLiteral("orario"),
-         QStringLiteral("tavolo"), QStringLiteral("sala"), QStringLiteral("cameriere"),
-         QStringLiteral("coperti"), QStringLiteral("riferimento"), QStringLiteral("flagtest"),
-         QStringLiteral("prezzocoperti"), QStringLiteral("poc"), QStringLiteral("rifdoc"),
-         QStringLiteral("codpag"), QStringLiteral("idprenotazione"), QStringLiteral("totale"),
-         QStringLiteral("totsconto"), QStringLiteral("apagare"), QStringLiteral("percserv"),
-         QStringLiteral("totservizio")});
-    BatchInsert lines(db, QStringLiteral("risto_contiriga"),
-                      {QStringLiteral("id"), QStringLiteral("idtesta"), QStringLiteral("codart"),
-                       QStringLiteral("desart"), QStringLiteral("portata"),
-                       QStringLiteral("prezzoun"), QStringLiteral("quantita"),
-                       QStringLiteral("totale"), QStringLiteral("flgmezzaporzione"),
-                       QStringLiteral("pesogr")});
-    BatchInsert documents(db, QStringLiteral("tabfat01"),
-                          {QStringLiteral("id"), QStringLiteral("tipdoc"), QStringLiteral("anndoc"),
-                           QStringLiteral("numdoc"), QStringLiteral("datdoc"),
-                           QStringLiteral("rifdoc"), QStringLiteral("webid"),
-                           QStringLiteral("codpag"), QStringLiteral("totaledoc")});
-    static const char* const types[] = {"R1", "R1", "R1", "R1", "R1", "R1", "R1", "F1", "O1"};
-    static const char* const payments[] = {"CONT", "CONT", "POS1", "POS2", "ASS"};
-    static const int lineCounts[] = {4, 7, 9};
-    QHash<QString, int> numbers; // the last number of each type and year
-    const Decimal coverPrice(2);
-    const QDate firstDay = shape.lastDay.addDays(1 - shape.days);
-    int lineId = 0;
-    int documentId = 0;
-    for (int i = 0; i < shape.bills; ++i) {
-        const int id = i + 1;
-        const QDate day = firstDay.addDays(static_cast<qint64>(i) * shape.days / shape.bills);
-        const bool lunch = i % 2 == 0;
-        const int hour = lunch ? 12 + (i / 2) % 3 : 19 + (i / 2) % 4;
-        const QString time = QStringLiteral("%1:%2")
-                                 .arg(hour, 2, 10, QLatin1Char('0'))
-                                 .arg((i * 7) % 60, 2, 10, QLatin1Char('0'));
-        const int tableNumber = i % (shape.halls * shape.tablesPerHall);
-        const QString table = QStringLiteral("%1").arg(tableNumber + 1, 3, 10, QLatin1Char('0'));
-        const QString hall = QString::number(tableNumber / shape.tablesPerHall + 1);
-        const int covers = 1 + i % 6;
-
-        Decimal dishes;
-        const int count = lineCounts[i % 3];
-        for (int j = 0; j < count; ++j) {
-            const int dish = (i * 7 + j * 13) % shape.dishes;
-            const bool half = (i + j) % 11 == 0;
-            const Decimal price = half ? halfPrice(dish) : wholePrice(dish);
-            const Decimal quantity((i + j) % 5 == 0 ? 2 : 1);
-            const Decimal total = bills::lineTotal(price, quantity, false, 0);
-            dishes += total;
-            lines.add({++lineId, id, QStringLiteral("%1").arg(dish + 1, 7, 10, QLatin1Char('0')),
-                       QStringLiteral("PIATTO %1").arg(dish + 1), 1 + j * 3 / count,
-                       price.toVariant(), quantity.toVariant(), total.toVariant(), half, 0});
-        }
-        const Decimal total = dishes + Decimal(covers) * coverPrice;
-
-        QString state;
-        QString payment;
-        int booking = 0;
-        if (day == shape.lastDay) {
-            state = QString(); // today's bills are still open
-        } else if (i % 100 < shape.documentPercent) {
-            const QString type = QLatin1String(types[i % 9]);
-            const QString year = QString::number(day.year());
-            const int number = ++numbers[year + type];
-            state = year + type + QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0'));
-            payment = QLatin1String(payments[i % 5]);
-            documents.add({++documentId, type, year, number, db.dialect().date(day), state, id,
-                           payment, total.toVariant()});
-        } else if (i % 10 == 0) {
-            state = QStringLiteral("ALBERGO");
-            booking = 1 + i % 50;
-        } else {
-            state = QStringLiteral("PRE-CONTO");
-        }
-        headers.add({id, db.dialect().date(day), time, table, hall,
-                     QStringLiteral("CAMERIERE %1").arg(1 + i % 6), covers,
-                     i % 4 == 0 ? QStringLiteral("CLIENTE %1").arg(i % 997) : QString(),
-                     i % 250 == 0, coverPrice.toVariant(), bills::mealOf(hour), state, payment,
-                     booking, total.toVariant(), 0, total.toVariant(), 0, 0});
-    }
-    headers.flush();
-    lines.flush();
-    documents.flush();
-    continueCounter(db, QStringLiteral("risto_contitesta"));
-    continueCounter(db, QStringLiteral("risto_contiriga"));
-    continueCounter(db, QStringLiteral("tabfat01"));
-    tx.commit();
-    // A server that has run for years knows its tables: the planner's
-    // statistics, as autovacuum would gather them.
-    if (db.dialect().isPostgres()) {
-        db.execute(QStringLiteral("ANALYZE"));
-    }
-}
 
 namespace {
 

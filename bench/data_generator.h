@@ -16,24 +16,6 @@ namespace bench {
 // over a dozen categories, half of them on the menu, in one transaction.
 void addDishes(Database& db, int dishes);
 
-// The shape of a restaurant's years of work.
-struct RestaurantShape {
-    int bills = 150000; // 4, 7 or 9 lines each: 1,000,000 lines for 150,000 bills
-    int dishes = 400;
-    int halls = 3;
-    int tablesPerHall = 20;
-    int documentPercent = 90; // bills closed by a receipt, invoice or service note
-    QDate lastDay = QDate(2026, 12, 12);
-    int days = 3 * 365;
-};
-
-// Fills a database that has the program's schema with halls, tables,
-// waiters, dishes and the bills of `shape.days` days up to `shape.lastDay`,
-// with their lines and documents. The bills of the last day are open; of the
-// older ones without a document, most are pre-billed and a few charged to a
-// room. Headers' totals match their lines.
-void addRestaurant(Database& db, const RestaurantShape& shape);
-
 // A throwaway database with the program's schema: a SQLite file, or a new
 // database on the PostgreSQL server whose maintenance database
 // VELMORA_BENCH_PG names (postgresql://user@host:port/postgres). Dropped at
@@ -59,12 +41,14 @@ private:
     QString name_;
     std::unique_ptr<Database> db_;
 };
-// A restaurant of three halls with twenty tables each and 400 dishes, and its
-// bills: 137 a day up to the last day (150,000 are three years), six or eight
-// lines each (a million for 150,000 bills), a receipt, invoice or service
-// note for nine bills in ten, the others open, waiting after the pre-bill or
-// charged to a room. The states are those the board's synchronisation would
-// leave. One transaction; the statistics are brought up to date after it.
+// A restaurant of three halls with twenty tables each, six waiters and 400
+// dishes, and its bills: 137 a day up to the last day (150,000 are three
+// years), six or eight lines each (a million for 150,000 bills; some of two
+// portions, some half portions), headers whose totals are their lines and
+// covers, a receipt, invoice or service note for nine bills in ten, the
+// others open, waiting after the pre-bill or charged to a room. The states
+// are those the board's synchronisation would leave. One transaction; the
+// statistics are brought up to date after it.
 void addRestaurant(Database& db, int bills, const QDate& lastDay);
 
 // Bills a day in addRestaurant.
