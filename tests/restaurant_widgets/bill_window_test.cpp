@@ -74,6 +74,7 @@ TEST(BillWindow, AWaiterEntersLinesWithTheKeyboardOnly) {
     ASSERT_EQ(focused(), save);
     press(Qt::Key_Tab);
     EXPECT_EQ(focused(), window.courseList());
+    press(Qt::Key_Down); // the second course
     press(Qt::Key_Tab);
     EXPECT_EQ(focused(), window.halfPortionBox());
     press(Qt::Key_Space);
@@ -93,6 +94,7 @@ TEST(BillWindow, AWaiterEntersLinesWithTheKeyboardOnly) {
     auto lines = bills::lines(data.db(), id);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].quantita, Decimal(2));
+    EXPECT_EQ(lines[0].portata, 2);
     EXPECT_TRUE(lines[0].flgMezzaporzione);
     EXPECT_EQ(lines[0].prezzoun, test::RestaurantData::money("12.50"));
     EXPECT_EQ(lines[0].totale, Decimal(25));
@@ -144,6 +146,31 @@ TEST(BillWindow, AWaiterEntersLinesWithTheKeyboardOnly) {
 }
 
 // "Apri Conto" from the keyboard: table, Enter, covers, Enter... "Registra".
+// Assistive tools toggle the half-portion box without a click: the price
+// follows all the same, and back.
+TEST(BillWindow, TheHalfPortionBoxFollowsAToggleWithoutAClick) {
+    FieldNavigation::install();
+    test::RestaurantData data;
+    data.dish(QStringLiteral("0000001"), QStringLiteral("SPAGHETTI ALLA CARBONARA"), "11.00",
+              "7.00");
+    BillScreen screen(data.run);
+    ASSERT_TRUE(screen.load(QString::number(data.bill())));
+    BillWindow window(screen, data.run);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.command(QStringLiteral("Aggiungi"))->click();
+    ASSERT_EQ(focused(), window.field(Field::Code));
+    type(QStringLiteral("0000001"));
+    press(Qt::Key_Return);
+    QLineEdit* price = window.field(Field::Price);
+    ASSERT_EQ(price->text(), QStringLiteral("11,00"));
+    window.halfPortionBox()->toggle();
+    EXPECT_EQ(price->text(), QStringLiteral("7,00"));
+    window.halfPortionBox()->toggle();
+    EXPECT_EQ(price->text(), QStringLiteral("11,00"));
+}
+
 TEST(OpenBillDialog, ABillOpensFromTheKeyboard) {
     FieldNavigation::install();
     test::RestaurantData data;

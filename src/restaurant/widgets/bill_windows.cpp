@@ -587,7 +587,12 @@ QWidget* BillWindow::buildEditor() {
     }
     half_ = new QCheckBox(QStringLiteral("Me&zza porzione"), editor_);
     half_->setAccessibleName(QStringLiteral("Mezza"));
-    connect(half_, &QCheckBox::clicked, this, [this](bool on) {
+    // toggled, not clicked: assistive tools toggle the box without a click.
+    // The window setting the model's own value back is no change.
+    connect(half_, &QCheckBox::toggled, this, [this](bool on) {
+        if (on == screen_.halfPortion) {
+            return;
+        }
         readWidgets();
         guarded([&] { screen_.halfPortionChanged(on); });
         refresh();
