@@ -36,7 +36,7 @@ namespace {
 const QString kProc = QStringLiteral("StatisticaPiatti");
 const QString kListProc = QStringLiteral("ListinoPiatti");
 // The dishes the chart names one by one; the others share one bar.
-constexpr int kChartDishes = 15;
+constexpr int kChartDishes = 12;
 
 int widthFor(const QWidget* widget, int characters) {
     return widget->fontMetrics().horizontalAdvance(QLatin1Char('M')) * characters * 3 / 4 + 16;
@@ -243,11 +243,11 @@ DishStatisticsWindow::DishStatisticsWindow(DishStatisticsScreen& screen, RunCont
     chartLayout->addLayout(measureRow);
     chart_ = new QChartView(chartBox);
     chart_->setRenderHint(QPainter::Antialiasing);
-    chart_->setMinimumHeight(300);
+    chart_->setMinimumHeight(340);
     chart_->setAccessibleName(QStringLiteral("Grafico pranzo e cena"));
     chartLayout->addWidget(chart_, 1);
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
 
     connect(view, &QPushButton::clicked, this, [this] { calculate(false); });
     connect(confirm, &QPushButton::clicked, this, [this] { calculate(true); });
@@ -262,7 +262,7 @@ DishStatisticsWindow::DishStatisticsWindow(DishStatisticsScreen& screen, RunCont
 
     showFields();
     drawChart();
-    resize(1100, 760);
+    resize(1120, 880);
     CenterWindow(this);
     fields_[Field::StartDate]->setFocus();
 }
@@ -342,11 +342,16 @@ void DishStatisticsWindow::drawChart() {
             labels << axisLabel(it->label);
         }
         auto* series = new QHorizontalStackedBarSeries;
+        series->setBarWidth(0.6);
         series->append(lunch);
         series->append(dinner);
         chart->addSeries(series);
         auto* dishes = new QBarCategoryAxis;
         dishes->append(labels);
+        // A name taller than its bar's room would be cut to "...".
+        QFont small = dishes->labelsFont();
+        small.setPointSize(8);
+        dishes->setLabelsFont(small);
         chart->addAxis(dishes, Qt::AlignLeft);
         series->attachAxis(dishes);
         auto* values = new QValueAxis;
