@@ -65,6 +65,7 @@ enum class ScreenKind {
     DocumentEditor, // the document editor; params: "mode" ("N", "NF", "A", ...), "id" the bill or
                     // booking; hands back "reference", the document issued
     RoomCharge,     // charges a bill to a room; params: "id", the bill; hands back "reference"
+    DishList,       // the dishes' price list, by category and groups
 };
 
 // A screen to open, with everything it needs as explicit parameters.

@@ -81,4 +81,27 @@ QString SqlDialect::startsWithPattern(const QString& text) {
     return likeEscaped(text) + QLatin1Char('%');
 }
 
+QString SqlDialect::exactSum(const QString& expression) const {
+    if (isPostgres()) {
+        return QStringLiteral("SUM(") + expression + QLatin1Char(')');
+    }
+    return QStringLiteral("SUM(CAST(ROUND((") + expression +
+           QStringLiteral(") * 10000) AS INTEGER))");
+}
+
+Decimal SqlDialect::exactSumValue(const QVariant& value) const {
+    if (value.isNull()) {
+        return {};
+    }
+    if (isPostgres()) {
+        return Decimal::fromVariant(value);
+    }
+    bool whole = false;
+    const qlonglong units = value.toLongLong(&whole);
+    if (!whole) {
+        throw DecimalOverflow();
+    }
+    return Decimal::fromUnits(units);
+}
+
 } // namespace velmora

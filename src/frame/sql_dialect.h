@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/decimal.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -49,6 +51,12 @@ public:
     // Pattern for a LIKE that finds the text anywhere / at the start.
     static QString containsPattern(const QString& text);
     static QString startsWithPattern(const QString& text);
+
+    // An exact sum of a money or quantity expression. PostgreSQL adds its
+    // numeric values; SQLite keeps them as binary REALs, so there the sum is
+    // of whole ten-thousandths. Read the result with exactSumValue.
+    QString exactSum(const QString& expression) const;
+    Decimal exactSumValue(const QVariant& value) const;
 
 private:
     Engine engine_;

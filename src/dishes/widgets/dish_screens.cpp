@@ -2,7 +2,9 @@
 
 #include "dishes/dish_category_screen.h"
 #include "dishes/dish_editor_screen.h"
+#include "dishes/dish_statistics_screen.h"
 #include "dishes/widgets/dish_search_windows.h"
+#include "dishes/widgets/dish_statistics_window.h"
 #include "frame/run_context.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
@@ -38,6 +40,19 @@ void registerDishScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run
                           [&run](MainWindow& w) { openDishEditor(run, &w, QString()); });
     window.registerOpener(Command::DishZoom, [&run](MainWindow& w) {
         safely(run, QStringLiteral("ZoomPiatti"), [&] { openDishZoom(run, &w); });
+    });
+    window.registerOpener(Command::DishStatistics, [&run](MainWindow& w) {
+        safely(run, QStringLiteral("StatisticaPiatti"), [&] {
+            DishStatisticsScreen screen(run);
+            DishStatisticsWindow view(screen, run, &w);
+            view.exec();
+        });
+    });
+    dialogs.registerScreen(ScreenKind::DishList, [&run](const ScreenRequest&, QWidget* parent) {
+        DishListScreen screen(run);
+        DishListWindow view(screen, run, parent);
+        view.exec();
+        return ScreenResult{true, {}};
     });
     dialogs.registerScreen(
         ScreenKind::DishEditor, [&run](const ScreenRequest& request, QWidget* parent) {

@@ -1,0 +1,146 @@
+// The dish statistics on a three-year restaurant, for one month and for one
+// year: the screen's computation against the bare aggregate statement that
+// returns the same rows, on SQLite and, when VELMORA_BENCH_PG (or
+// VELMORA_TEST_PG) names a server, on PostgreSQL.
+#include "data_generator.h"
+#include "dishes/dish_statistics_screen.h"
+#include "dishes/dish_statistics_store.h"
+#include "frame/database.h"
+#include "frame/run_context.h"
+#include "silent_dialogs.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace velmora {
+namespace {
+
+const QDate kLastDay(2026, 12, 12);
+constexpr int kBills = 150000;
+
+QString serverUri() {
+    const QString bench = qEnvironmentVariable("VELMORA_BENCH_PG");
+    return bench.isEmpty() ? qEnvironmentVariable("VELMORA_TEST_PG") : bench;
+}
+
+class Restaurant {
+public:
+    explicit Restaurant(bool server) : database_(server ? serverUri() : QString()) {
+        if (!server) {
+            database_.db().useWriteAheadLog();
+        }
+        bench::addRestaurant(database_.db(), kBills, kLastDay);
+    }
+    Database& db() { return database_.db(); }
+
+    static Restaurant& get(bool server) {
+        static std::map<bool, std::unique_ptr<Restaurant>> made;
+        if (made.empty()) {
+            bench::atEnd([] { made.clear(); });
+        }
+        auto& slot = made[server];
+        if (!slot) {
+            slot = std::make_unique<Restaurant>(server);
+        }
+        return *slot;
+    }
+
+private:
+    bench::BenchDatabase database_;
+};
+
+// The bare statement: every column of every row read, nothing else.
+qsizetype bareSales(Database& db, const SalesFilter& filter) {
+    const dish_statistics::Statement s = dish_statistics::salesStatement(db.dialect(), filter);
+    QSqlQuery q = db.exec(s.sql, s.params);
+    const int columns = q.record().count();
+    qsizetype rows = 0;
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i) {
+            benchmark::DoNotOptimize(q.value(i));
+        }
+        ++rows;
+    }
+    return rows;
+}
+
+// "&Visualizza" on the screen: the period read back from its fields, the
+// sales read exactly; the bare statement runs beside it in every iteration,
+// in turn before and after, and the ratio of the two is reported.
+void DishStatistics(benchmark::State& state, bool server, int days) {
+    Database& db = Restaurant::get(server).db();
+    bench::SilentDialogs dialogs;
+    RunContext run;
+    run.db = &db;
+    run.dialogs = &dialogs;
+    run.setWorkingDate(kLastDay);
+    const QDate from = kLastDay.addDays(1 - days);
+    DishStatisticsScreen screen(run);
+    screen.startDate = from.toString(QStringLiteral("dd/MM/yyyy"));
+    screen.endDate = run.WorkingDate;
+    double screenSeconds = 0;
+    double bareSeconds = 0;
+    qsizetype rows = 0;
+    int round = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        double shown = 0;
+        auto timeScreen = [&] {
+            timer.start();
+            if (!screen.show()) {
+                state.SkipWithError("the period was refused");
+            }
+            rows = screen.rows().size();
+            shown = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        };
+        auto timeBare = [&] {
+            timer.start();
+            benchmark::DoNotOptimize(bareSales(db, {from, kLastDay, {}}));
+            bareSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        };
+        if (round++ % 2 == 0) {
+            timeScreen();
+            timeBare();
+        } else {
+            timeBare();
+            timeScreen();
+        }
+        screenSeconds += shown;
+        state.SetIterationTime(shown);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = bareSeconds / iterations * 1000;
+    state.counters["ratio"] = bareSeconds > 0 ? screenSeconds / bareSeconds : 0;
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+const bool registered = [] {
+    const struct {
+        const char* name;
+        int days;
+    } cases[] = {{"Month", 30}, {"Year", 365}};
+    for (const bool server : {false, true}) {
+        if (server && serverUri().isEmpty()) {
+            continue;
+        }
+        for (const auto& c : cases) {
+            const std::string name =
+                std::string("DishStatistics/") + (server ? "PostgreSQL/" : "SQLite/") + c.name;
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [server, days = c.days](benchmark::State& state) {
+                                             DishStatistics(state, server, days);
+                                         })
+                ->Arg(kBills)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,485 @@
+#include "dishes/widgets/dish_statistics_window.h"
+
+#include "frame/run_context.h"
+#include "frame/widgets/field_rules.h"
+#include "frame/widgets/frame_screens.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHorizontalStackedBarSeries>
+#include <QLabel>
+#include <QLegend>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace velmora {
+
+namespace {
+
+const QString kProc = QStringLiteral("StatisticaPiatti");
+const QString kListProc = QStringLiteral("ListinoPiatti");
+// The dishes the chart names one by one; the others share one bar.
+constexpr int kChartDishes = 12;
+
+int widthFor(const QWidget* widget, int characters) {
+    return widget->fontMetrics().horizontalAdvance(QLatin1Char('M')) * characters * 3 / 4 + 16;
+}
+
+QLineEdit* lineEdit(QWidget* parent, int maxLength, int characters) {
+    auto* edit = new QLineEdit(parent);
+    edit->setMaxLength(maxLength);
+    edit->setFixedWidth(widthFor(edit, characters));
+    return edit;
+}
+
+bool leftByOperator(QEvent* event) {
+    if (event->type() != QEvent::FocusOut) {
+        return false;
+    }
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+void focusLater(QWidget* widget) {
+    if (widget != nullptr && widget->isEnabled()) {
+        QTimer::singleShot(0, widget, qOverload<>(&QWidget::setFocus));
+    }
+}
+
+// Quantities with the decimals they have, amounts with two.
+QString quantityText(const Decimal& value) {
+    QString text = value.toItalian(4);
+    while (text.endsWith(QLatin1Char('0'))) {
+        text.chop(1);
+    }
+    if (text.endsWith(QLatin1Char(','))) {
+        text.chop(1);
+    }
+    return text;
+}
+
+// A dish's name on the chart's axis: long ones end in "...".
+QString axisLabel(const QString& text) {
+    constexpr int kLongest = 28;
+    return text.size() <= kLongest ? text : text.left(kLongest - 1).trimmed() + QChar(0x2026);
+}
+
+} // namespace
+
+// ---- DishSalesModel
+
+void DishSalesModel::show(const QList<DishSales>& rows) {
+    beginResetModel();
+    rows_ = rows;
+    total_ = salesTotal(rows);
+    endResetModel();
+}
+
+int DishSalesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || rows_.isEmpty() ? 0 : static_cast<int>(rows_.size()) + 1;
+}
+
+int DishSalesModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant DishSalesModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) {
+        return {};
+    }
+    const bool totalRow = index.row() == rows_.size();
+    const DishSales& s = totalRow ? total_ : rows_.at(index.row());
+    const int column = index.column();
+    if (role == Qt::TextAlignmentRole) {
+        return column >= LunchQuantity ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                       : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    if (role == Qt::FontRole && totalRow) {
+        QFont font;
+        font.setBold(true);
+        return font;
+    }
+    if (role != Qt::DisplayRole) {
+        return {};
+    }
+    switch (column) {
+    case Code:
+        return totalRow ? QVariant() : s.code;
+    case Description:
+        return totalRow ? QStringLiteral("TOTALE") : s.description;
+    case Category:
+        return totalRow ? QVariant()
+                        : (s.categoryDescription.isEmpty() ? s.category : s.categoryDescription);
+    case LunchQuantity:
+        return quantityText(s.lunchQuantity);
+    case LunchAmount:
+        return s.lunchAmount.toItalian(2);
+    case DinnerQuantity:
+        return quantityText(s.dinnerQuantity);
+    case DinnerAmount:
+        return s.dinnerAmount.toItalian(2);
+    case Quantity:
+        return quantityText(s.quantity());
+    case Amount:
+        return s.amount().toItalian(2);
+    default:
+        return {};
+    }
+}
+
+QVariant DishSalesModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        static const QStringList captions{
+            QStringLiteral("Codice"),         QStringLiteral("Descrizione"),
+            QStringLiteral("Categoria"),      QStringLiteral("Q.tà pranzo"),
+            QStringLiteral("Importo pranzo"), QStringLiteral("Q.tà cena"),
+            QStringLiteral("Importo cena"),   QStringLiteral("Q.tà totale"),
+            QStringLiteral("Importo totale")};
+        return captions.value(section);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+// ---- DishStatisticsWindow
+
+DishStatisticsWindow::DishStatisticsWindow(DishStatisticsScreen& screen, RunContext& run,
+                                           QWidget* parent)
+    : QDialog(parent), screen_(screen), run_(run) {
+    using Field = DishStatisticsScreen::Field;
+    SetWindowTitle(this, DishStatisticsScreen::title());
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    auto* layout = new QVBoxLayout(this);
+
+    // The period and the category
+    auto* filters = new QHBoxLayout;
+    layout->addLayout(filters);
+    for (const auto& [field, caption] :
+         {std::pair{Field::StartDate, "&Dal:"}, std::pair{Field::EndDate, "&Al:"}}) {
+        QLineEdit* date = lineEdit(this, 10, 10);
+        DateField::attach(date, [this] { return run_.WorkingYear; });
+        date->installEventFilter(this);
+        fields_.insert(field, date);
+        filters->addWidget(captionFor(QLatin1String(caption), date, this));
+        filters->addWidget(date);
+        filters->addSpacing(12);
+    }
+    QLineEdit* category = lineEdit(this, 10, 8);
+    category->installEventFilter(this);
+    fields_.insert(Field::Category, category);
+    filters->addWidget(captionFor(QStringLiteral("&Categoria:"), category, this));
+    filters->addWidget(category);
+    QPushButton* pick = lookupButton(QStringLiteral("Cerca Categoria:"), this);
+    filters->addWidget(pick);
+    categoryDescription_ = new QLabel(this);
+    categoryDescription_->setMinimumWidth(widthFor(categoryDescription_, 24));
+    categoryDescription_->setAccessibleName(QStringLiteral("Descrizione categoria"));
+    filters->addWidget(categoryDescription_, 1);
+
+    // The commands
+    auto* commands = new QHBoxLayout;
+    layout->addLayout(commands);
+    QPushButton* view = commandButton(QStringLiteral("&Visualizza"), this);
+    QPushButton* confirm = commandButton(QStringLiteral("C&onferma"), this);
+    confirm->setToolTip(QStringLiteral("Calcola e stampa la statistica"));
+    export_ = commandButton(QStringLiteral("Esporta &xlsx"), this);
+    export_->setEnabled(false);
+    cancel_ = commandButton(QStringLiteral("Ann&ulla"), this);
+    commands->addWidget(view);
+    commands->addWidget(confirm);
+    commands->addWidget(export_);
+    commands->addStretch();
+    commands->addWidget(cancel_);
+
+    heading_ = new QLabel(this);
+    QFont bold = heading_->font();
+    bold.setBold(true);
+    heading_->setFont(bold);
+    layout->addWidget(heading_);
+
+    // The table above, the chart below
+    auto* split = new QSplitter(Qt::Vertical, this);
+    layout->addWidget(split, 1);
+    table_ = new QTableView(split);
+    model_ = new DishSalesModel(table_);
+    table_->setModel(model_);
+    table_->setAccessibleName(QStringLiteral("Piatti venduti"));
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setAlternatingRowColors(true);
+    table_->verticalHeader()->setVisible(false);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    QHeaderView* columns = table_->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+    columns->setSectionResizeMode(DishSalesModel::Description, QHeaderView::Stretch);
+
+    auto* chartBox = new QWidget(split);
+    auto* chartLayout = new QVBoxLayout(chartBox);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    auto* measureRow = new QHBoxLayout;
+    measure_ = new QComboBox(chartBox);
+    measure_->addItems({QStringLiteral("Porzioni"), QStringLiteral("Importi")});
+    measureRow->addWidget(captionFor(QStringLiteral("&Grafico per:"), measure_, chartBox));
+    measureRow->addWidget(measure_);
+    summary_ = new QLabel(chartBox);
+    measureRow->addSpacing(16);
+    measureRow->addWidget(summary_, 1);
+    chartLayout->addLayout(measureRow);
+    chart_ = new QChartView(chartBox);
+    chart_->setRenderHint(QPainter::Antialiasing);
+    chart_->setMinimumHeight(340);
+    chart_->setAccessibleName(QStringLiteral("Grafico pranzo e cena"));
+    chartLayout->addWidget(chart_, 1);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+
+    connect(view, &QPushButton::clicked, this, [this] { calculate(false); });
+    connect(confirm, &QPushButton::clicked, this, [this] { calculate(true); });
+    connect(export_, &QPushButton::clicked, this, [this] { exportSheet(); });
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pick, &QPushButton::clicked, this, [this] {
+        readFields();
+        safely(run_, kProc, [this] { screen_.pickCategory(); });
+        showFields();
+    });
+    connect(measure_, &QComboBox::currentIndexChanged, this, [this] { drawChart(); });
+
+    showFields();
+    drawChart();
+    resize(1120, 880);
+    CenterWindow(this);
+    fields_[Field::StartDate]->setFocus();
+}
+
+void DishStatisticsWindow::readFields() {
+    using Field = DishStatisticsScreen::Field;
+    screen_.startDate = fields_[Field::StartDate]->text();
+    screen_.endDate = fields_[Field::EndDate]->text();
+    screen_.category = fields_[Field::Category]->text();
+}
+
+void DishStatisticsWindow::showFields() {
+    using Field = DishStatisticsScreen::Field;
+    for (const auto& [field, text] : {std::pair{Field::StartDate, &screen_.startDate},
+                                      std::pair{Field::EndDate, &screen_.endDate},
+                                      std::pair{Field::Category, &screen_.category}}) {
+        if (fields_[field]->text() != *text) {
+            fields_[field]->setText(*text);
+        }
+    }
+    categoryDescription_->setText(screen_.categoryDescription());
+}
+
+void DishStatisticsWindow::focusRequested() {
+    const DishStatisticsScreen::Field f = screen_.takeFocusRequest();
+    if (f != DishStatisticsScreen::Field::None) {
+        focusLater(fields_.value(f));
+    }
+}
+
+void DishStatisticsWindow::calculate(bool print) {
+    readFields();
+    bool done = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    safely(run_, kProc, [&] { done = print ? screen_.confirm() : screen_.show(); });
+    QApplication::restoreOverrideCursor();
+    showFields();
+    focusRequested();
+    if (done) {
+        showResults();
+    }
+}
+
+void DishStatisticsWindow::showResults() {
+    model_->show(screen_.rows());
+    heading_->setText(screen_.shownHeading());
+    export_->setEnabled(screen_.canExport());
+    const DishSales total = screen_.total();
+    summary_->setText(screen_.rows().isEmpty()
+                          ? QStringLiteral("Nessun piatto venduto nel periodo.")
+                          : QStringLiteral("Piatti: %1   Porzioni: %2   Importo: %3")
+                                .arg(screen_.rows().size())
+                                .arg(quantityText(total.quantity()), total.amount().toItalian(2)));
+    drawChart();
+}
+
+void DishStatisticsWindow::drawChart() {
+    const auto measure = measure_->currentIndex() == 1 ? DishStatisticsScreen::Measure::Amount
+                                                       : DishStatisticsScreen::Measure::Quantity;
+    const QList<DishStatisticsScreen::Bar> bars = screen_.chart(measure, kChartDishes);
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setTitle(measure == DishStatisticsScreen::Measure::Amount
+                        ? QStringLiteral("Importi venduti a pranzo e a cena")
+                        : QStringLiteral("Porzioni vendute a pranzo e a cena"));
+    if (!bars.isEmpty()) {
+        auto* lunch = new QBarSet(QStringLiteral("Pranzo"));
+        auto* dinner = new QBarSet(QStringLiteral("Cena"));
+        lunch->setColor(QColor(0xF2, 0xA5, 0x41));
+        dinner->setColor(QColor(0x3A, 0x5F, 0x9E));
+        QStringList labels;
+        // The first dish at the top: the axis draws its categories upwards.
+        for (auto it = bars.crbegin(); it != bars.crend(); ++it) {
+            *lunch << it->lunch;
+            *dinner << it->dinner;
+            labels << axisLabel(it->label);
+        }
+        auto* series = new QHorizontalStackedBarSeries;
+        series->setBarWidth(0.6);
+        series->append(lunch);
+        series->append(dinner);
+        chart->addSeries(series);
+        auto* dishes = new QBarCategoryAxis;
+        dishes->append(labels);
+        // A name taller than its bar's room would be cut to "...".
+        QFont small = dishes->labelsFont();
+        small.setPointSize(8);
+        dishes->setLabelsFont(small);
+        chart->addAxis(dishes, Qt::AlignLeft);
+        series->attachAxis(dishes);
+        auto* values = new QValueAxis;
+        values->setLabelFormat(QStringLiteral("%.0f"));
+        chart->addAxis(values, Qt::AlignBottom);
+        series->attachAxis(values);
+        values->applyNiceNumbers();
+    }
+    QChart* old = chart_->chart();
+    chart_->setChart(chart);
+    delete old;
+}
+
+void DishStatisticsWindow::exportSheet() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Esporta statistica"),
+                                     folder + QLatin1Char('/') + screen_.exportFileName(),
+                                     QStringLiteral("Cartelle di Excel (*.xlsx)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString file =
+        path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? path : path + ".xlsx";
+    safely(run_, kProc, [&] { screen_.exportTo(file); });
+}
+
+bool DishStatisticsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (leftByOperator(event) && QApplication::focusWidget() != cancel_) {
+        for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
+            if (it.value() == watched) {
+                readFields();
+                safely(run_, kProc, [&] { screen_.leave(it.key()); });
+                showFields();
+                focusRequested();
+                break;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- DishListWindow
+
+DishListWindow::DishListWindow(DishListScreen& screen, RunContext& run, QWidget* parent)
+    : QDialog(parent), screen_(screen), run_(run) {
+    using Field = DishListScreen::Field;
+    SetWindowTitle(this, DishListScreen::title());
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    const struct {
+        Field field;
+        const char* caption;
+        const char* lookup;
+    } rows[] = {{Field::Category, "&Categoria:", "Cerca Categoria:"},
+                {Field::Group1, "Gruppo &1:", "Cerca Gruppo 1:"},
+                {Field::Group2, "Gruppo &2:", "Cerca Gruppo 2:"}};
+    int r = 0;
+    for (const auto& row : rows) {
+        QLineEdit* edit = lineEdit(this, 10, 10);
+        edit->installEventFilter(this);
+        fields_.insert(row.field, edit);
+        auto* description = new QLabel(this);
+        description->setMinimumWidth(widthFor(description, 30));
+        descriptions_.insert(row.field, description);
+        QPushButton* pick = lookupButton(QLatin1String(row.lookup), this);
+        grid->addWidget(captionFor(QLatin1String(row.caption), edit, this), r, 0, Qt::AlignRight);
+        grid->addWidget(edit, r, 1);
+        grid->addWidget(pick, r, 2);
+        grid->addWidget(description, r, 3);
+        connect(pick, &QPushButton::clicked, this, [this, field = row.field, edit] {
+            screen_.category = fields_[Field::Category]->text();
+            screen_.group1 = fields_[Field::Group1]->text();
+            screen_.group2 = fields_[Field::Group2]->text();
+            safely(run_, kListProc, [&] { screen_.pick(field); });
+            showFields();
+            edit->setFocus();
+        });
+        ++r;
+    }
+    grid->setColumnStretch(3, 1);
+
+    auto* commands = new QHBoxLayout;
+    layout->addLayout(commands);
+    QPushButton* confirm = commandButton(QStringLiteral("C&onferma"), this);
+    cancel_ = commandButton(QStringLiteral("Ann&ulla"), this);
+    commands->addStretch();
+    commands->addWidget(confirm);
+    commands->addWidget(cancel_);
+    connect(confirm, &QPushButton::clicked, this, [this] {
+        screen_.category = fields_[Field::Category]->text();
+        screen_.group1 = fields_[Field::Group1]->text();
+        screen_.group2 = fields_[Field::Group2]->text();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        safely(run_, kListProc, [this] { screen_.confirm(); });
+        QApplication::restoreOverrideCursor();
+        showFields();
+    });
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    CenterWindow(this);
+}
+
+void DishListWindow::showFields() {
+    using Field = DishListScreen::Field;
+    fields_[Field::Category]->setText(screen_.category);
+    fields_[Field::Group1]->setText(screen_.group1);
+    fields_[Field::Group2]->setText(screen_.group2);
+    for (auto it = descriptions_.cbegin(); it != descriptions_.cend(); ++it) {
+        it.value()->setText(screen_.description(it.key()));
+    }
+}
+
+bool DishListWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (leftByOperator(event) && QApplication::focusWidget() != cancel_) {
+        for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
+            if (it.value() == watched) {
+                const DishListScreen::Field field = it.key();
+                screen_.category = fields_[DishListScreen::Field::Category]->text();
+                screen_.group1 = fields_[DishListScreen::Field::Group1]->text();
+                screen_.group2 = fields_[DishListScreen::Field::Group2]->text();
+                safely(run_, kListProc, [&] { screen_.leave(field); });
+                showFields();
+                break;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace velmora
