@@ -9,6 +9,7 @@
 #include "restaurant/bill_totals.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QMap>
 #include <algorithm>
 #include <memory>
@@ -124,11 +125,24 @@ QString ticketKind(billprint::TicketLines which) {
     return {};
 }
 
-std::unique_ptr<Database> openTemp(const QString& path) {
+std::unique_ptr<Database> prepareTemp(const QString& path) {
     auto temp = Database::open(path, Database::OpenMode::CreateIfMissing);
     schema::createTemp(*temp);
     schema::upgrade(*temp);
+    billprint::useAsScratch(*temp);
     return temp;
+}
+
+std::unique_ptr<Database> openTemp(const QString& path) {
+    try {
+        return prepareTemp(path);
+    } catch (const DbError& error) {
+        // A work file left unreadable holds nothing but a copy: it is made anew.
+        if (error.number() != DbError::kUnrecognizedDatabase || !QFile::remove(path)) {
+            throw;
+        }
+    }
+    return prepareTemp(path);
 }
 
 } // namespace

@@ -349,19 +349,38 @@ TEST_F(BillPrintingTest, AFailedPrintChangesNothing) {
     EXPECT_EQ(unsent(), 0);
 }
 
-// A work file left by an older release lacks the kitchen columns of its copy.
-TEST_F(BillPrintingTest, AnOlderWorkFileIsBroughtUpToDate) {
-    {
-        auto old = Database::open(data.run.TempDatabasePath, Database::OpenMode::CreateIfMissing);
-        schema::createTemp(*old);
-        for (const char* column : {"inviocomanda", "improntacomanda", "variatacomanda"}) {
-            old->execute(QStringLiteral("ALTER TABLE risto_contiriga DROP COLUMN ") +
-                         QLatin1String(column));
-        }
-    }
+// The work file as an older release left it (without the kitchen columns of
+// its copy), or as a crash of the machine may leave it (unreadable): the
+// ticket prints all the same.
+TEST_F(BillPrintingTest, AnOlderOrSpoiledWorkFileIsMadeGoodAgain) {
+    const struct {
+        const char* file;
+        std::function<void(const QString& path)> leave;
+    } cases[] = {
+        {"older",
+         [](const QString& path) {
+             auto old = Database::open(path, Database::OpenMode::CreateIfMissing);
+             schema::createTemp(*old);
+             for (const char* column : {"inviocomanda", "improntacomanda", "variatacomanda"}) {
+                 old->execute(QStringLiteral("ALTER TABLE risto_contiriga DROP COLUMN ") +
+                              QLatin1String(column));
+             }
+         }},
+        {"spoiled",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write(QByteArray(4096, 'x'));
+         }},
+    };
     add(QStringLiteral("TAGL"), QStringLiteral("TAGLIATA DI MANZO"), 2, "1", "18");
-    ASSERT_TRUE(printing.print(billId));
-    EXPECT_EQ(copiedLines(), QStringList{QStringLiteral("TAGLIATA DI MANZO")});
+    for (const auto& c : cases) {
+        QFile::remove(data.run.TempDatabasePath);
+        c.leave(data.run.TempDatabasePath);
+        printing.newLinesOnly = false;
+        ASSERT_TRUE(printing.print(billId)) << c.file;
+        EXPECT_EQ(copiedLines(), QStringList{QStringLiteral("TAGLIATA DI MANZO")}) << c.file;
+    }
 }
 
 // The shipped layouts as they print a real bill, compared with the HTML in
