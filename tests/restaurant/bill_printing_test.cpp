@@ -168,7 +168,7 @@ TEST_F(BillPrintingTest, ABillWithoutLinesSendsNothingToTheKitchen) {
     EXPECT_TRUE(viewer.shown.isEmpty());
 }
 
-// The Part's edge cases and the units that price a group differently.
+// Grouping merges courses, keeps half portions apart and prices by the unit.
 TEST(BillGrouping, OneLinePerDishAndPortionAtTheHighestPrice) {
     const auto line = [](const char* code, const char* qty, const char* price, bool half = false,
                          int grams = 0, const char* description = "PIATTO") {
