@@ -6,7 +6,7 @@
 #include "frame/schema.h"
 #include "silent_dialogs.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -42,7 +42,11 @@ BENCHMARK(DishSearchByDescription)
 } // namespace velmora
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Printing lays reports out with fonts: a GUI application, without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     velmora::bench::runAtEnd();

@@ -280,6 +280,12 @@ QList<UpgradeField> upgradeFields() {
         {QStringLiteral("risto_contitesta"), {QStringLiteral("POC"), ColumnType::Text, 1}});
     fields.append(
         {QStringLiteral("risto_contitesta"), {QStringLiteral("IDOSPITE"), ColumnType::Int32}});
+    fields.append({QStringLiteral("risto_contiriga"),
+                   {QStringLiteral("InvioComanda"), ColumnType::DateTime}});
+    fields.append({QStringLiteral("risto_contiriga"),
+                   {QStringLiteral("ImprontaComanda"), ColumnType::Text, 40}});
+    fields.append(
+        {QStringLiteral("risto_contiriga"), {QStringLiteral("VariataComanda"), ColumnType::YesNo}});
     return fields;
 }
 

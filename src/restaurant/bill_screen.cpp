@@ -29,7 +29,7 @@ std::optional<Decimal> quantityOf(const QString& text) {
 
 } // namespace
 
-BillScreen::BillScreen(RunContext& run) : run_(run) {}
+BillScreen::BillScreen(RunContext& run) : run_(run), printing_(run) {}
 
 QString BillScreen::title() const {
     return QStringLiteral("Gestione conto id: ") + QString::number(header_.id);
@@ -534,6 +534,26 @@ void BillScreen::deleteOrCancel() {
         break;
     }
     reload(0);
+}
+
+bool BillScreen::canPreBill() const {
+    return canPrint() && !readOnly() && levelAllowsChanges();
+}
+
+void BillScreen::print() {
+    if (canPrint()) {
+        printing_.print(header_.id);
+    }
+}
+
+void BillScreen::preBill() {
+    if (!canPreBill()) {
+        return;
+    }
+    if (const auto state = printing_.preBill(header_.id)) {
+        state_ = *state;
+        reload(current_ >= 0 ? lines_.at(current_).id : 0);
+    }
 }
 
 void BillScreen::exit() {

@@ -2,6 +2,7 @@
 
 #include "dishes/article_store.h"
 #include "restaurant/bill_lines.h"
+#include "restaurant/bill_printing.h"
 #include "restaurant/bill_store.h"
 #include "restaurant/bill_totals.h"
 
@@ -117,6 +118,15 @@ public:
     // The dish search, from the code typed so far.
     void pickDish();
 
+    // --- Printing: the print options, the kitchen ticket and the pre-bill.
+    BillPrinting& printing() { return printing_; }
+    bool canPrint() const { return loaded_ && mode_ == Mode::Idle; }
+    bool canPreBill() const;
+    // "S&tampa": the selected option.
+    void print();
+    // "Preconto": printed, then closed for service.
+    void preBill();
+
     // The field a rule wants the focus on; reading it clears it.
     Field takeFocusRequest();
     // The bill vanished under the screen (another workstation deleted it).
@@ -135,6 +145,7 @@ private:
     bool levelAllowsChanges() const;
 
     RunContext& run_;
+    BillPrinting printing_;
     BillHeader header_;
     BillLines lines_;
     int current_ = -1;

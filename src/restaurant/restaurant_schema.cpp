@@ -56,6 +56,11 @@ TableDef billLines() {
         .yesNo(QStringLiteral("flgMezzaporzione"))
         .text(QStringLiteral("macrocateg"), 10)
         .int32(QStringLiteral("pesogr"))
+        // The kitchen: when the line was last sent, what it said then, and
+        // whether it went again because it had changed.
+        .dateTime(QStringLiteral("InvioComanda"))
+        .text(QStringLiteral("ImprontaComanda"), 40)
+        .yesNo(QStringLiteral("VariataComanda"))
         .index(QStringLiteral("risto_contiriga_testa"),
                {QStringLiteral("idtesta"), QStringLiteral("portata")})
         .index(QStringLiteral("risto_contiriga_codart"), {QStringLiteral("codart")});

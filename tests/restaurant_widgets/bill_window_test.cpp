@@ -1,3 +1,4 @@
+#include "frame/report/report_engine.h"
 #include "frame/widgets/field_rules.h"
 #include "restaurant/restaurant_fixture.h"
 #include "restaurant/widgets/bill_windows.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -142,6 +144,77 @@ TEST(BillWindow, AWaiterEntersLinesWithTheKeyboardOnly) {
     QTest::mouseClick(window.command(QStringLiteral("Uscita")), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(bills::header(data.db(), id)->apagare, Decimal(40));
+    EXPECT_TRUE(data.dialogs.takeMessages().isEmpty());
+}
+
+class RecordingViewer : public ReportViewer {
+public:
+    void preview(const RenderedReport& report) override { shown << report.html; }
+    QStringList shown;
+};
+
+// The print commands follow the bill: not while a line is being entered,
+// "solo righe nuove" only for the kitchen ticket, and after the pre-bill the
+// bill is closed for service.
+TEST(BillWindow, ThePrintCommandsFollowTheBill) {
+    test::TestHome home;
+    home.write(QStringLiteral("modelli/risto_preconto.rpt"),
+               "<!--velmora\ntesta = SELECT * FROM risto_contitesta\n-->\n"
+               "<p>{{#testa}}PRECONTO {{id}}{{/testa}}</p>\n");
+    test::RestaurantData data;
+    RecordingViewer viewer;
+    data.run.InstallDir = home.path() + QStringLiteral("/modelli/");
+    data.run.TempDatabasePath = home.path() + QStringLiteral("/temp_risto.db");
+    data.run.reportViewer = &viewer;
+    const int id = data.bill();
+    data.line(id, QStringLiteral("0000001"), 1);
+    BillScreen screen(data.run);
+    ASSERT_TRUE(screen.load(QString::number(id)));
+    BillWindow window(screen, data.run);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QPushButton* print = window.command(QStringLiteral("Stampa"));
+    QPushButton* preBill = window.command(QStringLiteral("Preconto"));
+    QCheckBox* newOnly = nullptr;
+    for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+        if (box->accessibleName() == QLatin1String("solo righe nuove")) {
+            newOnly = box;
+        }
+    }
+    ASSERT_NE(print, nullptr);
+    ASSERT_NE(preBill, nullptr);
+    ASSERT_NE(newOnly, nullptr);
+    EXPECT_TRUE(print->isEnabled());
+    EXPECT_TRUE(preBill->isEnabled());
+    EXPECT_TRUE(newOnly->isEnabled());
+
+    QTest::mouseClick(window.command(QStringLiteral("Aggiungi")), Qt::LeftButton);
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_FALSE(preBill->isEnabled());
+    QTest::keyClick(window.field(Field::Code), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(print->isEnabled());
+
+    for (QRadioButton* option : window.findChildren<QRadioButton*>()) {
+        if (option->accessibleName() == QLatin1String("Elenco")) {
+            QTest::mouseClick(option, Qt::LeftButton);
+        }
+    }
+    EXPECT_EQ(screen.printing().option, BillPrinting::Option::List);
+    EXPECT_FALSE(newOnly->isEnabled());
+
+    data.dialogs.answerAsk(true);
+    QTest::mouseClick(preBill, Qt::LeftButton);
+    EXPECT_EQ(data.dialogs.takeQuestions(),
+              QStringList{QStringLiteral("Vuoi proprio chiudere questo conto ?")});
+    ASSERT_EQ(viewer.shown.size(), 1);
+    EXPECT_TRUE(viewer.shown[0].contains(QStringLiteral("PRECONTO ") + QString::number(id)));
+    EXPECT_EQ(bills::header(data.db(), id)->rifdoc, QStringLiteral("PRE-CONTO"));
+    EXPECT_EQ(window.caption(QStringLiteral("Stato"))->text(), QStringLiteral("PRE-CONTO"));
+    EXPECT_FALSE(preBill->isEnabled());
+    EXPECT_FALSE(window.command(QStringLiteral("Aggiungi"))->isEnabled());
+    EXPECT_TRUE(print->isEnabled());
     EXPECT_TRUE(data.dialogs.takeMessages().isEmpty());
 }
 

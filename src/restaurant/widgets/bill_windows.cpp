@@ -5,6 +5,7 @@
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/qt_dialogs.h"
+#include "restaurant/widgets/bill_print_box.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -661,6 +662,10 @@ void BillWindow::buildCommands(QHBoxLayout* row) {
     row->addWidget(modify_);
     row->addWidget(delete_);
     row->addStretch();
+    printBox_ = new BillPrintBox(
+        screen_, run_, [this] { refresh(); }, this);
+    row->addWidget(printBox_);
+    row->addStretch();
     row->addWidget(exit_);
     connect(add_, &QPushButton::clicked, this, [this] {
         guarded([this] { screen_.add(); });
@@ -802,6 +807,7 @@ void BillWindow::refresh() {
     modify_->setEnabled(screen_.canModify());
     delete_->setEnabled(screen_.canDelete());
     delete_->setText(screen_.deleteCaption());
+    printBox_->refresh();
     QString deleteName = screen_.deleteCaption();
     delete_->setAccessibleName(deleteName.remove(QLatin1Char('&')));
     exit_->setEnabled(screen_.canExit());

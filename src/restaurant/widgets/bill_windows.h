@@ -20,6 +20,7 @@ class QTableView;
 
 namespace velmora {
 
+class BillPrintBox;
 class QtDialogs;
 struct RunContext;
 
@@ -127,6 +128,7 @@ private:
     QPushButton* save_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* exit_ = nullptr;
+    BillPrintBox* printBox_ = nullptr;
 };
 
 // "Apri Conto" for a hall; the new bill's id, 0 when the operator cancelled.
