@@ -230,6 +230,8 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
         code_->setMaxLength(definition.codeMaxLength);
     }
     code_->installEventFilter(this);
+    // A code the database gives is shown, never typed.
+    code_->setReadOnly(definition.source.codeIsCounter);
     firstColumn->addRow(captionFor(definition.codeCaption, code_, frame), code_);
 
     int placed = 1;
@@ -485,9 +487,7 @@ void RecordEditorView::refresh() {
     add_->setEnabled(editor_.canAdd());
     modify_->setEnabled(editor_.canModify());
     save_->setEnabled(editor_.canSave());
-    find_->setEnabled(editor_.canFind() &&
-                      (editor_.definition().lookupKind != LookupKind::None ||
-                       editor_.definition().findPicker != PickerKind::CodeLookup));
+    find_->setEnabled(editor_.canFind() && editor_.hasFind());
     delete_->setText(editor_.deleteCaption());
     QString deleteName = editor_.deleteCaption();
     delete_->setAccessibleName(deleteName.remove(QLatin1Char('&')));
