@@ -1,6 +1,8 @@
 #include "hotel/hotel_store.h"
 
 #include "frame/database.h"
+#include "restaurant/bill_store.h"
+#include "shared_windows/record_store.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -44,6 +46,170 @@ std::optional<GuestCard> guestCard(Database& db, int id) {
 QString bookingRoom(Database& db, int bookingId) {
     return db.selectValue(QStringLiteral("SELECT camera FROM alb_prenotazioni WHERE id = ?"),
                           {bookingId});
+}
+
+} // namespace velmora::hotel
+
+namespace velmora::hotel {
+
+const QStringList& roomTypes() {
+    static const QStringList types{QString(),
+                                   QStringLiteral("Singola"),
+                                   QStringLiteral("Matrimoniale"),
+                                   QStringLiteral("Doppia"),
+                                   QStringLiteral("Tripla"),
+                                   QStringLiteral("Quadrupla"),
+                                   QStringLiteral("Quintupla o più")};
+    return types;
+}
+
+QString roomTypeName(int posti) {
+    return posti >= 1 && posti < roomTypes().size() ? roomTypes().at(posti) : QString();
+}
+
+std::optional<PriceBand> priceBand(int fascia) {
+    if (fascia < 0 || fascia > static_cast<int>(PriceBand::D)) {
+        return std::nullopt;
+    }
+    return static_cast<PriceBand>(fascia);
+}
+
+QString bandLetter(PriceBand band) {
+    return band == PriceBand::Standard
+               ? QString()
+               : QString(QLatin1Char(static_cast<char>('A' + static_cast<int>(band) - 1)));
+}
+
+QString priceColumn(PriceBand band, int occupants) {
+    if (occupants < 1 || occupants > kPricedClasses) {
+        return {};
+    }
+    return QStringLiteral("Prezzo") + bandLetter(band) + QString::number(occupants);
+}
+
+QString bookingDocument(Database& db, int bookingId) {
+    return bills::documentFor(db, bills::Owner::Booking, bookingId);
+}
+
+QString roomCode(const QString& typed) {
+    const QString code = typed.trimmed().toUpper();
+    bool numeric = !code.isEmpty();
+    for (const QChar c : code) {
+        numeric = numeric && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    }
+    return numeric && code.size() < 3 ? code.rightJustified(3, QLatin1Char('0')) : code;
+}
+
+RecordSource roomsSource() {
+    RecordSource source;
+    source.table = QStringLiteral("Alb_Camere");
+    source.keyColumn = QStringLiteral("codice");
+    source.codeColumn = QStringLiteral("codice");
+    source.order = {QStringLiteral("codice")};
+    return source;
+}
+
+int roomBookings(Database& db, const QString& code) {
+    return db
+        .selectValue(QStringLiteral("SELECT count(id) FROM alb_prenotazioni WHERE camera = ?"),
+                     {code})
+        .toInt();
+}
+
+std::optional<RoomPrices> roomPrices(Database& db, const QString& code) {
+    QStringList columns{QStringLiteral("codice"), QStringLiteral("descrizione")};
+    for (int band = 0; band <= static_cast<int>(PriceBand::D); ++band) {
+        for (int n = 1; n <= kPricedClasses; ++n) {
+            columns << priceColumn(static_cast<PriceBand>(band), n);
+        }
+    }
+    const auto row = db.selectRow(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" FROM alb_camere WHERE codice = ?"),
+                                  {code});
+    if (!row) {
+        return std::nullopt;
+    }
+    RoomPrices room;
+    room.code = row->value(0).toString();
+    room.description = row->value(1).toString();
+    int column = 2;
+    for (auto& band : room.prices) {
+        for (Decimal& price : band) {
+            price = Decimal::fromVariant(row->value(column++));
+        }
+    }
+    return room;
+}
+
+RecordSource guestsSource() {
+    RecordSource source;
+    source.table = QStringLiteral("Albergo_Clienti");
+    source.keyColumn = QStringLiteral("ID");
+    source.codeColumn = QStringLiteral("ID");
+    source.codeIsCounter = true;
+    source.filter = QStringLiteral("t.Nominativo > ?");
+    source.filterParams = {QStringLiteral("A")};
+    source.order = {QStringLiteral("Nominativo")};
+    return source;
+}
+
+QString areaDescription(Database& db, const QString& code) {
+    if (code.trimmed().isEmpty()) {
+        return {};
+    }
+    return db.selectValue(QStringLiteral("SELECT descrizione FROM area WHERE codice = ?"),
+                          {code.trimmed()});
+}
+
+QList<GuestSearchRow> searchGuests(Database& db, GuestSearchBy by, const QString& text, int offset,
+                                   int limit) {
+    // Names that sort before "A" (empty ones among them) are never listed.
+    QString where = QStringLiteral(" WHERE nominativo >= ? AND ");
+    QVariantList params{QStringLiteral("A")};
+    QString order = QStringLiteral(" ORDER BY nominativo, id");
+    const QString like = QStringLiteral(" LIKE ? ESCAPE '\\'");
+    switch (by) {
+    case GuestSearchBy::Name:
+        where += QStringLiteral("nominativo") + like;
+        params << SqlDialect::startsWithPattern(text);
+        break;
+    case GuestSearchBy::City:
+        where += QStringLiteral("citta") + like;
+        params << SqlDialect::startsWithPattern(text);
+        order = QStringLiteral(" ORDER BY citta, nominativo, id");
+        break;
+    case GuestSearchBy::Id: {
+        bool number = false;
+        const int id = text.trimmed().toInt(&number);
+        if (!number || id <= 0) {
+            return {};
+        }
+        where += QStringLiteral("id = ?");
+        params << id;
+        break;
+    }
+    case GuestSearchBy::Phone: {
+        if (text.trimmed().isEmpty()) {
+            return {};
+        }
+        const QString pattern = SqlDialect::containsPattern(text.trimmed());
+        where += QStringLiteral("(telefono") + like + QStringLiteral(" OR cellulare1") + like +
+                 QStringLiteral(" OR cellulare2") + like + QLatin1Char(')');
+        params << pattern << pattern << pattern;
+        break;
+    }
+    }
+    params << limit << offset;
+    QList<GuestSearchRow> rows;
+    for (const QSqlRecord& r :
+         db.selectRows(QStringLiteral("SELECT id, nominativo, indirizzo, citta FROM "
+                                      "albergo_clienti") +
+                           where + order + QStringLiteral(" LIMIT ? OFFSET ?"),
+                       params)) {
+        rows.append({r.value(0).toInt(), r.value(1).toString(), r.value(2).toString(),
+                     r.value(3).toString()});
+    }
+    return rows;
 }
 
 } // namespace velmora::hotel

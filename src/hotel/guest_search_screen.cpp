@@ -1,0 +1,67 @@
+#include "hotel/guest_search_screen.h"
+
+#include "frame/input_rules.h"
+#include "frame/run_context.h"
+
+namespace velmora {
+
+namespace {
+
+QString column(const QString& text, int width) {
+    return text.leftJustified(width, QLatin1Char(' '), true);
+}
+
+} // namespace
+
+GuestSearchScreen::GuestSearchScreen(RunContext& run, const QString& initialText)
+    : PickerModel(run), text(input::CleanTyped(initialText).remove(QLatin1Char('\''))) {}
+
+bool GuestSearchScreen::open() {
+    openLookup();
+    if (text.trimmed().isEmpty()) {
+        return false;
+    }
+    search();
+    return true;
+}
+
+void GuestSearchScreen::textLeft() {
+    text = input::CleanTyped(text).replace(QLatin1Char('\''), QChar(96));
+}
+
+QString GuestSearchScreen::line(const hotel::GuestSearchRow& row) {
+    return column(row.name, 30) + QLatin1Char(' ') + column(row.address, 20) + QLatin1Char(' ') +
+           column(row.city, 20) + QLatin1Char(' ') + column(QString::number(row.id), 8);
+}
+
+QStringList GuestSearchScreen::page(int offset) {
+    // One row more than the page tells whether another page follows.
+    const QList<hotel::GuestSearchRow> rows =
+        hotel::searchGuests(*run_.db, searchedBy_, searched_, offset, kPageSize + 1);
+    hasMore_ = rows.size() > kPageSize;
+    QStringList lines;
+    for (int i = 0; i < std::min<qsizetype>(rows.size(), kPageSize); ++i) {
+        lines << line(rows.at(i));
+    }
+    return lines;
+}
+
+void GuestSearchScreen::search() {
+    textLeft();
+    searched_ = text.trimmed();
+    searchedBy_ = searchBy;
+    setLines(page(0));
+}
+
+void GuestSearchScreen::more() {
+    if (hasMore_) {
+        appendLines(page(static_cast<int>(lines().size())));
+    }
+}
+
+PickerModel::Choice GuestSearchScreen::choiceAt(int row) const {
+    const int id = lines().at(row).right(8).trimmed().toInt();
+    return {id > 0 ? QVariant(id) : QVariant(), QString()};
+}
+
+} // namespace velmora
