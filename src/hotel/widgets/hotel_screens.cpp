@@ -57,7 +57,7 @@ GuestSearchDialog::GuestSearchDialog(GuestSearchScreen& screen, RunContext& run,
     textRow->addWidget(text_, 1);
     layout->addLayout(textRow);
 
-    list_ = makeList(QStringLiteral("Elenco degli ospiti"), 84);
+    list_ = makeList(QStringLiteral("Elenco degli ospiti"), 88);
     layout->addWidget(list_, 1);
     // The next page when the operator reaches the end of the list.
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {

@@ -122,7 +122,11 @@ RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
 
     run([this] { editor_.load(); });
     refresh();
-    const bool longForm = editor_.definition().fields.size() > kLongForm;
+    // The fields of the frame decide; a block of cells takes the room it needs.
+    const auto& fields = editor_.definition().fields;
+    const bool longForm = std::count_if(fields.cbegin(), fields.cend(), [](const EditorField& f) {
+                              return f.group.isEmpty();
+                          }) > kLongForm;
     resize(longForm ? 1240 : (grid_ != nullptr ? 900 : 520), longForm ? 700 : 420);
     CenterWindow(this);
 }
@@ -274,6 +278,11 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
                 cell->setAccessibleName(members[i]->caption);
                 cell->setMinimumWidth(0);
                 cell->setMaximumWidth(width > 5 ? 70 : 110);
+                if (width <= 5 && members[i]->kind == FieldKind::Decimal) {
+                    // Room for an amount in thousands with its decimals.
+                    cell->setMinimumWidth(
+                        cell->fontMetrics().horizontalAdvance(QStringLiteral("99.999,99")) + 16);
+                }
                 cells->addWidget(cell, r + 1, i % width + 1);
             }
         } else {
