@@ -4,6 +4,7 @@
 #include "restaurant/bill_store.h"
 #include "shared_windows/record_store.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -161,23 +162,42 @@ QString areaDescription(Database& db, const QString& code) {
                           {code.trimmed()});
 }
 
+namespace {
+
+// How the guest search compares a text column: case-blind, in an order an
+// index gives. SQLite's case-blind columns are that already; on PostgreSQL
+// it is the lower-case text in byte order (the hotel schema's search indexes).
+QString searchKey(const Database& db, const QString& column) {
+    return db.dialect().isPostgres()
+               ? QStringLiteral("lower(") + column + QStringLiteral("::text) COLLATE \"C\"")
+               : column;
+}
+
+} // namespace
+
 QList<GuestSearchRow> searchGuests(Database& db, GuestSearchBy by, const QString& text, int offset,
                                    int limit) {
-    // Names that sort before "A" (empty ones among them) are never listed.
-    QString where = QStringLiteral(" WHERE nominativo >= ? AND ");
-    QVariantList params{QStringLiteral("A")};
-    QString order = QStringLiteral(" ORDER BY nominativo, id");
+    const bool pg = db.dialect().isPostgres();
+    const QString name = searchKey(db, QStringLiteral("nominativo"));
     const QString like = QStringLiteral(" LIKE ? ESCAPE '\\'");
+    // Names that sort before "A" (empty ones among them) are never listed.
+    QString where = QStringLiteral(" WHERE ") + name + QStringLiteral(" >= ? AND ");
+    QVariantList params{QStringLiteral("a")};
+    QString order = QStringLiteral(" ORDER BY ") + name + QStringLiteral(", id");
+    const QString beginning = SqlDialect::startsWithPattern(pg ? text.toLower() : text);
     switch (by) {
     case GuestSearchBy::Name:
-        where += QStringLiteral("nominativo") + like;
-        params << SqlDialect::startsWithPattern(text);
+        where += name + like;
+        params << beginning;
         break;
-    case GuestSearchBy::City:
-        where += QStringLiteral("citta") + like;
-        params << SqlDialect::startsWithPattern(text);
-        order = QStringLiteral(" ORDER BY citta, nominativo, id");
+    case GuestSearchBy::City: {
+        const QString city = searchKey(db, QStringLiteral("citta"));
+        where += city + like;
+        params << beginning;
+        order = QStringLiteral(" ORDER BY ") + city + QStringLiteral(", ") + name +
+                QStringLiteral(", id");
         break;
+    }
     case GuestSearchBy::Id: {
         bool number = false;
         const int id = text.trimmed().toInt(&number);
@@ -200,14 +220,15 @@ QList<GuestSearchRow> searchGuests(Database& db, GuestSearchBy by, const QString
     }
     }
     params << limit << offset;
+    // Read value by value: a page is listed at every keystroke's search.
+    QSqlQuery q = db.exec(QStringLiteral("SELECT id, nominativo, indirizzo, citta FROM "
+                                         "albergo_clienti") +
+                              where + order + QStringLiteral(" LIMIT ? OFFSET ?"),
+                          params);
     QList<GuestSearchRow> rows;
-    for (const QSqlRecord& r :
-         db.selectRows(QStringLiteral("SELECT id, nominativo, indirizzo, citta FROM "
-                                      "albergo_clienti") +
-                           where + order + QStringLiteral(" LIMIT ? OFFSET ?"),
-                       params)) {
-        rows.append({r.value(0).toInt(), r.value(1).toString(), r.value(2).toString(),
-                     r.value(3).toString()});
+    while (q.next()) {
+        rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+                     q.value(3).toString()});
     }
     return rows;
 }

@@ -105,7 +105,9 @@ void GuestSearchDialog::runSearch() {
 }
 
 void GuestSearchDialog::nextPage() {
-    if (!screen_.hasMore()) {
+    // Only while the list shows the lines of the search so far (not while
+    // it is being emptied or filled).
+    if (!screen_.hasMore() || list_->count() == 0 || list_->count() != screen_.lines().size()) {
         return;
     }
     const int current = list_->currentRow();
@@ -188,6 +190,10 @@ void registerHotelScreens(MainWindow& window, QtDialogs& dialogs, RunContext& ru
             view.exec();
         });
     });
+    registerGuestScreens(dialogs, run);
+}
+
+void registerGuestScreens(QtDialogs& dialogs, RunContext& run) {
     dialogs.registerScreen(ScreenKind::GuestSearch, [&run](const ScreenRequest& request,
                                                            QWidget* parent) {
         PickResult picked;

@@ -37,8 +37,9 @@ private:
     QListWidget* list_;
 };
 
-// The rooms and the guest registry in the main window, and the guest search
-// and registry that other screens open.
+// The guest search and the guest registry that other screens open.
+void registerGuestScreens(QtDialogs& dialogs, RunContext& run);
+// The rooms and the guest registry in the main window, and the guest screens.
 void registerHotelScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run);
 
 } // namespace velmora
