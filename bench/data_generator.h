@@ -34,6 +34,13 @@ struct RestaurantShape {
 // room. Headers' totals match their lines.
 void addRestaurant(Database& db, const RestaurantShape& shape);
 
+// Fills a database that has the program's schema with `count` hotel guests:
+// Italian names and surnames, addresses, towns with their province and
+// postcode, phones, and tax codes that pass the check, in one transaction.
+// Guest i (from 0) is called guestName(i).
+void addGuests(Database& db, int count);
+QString guestName(int index);
+
 // A throwaway database with the program's schema: a SQLite file, or a new
 // database on the PostgreSQL server whose maintenance database
 // VELMORA_BENCH_PG names (postgresql://user@host:port/postgres). Dropped at

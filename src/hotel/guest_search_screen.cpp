@@ -3,15 +3,9 @@
 #include "frame/input_rules.h"
 #include "frame/run_context.h"
 
+#include <algorithm>
+
 namespace velmora {
-
-namespace {
-
-QString column(const QString& text, int width) {
-    return text.leftJustified(width, QLatin1Char(' '), true);
-}
-
-} // namespace
 
 GuestSearchScreen::GuestSearchScreen(RunContext& run, const QString& initialText)
     : PickerModel(run), text(input::CleanTyped(initialText).remove(QLatin1Char('\''))) {}
@@ -30,8 +24,19 @@ void GuestSearchScreen::textLeft() {
 }
 
 QString GuestSearchScreen::line(const hotel::GuestSearchRow& row) {
-    return column(row.name, 30) + QLatin1Char(' ') + column(row.address, 20) + QLatin1Char(' ') +
-           column(row.city, 20) + QLatin1Char(' ') + column(QString::number(row.id), 8);
+    // Written into a line of blanks: a page of lines is made at every search.
+    constexpr int kName = 30, kAddress = 20, kCity = 20, kId = 8;
+    QString out(kName + kAddress + kCity + kId + 3, QLatin1Char(' '));
+    int at = 0;
+    auto put = [&](const QString& text, int width) {
+        std::copy_n(text.constData(), std::min<qsizetype>(text.size(), width), out.data() + at);
+        at += width + 1;
+    };
+    put(row.name, kName);
+    put(row.address, kAddress);
+    put(row.city, kCity);
+    put(QString::number(row.id), kId);
+    return out;
 }
 
 QStringList GuestSearchScreen::page(int offset) {
@@ -40,6 +45,7 @@ QStringList GuestSearchScreen::page(int offset) {
         hotel::searchGuests(*run_.db, searchedBy_, searched_, offset, kPageSize + 1);
     hasMore_ = rows.size() > kPageSize;
     QStringList lines;
+    lines.reserve(kPageSize);
     for (int i = 0; i < std::min<qsizetype>(rows.size(), kPageSize); ++i) {
         lines << line(rows.at(i));
     }

@@ -226,6 +226,7 @@ QList<GuestSearchRow> searchGuests(Database& db, GuestSearchBy by, const QString
                               where + order + QStringLiteral(" LIMIT ? OFFSET ?"),
                           params);
     QList<GuestSearchRow> rows;
+    rows.reserve(limit);
     while (q.next()) {
         rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
                      q.value(3).toString()});
