@@ -2,6 +2,7 @@
 
 #include "frame/database.h"
 #include "frame/decimal.h"
+#include "frame/input_rules.h"
 #include "frame/schema.h"
 #include "restaurant/bill_totals.h"
 
@@ -324,6 +325,154 @@ BenchDatabase::~BenchDatabase() {
                            QStringLiteral(" WITH (FORCE)"));
         } catch (...) {
         }
+    }
+}
+
+} // namespace velmora::bench
+
+// ---- The guests of a hotel of some years
+
+namespace velmora::bench {
+
+namespace {
+
+const char* const kSurnames[] = {
+    "ROSSI",   "RUSSO",   "FERRARI",    "ESPOSITO", "BIANCHI",    "ROMANO",  "COLOMBO",
+    "RICCI",   "MARINO",  "GRECO",      "BRUNO",    "GALLO",      "CONTI",   "DE LUCA",
+    "MANCINI", "COSTA",   "GIORDANO",   "RIZZO",    "LOMBARDI",   "MORETTI", "BARBIERI",
+    "FONTANA", "SANTORO", "MARIANI",    "RINALDI",  "CARUSO",     "FERRARA", "GALLI",
+    "MARTINI", "LEONE",   "LONGO",      "GENTILE",  "MARTINELLI", "VITALE",  "LOMBARDO",
+    "SERRA",   "COPPOLA", "DE SANTIS",  "D'ANGELO", "MARCHETTI",  "PARISI",  "VILLA",
+    "CONTE",   "FERRO",   "FABBRI",     "BIANCO",   "MARINI",     "GRASSO",  "VALENTINI",
+    "MESSINA", "SALA",    "DE ANGELIS", "GATTI",    "PELLEGRINI", "PALUMBO", "SANNA",
+    "FARINA",  "RIVA",    "MONTI",      "CATTANEO", "MORELLI",    "AMATO",   "SILVESTRI",
+    "MAZZA",   "TESTA",   "DELL'ORTO",  "ORLANDO",  "GUERRA",     "NERI",    "CARBONE"};
+const char* const kMen[] = {"MARCO",   "ALESSANDRO", "GIUSEPPE", "FRANCESCO", "LUCA",
+                            "ANDREA",  "GIOVANNI",   "ROBERTO",  "STEFANO",   "PAOLO",
+                            "MATTEO",  "LORENZO",    "DAVIDE",   "SIMONE",    "ANTONIO",
+                            "MASSIMO", "FABIO",      "RICCARDO", "PIETRO",    "TOMMASO"};
+const char* const kWomen[] = {"GIULIA", "FRANCESCA", "CHIARA",   "SARA",   "MARTINA",
+                              "ANNA",   "VALENTINA", "ELENA",    "LAURA",  "ALESSIA",
+                              "SILVIA", "FEDERICA",  "ELISA",    "PAOLA",  "GIORGIA",
+                              "MARIA",  "SOFIA",     "BEATRICE", "MONICA", "ROBERTA"};
+const struct {
+    const char* town;
+    const char* province;
+    const char* postcode;
+    const char* cadastre;
+} kTowns[] = {{"ROMA", "RM", "00185", "H501"},    {"MILANO", "MI", "20121", "F205"},
+              {"NAPOLI", "NA", "80133", "F839"},  {"TORINO", "TO", "10121", "L219"},
+              {"PALERMO", "PA", "90133", "G273"}, {"GENOVA", "GE", "16121", "D969"},
+              {"BOLOGNA", "BO", "40121", "A944"}, {"FIRENZE", "FI", "50122", "D612"},
+              {"BARI", "BA", "70121", "A662"},    {"CATANIA", "CT", "95121", "C351"},
+              {"VENEZIA", "VE", "30121", "L736"}, {"VERONA", "VR", "37121", "L781"},
+              {"MESSINA", "ME", "98122", "F158"}, {"PADOVA", "PD", "35121", "G224"},
+              {"TRIESTE", "TS", "34121", "L424"}, {"BRESCIA", "BS", "25121", "B157"},
+              {"PARMA", "PR", "43121", "G337"},   {"PRATO", "PO", "59100", "G999"},
+              {"MODENA", "MO", "41121", "F257"},  {"REGGIO EMILIA", "RE", "42121", "H223"},
+              {"PERUGIA", "PG", "06121", "G478"}, {"LIVORNO", "LI", "57123", "E625"},
+              {"RAVENNA", "RA", "48121", "H199"}, {"CAGLIARI", "CA", "09124", "B354"},
+              {"FOGGIA", "FG", "71121", "D643"},  {"RIMINI", "RN", "47921", "H294"},
+              {"SALERNO", "SA", "84121", "H703"}, {"FERRARA", "FE", "44121", "D548"},
+              {"SASSARI", "SS", "07100", "I452"}, {"LATINA", "LT", "04100", "E472"},
+              {"MONZA", "MB", "20900", "F704"},   {"PESCARA", "PE", "65121", "G482"},
+              {"BERGAMO", "BG", "24121", "A794"}, {"TRENTO", "TN", "38122", "L378"},
+              {"VICENZA", "VI", "36100", "L840"}, {"BOLZANO", "BZ", "39100", "A952"},
+              {"NOVARA", "NO", "28100", "F952"},  {"PIACENZA", "PC", "29121", "G535"},
+              {"ANCONA", "AN", "60121", "A271"},  {"UDINE", "UD", "33100", "L483"}};
+const char* const kStreets[] = {"VIA ROMA",      "VIA GARIBALDI", "CORSO ITALIA", "VIA MAZZINI",
+                                "VIA VERDI",     "PIAZZA DANTE",  "VIA CAVOUR",   "VIALE EUROPA",
+                                "VIA DEI MILLE", "VIA MARCONI"};
+
+bool isVowel(QChar c) {
+    return QStringLiteral("AEIOU").contains(c);
+}
+
+// The three letters of a surname or name in the tax code.
+QString taxLetters(const QString& word, bool name) {
+    QString consonants;
+    QString vowels;
+    for (const QChar c : word) {
+        if (!c.isLetter()) {
+            continue;
+        }
+        (isVowel(c) ? vowels : consonants) += c;
+    }
+    if (name && consonants.size() >= 4) {
+        consonants = consonants.left(1) + consonants.mid(2, 2);
+    }
+    return (consonants + vowels + QStringLiteral("XXX")).left(3);
+}
+
+// A tax code of the person: the check character is the one the check accepts.
+QString taxCode(const QString& surname, const QString& name, const QDate& born, bool woman,
+                const char* cadastre) {
+    static const char months[] = "ABCDEHLMPRST";
+    const QString body =
+        taxLetters(surname, false) + taxLetters(name, true) +
+        QStringLiteral("%1").arg(born.year() % 100, 2, 10, QLatin1Char('0')) +
+        QLatin1Char(months[born.month() - 1]) +
+        QStringLiteral("%1").arg(born.day() + (woman ? 40 : 0), 2, 10, QLatin1Char('0')) +
+        QLatin1String(cadastre);
+    for (char check = 'A'; check <= 'Z'; ++check) {
+        if (input::TaxCodeCheck(body + QLatin1Char(check)).isEmpty()) {
+            return body + QLatin1Char(check);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QString guestName(int index) {
+    const int surnames = static_cast<int>(std::size(kSurnames));
+    const int names = static_cast<int>(std::size(kMen));
+    const bool woman = (index / surnames) % 2 == 1;
+    const char* name =
+        woman ? kWomen[(index / surnames / 2) % names] : kMen[(index / surnames / 2) % names];
+    // Names and surnames repeat; the number tells the people apart.
+    return QString::fromLatin1(kSurnames[index % surnames]).replace(QLatin1Char('\''), QChar(96)) +
+           QLatin1Char(' ') + QLatin1String(name);
+}
+
+void addGuests(Database& db, int count) {
+    const int surnames = static_cast<int>(std::size(kSurnames));
+    const int towns = static_cast<int>(std::size(kTowns));
+    Transaction tx(db);
+    {
+        BatchInsert guests(
+            db, QStringLiteral("albergo_clienti"),
+            {QStringLiteral("nominativo"), QStringLiteral("indirizzo"), QStringLiteral("cap"),
+             QStringLiteral("citta"), QStringLiteral("provincia"), QStringLiteral("nazione"),
+             QStringLiteral("natoa"), QStringLiteral("datanascita"), QStringLiteral("cittadinanza"),
+             QStringLiteral("tipodocumento"), QStringLiteral("numerodocumento"),
+             QStringLiteral("telefono"), QStringLiteral("cellulare1"),
+             QStringLiteral("codicefiscale"), QStringLiteral("fascia")});
+        for (int i = 0; i < count; ++i) {
+            const bool woman = (i / surnames) % 2 == 1;
+            const QString full = guestName(i);
+            const QString surname = QLatin1String(kSurnames[i % surnames]);
+            const QString name = full.mid(full.lastIndexOf(QLatin1Char(' ')) + 1);
+            const auto& home = kTowns[(i * 7) % towns];
+            const auto& birth = kTowns[(i * 13) % towns];
+            const QDate born = QDate(1940, 1, 1).addDays((i * 7919) % (365 * 65));
+            guests.add(
+                {full,
+                 QStringLiteral("%1 %2").arg(QLatin1String(kStreets[i % 10])).arg(1 + i % 150),
+                 QLatin1String(home.postcode), QLatin1String(home.town),
+                 QLatin1String(home.province), QStringLiteral("I"), QLatin1String(birth.town),
+                 db.dialect().date(born), QStringLiteral("ITALIANA"), QString::number(1 + i % 3),
+                 QStringLiteral("AX%1").arg(i, 7, 10, QLatin1Char('0')),
+                 QStringLiteral("0%1 %2").arg(2 + i % 8).arg(100000 + (i * 37) % 900000),
+                 QStringLiteral("3%1%2").arg(20 + i % 80).arg(1000000 + (i * 91) % 9000000),
+                 taxCode(surname, name, born, woman, birth.cadastre), i % 5});
+        }
+    }
+    tx.commit();
+    if (db.dialect().isPostgres()) {
+        db.execute(QStringLiteral("ANALYZE albergo_clienti"));
+    } else {
+        db.execute(QStringLiteral("ANALYZE"));
     }
 }
 

@@ -16,6 +16,13 @@ namespace bench {
 // over a dozen categories, half of them on the menu, in one transaction.
 void addDishes(Database& db, int dishes);
 
+// Fills a database that has the program's schema with `count` hotel guests:
+// Italian names and surnames, addresses, towns with their province and
+// postcode, phones, and tax codes that pass the check, in one transaction.
+// Guest i (from 0) is called guestName(i).
+void addGuests(Database& db, int count);
+QString guestName(int index);
+
 // A throwaway database with the program's schema: a SQLite file, or a new
 // database on the PostgreSQL server whose maintenance database
 // VELMORA_BENCH_PG names (postgresql://user@host:port/postgres). Dropped at

@@ -109,6 +109,19 @@ bool Database::isIdentifier(const QString& name) {
     return pattern.match(name).hasMatch();
 }
 
+QString Database::columnSql(const QString& name) {
+    if (isIdentifier(name)) {
+        return name;
+    }
+    static const QRegularExpression words(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*( [A-Za-z0-9_]+)+$"));
+    if (!words.match(name).hasMatch()) {
+        throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                      QStringLiteral("Nome di colonna non valido: ") + name);
+    }
+    return QLatin1Char('"') + name.toLower() + QLatin1Char('"');
+}
+
 Database::Database(QString location, Engine engine)
     : location_(std::move(location)),
       connectionName_(QStringLiteral("velmora-%1").arg(connectionCounter.fetchAndAddRelaxed(1))),
@@ -322,8 +335,8 @@ void requireName(const QString& name, const char* what) {
 void checkTable(const QString& table) {
     requireName(table, "tabella");
 }
-void requireColumn(const QString& column) {
-    requireName(column, "colonna");
+QString requireColumn(const QString& column) {
+    return Database::columnSql(column);
 }
 
 } // namespace
@@ -331,11 +344,11 @@ void requireColumn(const QString& column) {
 QString Database::whereClause(const QVariantMap& key, QVariantList& params) {
     QStringList terms;
     for (auto it = key.cbegin(); it != key.cend(); ++it) {
-        requireColumn(it.key());
+        const QString column = requireColumn(it.key());
         if (it.value().isNull()) {
-            terms << it.key() + QStringLiteral(" IS NULL");
+            terms << column + QStringLiteral(" IS NULL");
         } else {
-            terms << it.key() + QStringLiteral(" = ?");
+            terms << column + QStringLiteral(" = ?");
             params << it.value();
         }
     }
@@ -358,8 +371,7 @@ QVariant Database::insertRecord(const QString& table, const QVariantMap& values,
     QStringList marks;
     QVariantList params;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        requireColumn(it.key());
-        columns << it.key();
+        columns << requireColumn(it.key());
         marks << QStringLiteral("?");
         params << it.value();
     }
@@ -386,8 +398,7 @@ int Database::updateRecords(const QString& table, const QVariantMap& key,
     QStringList sets;
     QVariantList params;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        requireColumn(it.key());
-        sets << it.key() + QStringLiteral(" = ?");
+        sets << requireColumn(it.key()) + QStringLiteral(" = ?");
         params << it.value();
     }
     const QString where = whereClause(key, params);

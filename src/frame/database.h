@@ -115,6 +115,10 @@ public:
     bool inTransaction() const { return transactionDepth_ > 0; }
 
     static bool isIdentifier(const QString& name);
+    // A column's name as a statement spells it: a plain identifier as it is,
+    // a name of words with single blanks (kept from the shared database)
+    // quoted in lower case, as the schema creates it. Throws for anything else.
+    static QString columnSql(const QString& name);
 
 private:
     Database(QString location, Engine engine);

@@ -8,6 +8,7 @@ enum class LookupKind : int {
     None = 0, // no code lookup
     VatCodes = 1,
     PaymentTerms = 3,
+    Areas = 4, // "Aree geografiche": the nations of the guests
     GoodsCategories = 6,
     PaymentTypes = 15,
     Operators = 16,
@@ -23,6 +24,8 @@ enum class LookupKind : int {
     // The restaurant's own code tables, for "&Trova" on their screens.
     Halls = 801,
     HallTables = 802, // argument: the hall
+    // The hotel's rooms, for "&Trova" on their screen.
+    Rooms = 803,
 };
 
 // Which accounts the account search lists: the customers' master, the

@@ -97,6 +97,12 @@ std::optional<QList<CodeRow>> LookupStore::codeTable(LookupKind kind, const QStr
     case PaymentTypes:
         return codeRows(QStringLiteral(
             "SELECT codice, descrizione FROM Pagamenti ORDER BY descrizione, codice"));
+    case Areas:
+        return codeRows(
+            QStringLiteral("SELECT codice, descrizione FROM Area ORDER BY descrizione, codice"));
+    case Rooms:
+        return codeRows(
+            QStringLiteral("SELECT codice, descrizione FROM Alb_Camere ORDER BY codice"));
     case GoodsCategories:
         return codeRows(
             QStringLiteral("SELECT Codice, Descrizione FROM \"categorie merceologiche\" "

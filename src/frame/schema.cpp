@@ -235,6 +235,9 @@ void createMain(Database& db) {
                        view.select);
         }
     }
+    for (const QString& sql : hotelSearchIndexes(db.dialect())) {
+        db.execute(sql);
+    }
     tx.commit();
 }
 

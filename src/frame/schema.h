@@ -95,6 +95,9 @@ QList<TableDef> documentTables();
 QList<TableDef> mainTables();
 // The hotel export's two stored queries.
 QList<ViewDef> hotelViews(const SqlDialect& dialect);
+// Indexes for searches by the beginning of a name that the engine needs
+// besides the tables' own (PostgreSQL: case-blind text is not prefix-indexed).
+QStringList hotelSearchIndexes(const SqlDialect& dialect);
 // The work tables of the local temporary database, by subsystem.
 QList<TableDef> restaurantTempTables();
 QList<TableDef> hotelTempTables();

@@ -94,6 +94,19 @@ QList<TableDef> hotelTables() {
     };
 }
 
+QStringList hotelSearchIndexes(const SqlDialect& dialect) {
+    if (!dialect.isPostgres()) {
+        return {}; // SQLite's case-blind columns serve LIKE and the order from their own indexes
+    }
+    // The guest search reads lower-case names and towns by their beginning,
+    // in byte order: these indexes give both the range and the order.
+    return {QStringLiteral("CREATE INDEX IF NOT EXISTS albergo_clienti_nominativo_inizio ON "
+                           "albergo_clienti ((lower(nominativo::text) COLLATE \"C\"))"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS albergo_clienti_citta_inizio ON "
+                           "albergo_clienti ((lower(citta::text) COLLATE \"C\"), "
+                           "(lower(nominativo::text) COLLATE \"C\"))")};
+}
+
 QList<ViewDef> hotelViews(const SqlDialect& dialect) {
     const QString nights = dialect.isPostgres()
                                ? QStringLiteral("(p.datafine - p.datainizio + 1)")

@@ -1,7 +1,10 @@
 #include "hotel/hotel_store.h"
 
 #include "frame/database.h"
+#include "restaurant/bill_store.h"
+#include "shared_windows/record_store.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -44,6 +47,191 @@ std::optional<GuestCard> guestCard(Database& db, int id) {
 QString bookingRoom(Database& db, int bookingId) {
     return db.selectValue(QStringLiteral("SELECT camera FROM alb_prenotazioni WHERE id = ?"),
                           {bookingId});
+}
+
+} // namespace velmora::hotel
+
+namespace velmora::hotel {
+
+const QStringList& roomTypes() {
+    static const QStringList types{QString(),
+                                   QStringLiteral("Singola"),
+                                   QStringLiteral("Matrimoniale"),
+                                   QStringLiteral("Doppia"),
+                                   QStringLiteral("Tripla"),
+                                   QStringLiteral("Quadrupla"),
+                                   QStringLiteral("Quintupla o più")};
+    return types;
+}
+
+QString roomTypeName(int posti) {
+    return posti >= 1 && posti < roomTypes().size() ? roomTypes().at(posti) : QString();
+}
+
+std::optional<PriceBand> priceBand(int fascia) {
+    if (fascia < 0 || fascia > static_cast<int>(PriceBand::D)) {
+        return std::nullopt;
+    }
+    return static_cast<PriceBand>(fascia);
+}
+
+QString bandLetter(PriceBand band) {
+    return band == PriceBand::Standard
+               ? QString()
+               : QString(QLatin1Char(static_cast<char>('A' + static_cast<int>(band) - 1)));
+}
+
+QString priceColumn(PriceBand band, int occupants) {
+    if (occupants < 1 || occupants > kPricedClasses) {
+        return {};
+    }
+    return QStringLiteral("Prezzo") + bandLetter(band) + QString::number(occupants);
+}
+
+QString bookingDocument(Database& db, int bookingId) {
+    return bills::documentFor(db, bills::Owner::Booking, bookingId);
+}
+
+QString roomCode(const QString& typed) {
+    const QString code = typed.trimmed().toUpper();
+    bool numeric = !code.isEmpty();
+    for (const QChar c : code) {
+        numeric = numeric && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    }
+    return numeric && code.size() < 3 ? code.rightJustified(3, QLatin1Char('0')) : code;
+}
+
+RecordSource roomsSource() {
+    RecordSource source;
+    source.table = QStringLiteral("Alb_Camere");
+    source.keyColumn = QStringLiteral("codice");
+    source.codeColumn = QStringLiteral("codice");
+    source.order = {QStringLiteral("codice")};
+    return source;
+}
+
+int roomBookings(Database& db, const QString& code) {
+    return db
+        .selectValue(QStringLiteral("SELECT count(id) FROM alb_prenotazioni WHERE camera = ?"),
+                     {code})
+        .toInt();
+}
+
+std::optional<RoomPrices> roomPrices(Database& db, const QString& code) {
+    QStringList columns{QStringLiteral("codice"), QStringLiteral("descrizione")};
+    for (int band = 0; band <= static_cast<int>(PriceBand::D); ++band) {
+        for (int n = 1; n <= kPricedClasses; ++n) {
+            columns << priceColumn(static_cast<PriceBand>(band), n);
+        }
+    }
+    const auto row = db.selectRow(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" FROM alb_camere WHERE codice = ?"),
+                                  {code});
+    if (!row) {
+        return std::nullopt;
+    }
+    RoomPrices room;
+    room.code = row->value(0).toString();
+    room.description = row->value(1).toString();
+    int column = 2;
+    for (auto& band : room.prices) {
+        for (Decimal& price : band) {
+            price = Decimal::fromVariant(row->value(column++));
+        }
+    }
+    return room;
+}
+
+RecordSource guestsSource() {
+    RecordSource source;
+    source.table = QStringLiteral("Albergo_Clienti");
+    source.keyColumn = QStringLiteral("ID");
+    source.codeColumn = QStringLiteral("ID");
+    source.codeIsCounter = true;
+    source.filter = QStringLiteral("t.Nominativo > ?");
+    source.filterParams = {QStringLiteral("A")};
+    source.order = {QStringLiteral("Nominativo")};
+    return source;
+}
+
+QString areaDescription(Database& db, const QString& code) {
+    if (code.trimmed().isEmpty()) {
+        return {};
+    }
+    return db.selectValue(QStringLiteral("SELECT descrizione FROM area WHERE codice = ?"),
+                          {code.trimmed()});
+}
+
+namespace {
+
+// How the guest search compares a text column: case-blind, in an order an
+// index gives. SQLite's case-blind columns are that already; on PostgreSQL
+// it is the lower-case text in byte order (the hotel schema's search indexes).
+QString searchKey(const Database& db, const QString& column) {
+    return db.dialect().isPostgres()
+               ? QStringLiteral("lower(") + column + QStringLiteral("::text) COLLATE \"C\"")
+               : column;
+}
+
+} // namespace
+
+QList<GuestSearchRow> searchGuests(Database& db, GuestSearchBy by, const QString& text, int offset,
+                                   int limit) {
+    const bool pg = db.dialect().isPostgres();
+    const QString name = searchKey(db, QStringLiteral("nominativo"));
+    const QString like = QStringLiteral(" LIKE ? ESCAPE '\\'");
+    // Names that sort before "A" (empty ones among them) are never listed.
+    QString where = QStringLiteral(" WHERE ") + name + QStringLiteral(" >= ? AND ");
+    QVariantList params{QStringLiteral("a")};
+    QString order = QStringLiteral(" ORDER BY ") + name + QStringLiteral(", id");
+    const QString beginning = SqlDialect::startsWithPattern(pg ? text.toLower() : text);
+    switch (by) {
+    case GuestSearchBy::Name:
+        where += name + like;
+        params << beginning;
+        break;
+    case GuestSearchBy::City: {
+        const QString city = searchKey(db, QStringLiteral("citta"));
+        where += city + like;
+        params << beginning;
+        order = QStringLiteral(" ORDER BY ") + city + QStringLiteral(", ") + name +
+                QStringLiteral(", id");
+        break;
+    }
+    case GuestSearchBy::Id: {
+        bool number = false;
+        const int id = text.trimmed().toInt(&number);
+        if (!number || id <= 0) {
+            return {};
+        }
+        where += QStringLiteral("id = ?");
+        params << id;
+        break;
+    }
+    case GuestSearchBy::Phone: {
+        if (text.trimmed().isEmpty()) {
+            return {};
+        }
+        const QString pattern = SqlDialect::containsPattern(text.trimmed());
+        where += QStringLiteral("(telefono") + like + QStringLiteral(" OR cellulare1") + like +
+                 QStringLiteral(" OR cellulare2") + like + QLatin1Char(')');
+        params << pattern << pattern << pattern;
+        break;
+    }
+    }
+    params << limit << offset;
+    // Read value by value: a page is listed at every keystroke's search.
+    QSqlQuery q = db.exec(QStringLiteral("SELECT id, nominativo, indirizzo, citta FROM "
+                                         "albergo_clienti") +
+                              where + order + QStringLiteral(" LIMIT ? OFFSET ?"),
+                          params);
+    QList<GuestSearchRow> rows;
+    rows.reserve(limit);
+    while (q.next()) {
+        rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+                     q.value(3).toString()});
+    }
+    return rows;
 }
 
 } // namespace velmora::hotel

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "frame/decimal.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace velmora {
@@ -23,6 +27,8 @@ struct GuestCard {
     QString phonesLine() const;
 };
 
+struct RecordSource;
+
 // The hotel rows the restaurant reads.
 namespace hotel {
 
@@ -30,6 +36,80 @@ namespace hotel {
 std::optional<GuestCard> guestCard(Database& db, int id);
 // The room of a booking; "" when there is no such booking.
 QString bookingRoom(Database& db, int bookingId);
+
+// ---- Shared rules of the hotel
+
+// The room types: a booking's Posti is the position in this list (0 is the
+// blank entry), and it is also the number of occupants its price is for.
+const QStringList& roomTypes();
+// The entry of a stored Posti; "" outside 1..6.
+QString roomTypeName(int posti);
+// Occupant classes that have a price; class 6 ("Quintupla o più") has none.
+constexpr int kPricedClasses = 5;
+
+// A guest's price band, as the guest's Fascia stores it.
+enum class PriceBand { Standard = 0, A = 1, B = 2, C = 3, D = 4 };
+// The band of a stored Fascia; nothing outside 0..4.
+std::optional<PriceBand> priceBand(int fascia);
+// "A" ... "D"; "" for the standard band.
+QString bandLetter(PriceBand band);
+// The room's price column for a band and an occupant class ("PrezzoA2",
+// "Prezzo3"); "" when the class has no price.
+QString priceColumn(PriceBand band, int occupants);
+
+// The reference of the document issued for a booking; "" when none.
+QString bookingDocument(Database& db, int bookingId);
+
+// A typed room code as it is stored: trimmed, upper case, and a purely
+// numeric code zero-padded to three digits ("7" is room "007").
+QString roomCode(const QString& typed);
+
+// ---- Rooms
+
+// The rooms' maintenance screen reads and writes this.
+RecordSource roomsSource();
+// Bookings of any state that name the room.
+int roomBookings(Database& db, const QString& code);
+
+// A room's daily prices: [band][occupants - 1], band 0 the standard prices.
+struct RoomPrices {
+    QString code;
+    QString description;
+    Decimal prices[5][kPricedClasses];
+
+    const Decimal& price(PriceBand band, int occupants) const {
+        return prices[static_cast<int>(band)][occupants - 1];
+    }
+};
+// The room with that code, or nothing.
+std::optional<RoomPrices> roomPrices(Database& db, const QString& code);
+
+// ---- Guests
+
+// The guest registry reads and writes this: guests whose name sorts after
+// "A", by name.
+RecordSource guestsSource();
+// The description of a nation code of the Area table; "" when none.
+QString areaDescription(Database& db, const QString& code);
+
+// How the guest search looks.
+enum class GuestSearchBy {
+    Name,  // the name begins with the text
+    City,  // the city begins with the text, by city then name
+    Id,    // the guest's code
+    Phone, // one of the phone numbers contains the text
+};
+
+struct GuestSearchRow {
+    int id = 0;
+    QString name;
+    QString address;
+    QString city;
+};
+
+// One page of the guests the search finds, in the search's order.
+QList<GuestSearchRow> searchGuests(Database& db, GuestSearchBy by, const QString& text, int offset,
+                                   int limit);
 
 } // namespace hotel
 } // namespace velmora

@@ -145,6 +145,22 @@ void OpenBillScreen::showGuest(int id) {
     }
 }
 
+bool OpenBillScreen::guestSearchAvailable() const {
+    return run_.dialogs->hasScreen(ScreenKind::GuestSearch);
+}
+
+void OpenBillScreen::pickGuest() {
+    if (!guestSearchAvailable()) {
+        return;
+    }
+    const ScreenResult chosen = run_.dialogs->openScreen({ScreenKind::GuestSearch, {}});
+    const int id = chosen.values.value(QStringLiteral("id")).toInt();
+    if (chosen.accepted && id > 0) {
+        guestId = QString::number(id);
+        guestLeft();
+    }
+}
+
 void OpenBillScreen::pickCustomer() {
     const PickResult picked =
         run_.dialogs->pick(PickRequest(AccountSearchKind::Customers, customer));

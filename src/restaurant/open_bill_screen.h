@@ -55,13 +55,16 @@ public:
     const QString& guestName() const { return guestName_; }
     const QString& guestAddress() const { return guestAddress_; }
     const QString& guestPhones() const { return guestPhones_; }
-    // The guest search belongs to the hotel's guest registry, not yet here.
-    bool guestSearchAvailable() const { return false; }
+    // The guest search is there when the program has the hotel's screens.
+    bool guestSearchAvailable() const;
 
     // Leaving a field: upper case, the table's hall, the guest, the company name.
     void leave(Field field);
     // The "..." of the customer code: the account search.
     void pickCustomer();
+    // The "..." of the guest: the guest search; the chosen guest is shown
+    // as if its id had been typed.
+    void pickGuest();
 
     // "&Registra": checks, writes the new open bill and hands its id back.
     // False when a check refused (the operator was told, nothing written).

@@ -35,7 +35,9 @@ QList<LookupKind> CodeLookupScreen::kinds() {
             Waiters,
             AnyTable,
             Halls,
-            HallTables};
+            HallTables,
+            Areas,
+            Rooms};
 }
 
 QString CodeLookupScreen::titleOf(LookupKind kind) const {
@@ -71,6 +73,10 @@ QString CodeLookupScreen::titleOf(LookupKind kind) const {
         return QStringLiteral("Sale");
     case HallTables:
         return QStringLiteral("Tavoli sala: ") + argument_;
+    case Areas:
+        return QStringLiteral("Aree geografiche");
+    case Rooms:
+        return QStringLiteral("Camere");
     case AnyTable:
         return callerTitle_.isEmpty() ? defaultTitle() : callerTitle_;
     case None:

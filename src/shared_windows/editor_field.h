@@ -60,6 +60,8 @@ struct EditorField {
     QString trueText;              // YesNo on a text column: the text stored when ticked
     QString fileDir;               // File: the folder the chooser opens on
     QString fileFilter;            // File: the chooser's filter
+    // Date: a typed text that is no date is refused, not emptied.
+    bool refusesInvalidDate = false;
 
     // A "..." command that opens a picker (code lookup of lookupKind, or
     // another picker); the choice goes into the field, or to picked.

@@ -39,6 +39,8 @@ protected:
     // The lines of a new search; the first one is current.
     void setLines(QStringList lines);
     void setLine(int row, const QString& line) { lines_[row] = line; }
+    // The next page of a search; the current line stays.
+    void appendLines(const QStringList& lines) { lines_ << lines; }
 
     // What choosing a listed line hands back.
     struct Choice {

@@ -367,9 +367,15 @@ bool RecordEditor::fieldLeft(const QString& column) {
         }
         break;
     }
-    case FieldKind::Date:
-        setValue(column, input::NormalizeDate(text, run_.WorkingYear));
+    case FieldKind::Date: {
+        const QString day = input::NormalizeDate(text, run_.WorkingYear);
+        if (f->refusesInvalidDate && day.isEmpty() && !text.trimmed().isEmpty()) {
+            input::ShowInvalid(*run_.dialogs);
+            return false;
+        }
+        setValue(column, day);
         break;
+    }
     case FieldKind::YesNo:
     case FieldKind::Choice:
     case FieldKind::File:
@@ -609,9 +615,20 @@ void RecordEditor::tellNotFound(const QString& code) {
                        QStringLiteral("Attenzione"));
 }
 
+bool RecordEditor::hasFind() const {
+    return definition_.rules.find || definition_.lookupKind != LookupKind::None ||
+           definition_.findPicker != PickerKind::CodeLookup;
+}
+
 void RecordEditor::find() {
-    if (!canFind() || (definition_.lookupKind == LookupKind::None &&
-                       definition_.findPicker == PickerKind::CodeLookup)) {
+    if (!canFind() || !hasFind()) {
+        return;
+    }
+    if (definition_.rules.find) {
+        const QVariant key = definition_.rules.find(*this);
+        if (key.isValid() && !key.isNull() && !key.toString().isEmpty() && !showKey(key)) {
+            tellNotFound(key.toString());
+        }
         return;
     }
     const PickResult picked = run_.dialogs->pick({definition_.findPicker, definition_.lookupKind,

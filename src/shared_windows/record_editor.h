@@ -60,6 +60,9 @@ struct EditorRules {
     std::function<bool(RecordEditor&)> refuseDelete;
     // In the deletion's transaction: the rows that go with the deleted one.
     std::function<void(RecordEditor&, const StoredRow& row)> deleted;
+    // "&Trova" through the screen's own search window: the key of the row to
+    // show, Null when nothing was chosen. Replaces the code lookup.
+    std::function<QVariant(RecordEditor&)> find;
 };
 
 // Everything that makes one maintenance screen.
@@ -137,6 +140,8 @@ public:
     bool canModify() const { return state_ == State::Browse && current_ >= 0; }
     bool canSave() const { return state_ != State::Browse; }
     bool canFind() const { return state_ == State::Browse; }
+    // The screen has a way to find a row (a lookup or its own search).
+    bool hasFind() const;
     bool canDelete() const { return true; }
     bool canExit() const { return state_ == State::Browse; }
     bool navigatorEnabled() const { return state_ == State::Browse; }

@@ -16,8 +16,13 @@ const QString& checked(const QString& name) {
     return name;
 }
 
-QString qualified(const QString& column) {
-    return QStringLiteral("t.") + checked(column);
+// Columns may have blanks in their names (kept from the shared database).
+QString column(const QString& name) {
+    return Database::columnSql(name);
+}
+
+QString qualified(const QString& name) {
+    return QStringLiteral("t.") + column(name);
 }
 
 } // namespace
@@ -25,8 +30,8 @@ QString qualified(const QString& column) {
 RecordStore::RecordStore(Database& db, RecordSource source, QStringList columns)
     : db_(db), source_(std::move(source)), columns_(std::move(columns)) {
     checked(source_.table);
-    checked(source_.keyColumn);
-    checked(source_.codeColumn);
+    column(source_.keyColumn);
+    column(source_.codeColumn);
 }
 
 QString RecordStore::selectList() const {
@@ -39,7 +44,7 @@ QString RecordStore::selectList() const {
         seen << c.column.toLower();
         parts << (c.expression.isEmpty()
                       ? qualified(c.column)
-                      : c.expression + QStringLiteral(" AS ") + checked(c.column));
+                      : c.expression + QStringLiteral(" AS ") + column(c.column));
     };
     // A joined column wins over a column of t with the same name.
     for (const ListedColumn& c : source_.joined) {
@@ -182,10 +187,10 @@ std::optional<StoredRow> RecordStore::firstWithCode(const QString& code) {
 
 bool RecordStore::codeTaken(const QString& code, const QVariant& exceptKey) {
     QString sql = QStringLiteral("SELECT 1 FROM ") + source_.table + QStringLiteral(" WHERE ") +
-                  checked(source_.codeColumn) + QStringLiteral(" = ?");
+                  column(source_.codeColumn) + QStringLiteral(" = ?");
     QVariantList params{code};
     for (auto it = source_.fixedValues.cbegin(); it != source_.fixedValues.cend(); ++it) {
-        sql += QStringLiteral(" AND ") + checked(it.key()) + QStringLiteral(" = ?");
+        sql += QStringLiteral(" AND ") + column(it.key()) + QStringLiteral(" = ?");
         params << it.value();
     }
     if (exceptKey.isValid() && !exceptKey.isNull()) {
@@ -211,7 +216,7 @@ bool RecordStore::update(const QVariant& key, const QVariantMap& values,
     QStringList sets;
     QVariantList params;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        sets << checked(it.key()) + QStringLiteral(" = ?");
+        sets << column(it.key()) + QStringLiteral(" = ?");
         params << it.value();
     }
     QString sql = QStringLiteral("UPDATE ") + source_.table + QStringLiteral(" SET ") +
@@ -221,9 +226,9 @@ bool RecordStore::update(const QVariant& key, const QVariantMap& values,
     const QString same = db_.dialect().sameValueOperator();
     for (auto it = asRead.cbegin(); it != asRead.cend(); ++it) {
         if (it.value().isNull()) {
-            sql += QStringLiteral(" AND ") + checked(it.key()) + QStringLiteral(" IS NULL");
+            sql += QStringLiteral(" AND ") + column(it.key()) + QStringLiteral(" IS NULL");
         } else {
-            sql += QStringLiteral(" AND ") + checked(it.key()) + QLatin1Char(' ') + same +
+            sql += QStringLiteral(" AND ") + column(it.key()) + QLatin1Char(' ') + same +
                    QStringLiteral(" ?");
             params << it.value();
         }

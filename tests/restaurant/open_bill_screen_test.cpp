@@ -226,7 +226,6 @@ TEST_F(OpenBillTest, AGuestShowsAndBringsItsCustomer) {
                           QStringLiteral("ID"))
             .toInt();
     OpenBillScreen s = screen();
-    EXPECT_FALSE(s.guestSearchAvailable());
     s.guestId = QString::number(guest);
     s.leave(Field::Guest);
     EXPECT_EQ(s.guestName(), QStringLiteral("ROSSI MARIO"));
@@ -249,6 +248,27 @@ TEST_F(OpenBillTest, AGuestShowsAndBringsItsCustomer) {
     ASSERT_EQ(picks.size(), 1);
     EXPECT_EQ(picks[0].kind, PickerKind::AccountSearch);
     EXPECT_EQ(picks[0].accountKind, AccountSearchKind::Customers);
+
+    // The guest search: the chosen guest shows as if its id had been typed.
+    s.customer.clear();
+    EXPECT_TRUE(s.guestSearchAvailable());
+    data.dialogs.answerScreen([guest](const ScreenRequest&) {
+        return ScreenResult{true, {{QStringLiteral("id"), guest}}};
+    });
+    s.pickGuest();
+    ASSERT_EQ(data.dialogs.takeScreenRequests().size(), 1);
+    EXPECT_EQ(s.guestId, QString::number(guest));
+    EXPECT_EQ(s.guestName(), QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(s.customer, QStringLiteral("02010007"));
+    // Cancelled, it changes nothing; without the hotel's screens it is off.
+    data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{}; });
+    s.pickGuest();
+    EXPECT_EQ(s.guestId, QString::number(guest));
+    EXPECT_EQ(data.dialogs.takeScreenRequests().first().kind, ScreenKind::GuestSearch);
+    data.dialogs.withoutScreen(ScreenKind::GuestSearch);
+    EXPECT_FALSE(s.guestSearchAvailable());
+    s.pickGuest();
+    EXPECT_TRUE(data.dialogs.takeScreenRequests().isEmpty());
 }
 
 // Two workstations opening bills on one database each get their own bill.

@@ -210,7 +210,7 @@ OpenBillDialog::OpenBillDialog(OpenBillScreen& screen, RunContext& run, QWidget*
     QLineEdit* notes = add(Field::Notes, 255, 0);
     form->addRow(captionFor(QStringLiteral("&Note:"), notes, this), notes);
 
-    // Guest: its search comes with the hotel's guest registry.
+    // Guest
     QLineEdit* guest = add(Field::Guest, 9, 8);
     KeyFilter::attach(guest, KeyFilter::Kind::Digits);
     guest->setAlignment(Qt::AlignRight);
@@ -243,6 +243,11 @@ OpenBillDialog::OpenBillDialog(OpenBillScreen& screen, RunContext& run, QWidget*
     customerRow->addWidget(customerSearch);
     customerRow->addWidget(customerName_, 1);
     form->addRow(captionFor(QStringLiteral("C&liente:"), customer, this), customerRow);
+    connect(guestSearch, &QPushButton::clicked, this, [this] {
+        readWidgets();
+        guarded([this] { screen_.pickGuest(); });
+        showFields();
+    });
     connect(customerSearch, &QPushButton::clicked, this, [this] {
         readWidgets();
         guarded([this] { screen_.pickCustomer(); });

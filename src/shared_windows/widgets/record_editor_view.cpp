@@ -122,7 +122,11 @@ RecordEditorView::RecordEditorView(RecordEditor& editor, QWidget* parent)
 
     run([this] { editor_.load(); });
     refresh();
-    const bool longForm = editor_.definition().fields.size() > kLongForm;
+    // The fields of the frame decide; a block of cells takes the room it needs.
+    const auto& fields = editor_.definition().fields;
+    const bool longForm = std::count_if(fields.cbegin(), fields.cend(), [](const EditorField& f) {
+                              return f.group.isEmpty();
+                          }) > kLongForm;
     resize(longForm ? 1240 : (grid_ != nullptr ? 900 : 520), longForm ? 700 : 420);
     CenterWindow(this);
 }
@@ -230,6 +234,8 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
         code_->setMaxLength(definition.codeMaxLength);
     }
     code_->installEventFilter(this);
+    // A code the database gives is shown, never typed.
+    code_->setReadOnly(definition.source.codeIsCounter);
     firstColumn->addRow(captionFor(definition.codeCaption, code_, frame), code_);
 
     int placed = 1;
@@ -272,6 +278,11 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
                 cell->setAccessibleName(members[i]->caption);
                 cell->setMinimumWidth(0);
                 cell->setMaximumWidth(width > 5 ? 70 : 110);
+                if (width <= 5 && members[i]->kind == FieldKind::Decimal) {
+                    // Room for an amount in thousands with its decimals.
+                    cell->setMinimumWidth(
+                        cell->fontMetrics().horizontalAdvance(QStringLiteral("99.999,99")) + 16);
+                }
                 cells->addWidget(cell, r + 1, i % width + 1);
             }
         } else {
@@ -485,9 +496,7 @@ void RecordEditorView::refresh() {
     add_->setEnabled(editor_.canAdd());
     modify_->setEnabled(editor_.canModify());
     save_->setEnabled(editor_.canSave());
-    find_->setEnabled(editor_.canFind() &&
-                      (editor_.definition().lookupKind != LookupKind::None ||
-                       editor_.definition().findPicker != PickerKind::CodeLookup));
+    find_->setEnabled(editor_.canFind() && editor_.hasFind());
     delete_->setText(editor_.deleteCaption());
     QString deleteName = editor_.deleteCaption();
     delete_->setAccessibleName(deleteName.remove(QLatin1Char('&')));

@@ -1,0 +1,231 @@
+#include "hotel/guest_registry_screen.h"
+
+#include "frame/dialogs.h"
+#include "frame/input_rules.h"
+#include "frame/run_context.h"
+#include "hotel/hotel_store.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kName = QStringLiteral("Nominativo");
+const QString kCity = QStringLiteral("Citta");
+const QString kTaxCode = QStringLiteral("CodiceFiscale");
+const QString kBorn = QStringLiteral("DataNascita");
+const QString kIssued = QStringLiteral("DataRilascio");
+const QString kDocumentKind = QStringLiteral("Tipodocumento");
+const QString kDocumentNumber = QStringLiteral("Numerodocumento");
+const QString kBand = QStringLiteral("Fascia");
+const QString kNation = QStringLiteral("Nazione");
+const QString kDocument = QStringLiteral("documento");
+const QString kFamily = QStringLiteral("familiari");
+
+EditorField text(const QString& column, const QString& caption, int size, bool upper = false) {
+    EditorField f{column, caption};
+    f.maxLength = size;
+    f.upperCase = upper;
+    return f;
+}
+
+EditorField date(const QString& column, const QString& caption) {
+    EditorField f{column, caption, FieldKind::Date};
+    f.refusesInvalidDate = true;
+    return f;
+}
+
+EditorField choice(const QString& column, const QString& caption, const QStringList& entries) {
+    EditorField f{column, caption, FieldKind::Choice};
+    f.choices = entries;
+    f.choiceStorage = ChoiceStorage::Position;
+    return f;
+}
+
+bool is(const QString& column, const QString& name) {
+    return column.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+QDate dayOf(const RecordEditor& editor, const QString& column) {
+    return editor.typedValue(column).toDate();
+}
+
+bool refuse(RunContext& run, RecordEditor& editor, const QString& message, const QString& column) {
+    run.dialogs->tell(message, QStringLiteral("Attenzione!"), MessageIcon::Information);
+    editor.requestFocus(column);
+    return false;
+}
+
+// The checks of a field once the pattern has completed its text.
+bool guestFieldLeft(RunContext& run, RecordEditor& editor, const QString& column) {
+    if (is(column, kName) || is(column, kCity)) {
+        // Apostrophes have always been kept as backticks in names and towns.
+        editor.setValue(column,
+                        editor.value(column).trimmed().replace(QLatin1Char('\''), QChar(96)));
+    } else if (is(column, kTaxCode)) {
+        const QString code = editor.value(column).trimmed().toUpper();
+        editor.setValue(column, code);
+        if (!code.isEmpty() && !input::TaxCodeCheck(code).isEmpty()) {
+            return refuse(run, editor, QStringLiteral("Codice fiscale errato"), column);
+        }
+    } else if (is(column, kBorn)) {
+        const QDate born = dayOf(editor, kBorn);
+        if (born.isValid() && born > run.workingDate()) {
+            return refuse(run, editor, QStringLiteral("Data di nascita successiva ad oggi"),
+                          column);
+        }
+    } else if (is(column, kIssued)) {
+        const QDate issued = dayOf(editor, kIssued);
+        const QDate born = dayOf(editor, kBorn);
+        if (issued.isValid() && issued > run.workingDate()) {
+            return refuse(run, editor, QStringLiteral("Data rilascio successiva ad oggi"), column);
+        }
+        if (issued.isValid() && born.isValid() && issued < born) {
+            return refuse(run, editor,
+                          QStringLiteral("Data rilascio precedente alla data di nascita"), column);
+        }
+    } else if (is(column, kBand)) {
+        if (!bandChoices().contains(editor.value(column))) {
+            return refuse(run, editor, QStringLiteral("Fascia prezzo non valida: A, B, C o D"),
+                          column);
+        }
+    } else if (is(column, kDocumentKind)) {
+        if (!documentKinds().contains(editor.value(column))) {
+            return refuse(run, editor, QStringLiteral("Tipo documento non valido"), column);
+        }
+    }
+    return true;
+}
+
+bool guestSaveChecks(RunContext& run, RecordEditor& editor) {
+    editor.setValue(kName, editor.value(kName).trimmed());
+    if (editor.value(kName).isEmpty()) {
+        input::ShowRequired(*run.dialogs);
+        editor.requestFocus(kName);
+        return false;
+    }
+    for (const EditorField& f : editor.definition().fields) {
+        if (!editor.fieldLeft(f.column)) {
+            editor.requestFocus(f.column);
+            return false;
+        }
+    }
+    // A document is its kind and its number together.
+    const bool kindChosen = documentKinds().indexOf(editor.value(kDocumentKind)) > 0;
+    const bool numberGiven = !editor.value(kDocumentNumber).trimmed().isEmpty();
+    if (numberGiven && !kindChosen) {
+        return refuse(run, editor, QStringLiteral("Indicare il tipo del documento"), kDocumentKind);
+    }
+    if (kindChosen && !numberGiven) {
+        return refuse(run, editor, QStringLiteral("Indicare il numero del documento"),
+                      kDocumentNumber);
+    }
+    return true;
+}
+
+} // namespace
+
+const QStringList& documentKinds() {
+    static const QStringList kinds{QStringLiteral("-Seleziona-"), QStringLiteral("1-Patente"),
+                                   QStringLiteral("2-Carta Identità"),
+                                   QStringLiteral("3-Passaporto"), QStringLiteral("4-Altro")};
+    return kinds;
+}
+
+const QStringList& bandChoices() {
+    static const QStringList bands{QStringLiteral("-Seleziona-"), QStringLiteral("A"),
+                                   QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+    return bands;
+}
+
+EditorDefinition guestRegistryScreen(RunContext& run, QVariant* lastSaved) {
+    EditorDefinition definition;
+    definition.title = QStringLiteral("Anagrafica Ospiti");
+    definition.frameCaption = QStringLiteral("Dati clienti");
+    definition.source = hotel::guestsSource();
+    definition.codeCaption = QStringLiteral("Codice:");
+    definition.deleteCaption = QStringLiteral("&Cancella");
+    definition.grid = {{kName, QStringLiteral("Nominativo")}, {kCity, QStringLiteral("Città")}};
+
+    EditorField nation = text(kNation, QStringLiteral("Nazione:"), 10, true);
+    nation.lookupKind = LookupKind::Areas;
+    nation.showsDescription = true;
+    EditorField account{QStringLiteral("Codconto"), QStringLiteral("Codice Conto:"),
+                        FieldKind::Account};
+    account.maxLength = 8;
+    account.picker = PickerKind::AccountSearch;
+    account.accountKind = AccountSearchKind::Customers;
+    definition.fields = {
+        text(kName, QStringLiteral("Nome/Cognome"), 70),
+        text(QStringLiteral("Indirizzo"), QStringLiteral("Indirizzo:"), 60),
+        text(QStringLiteral("Cap"), QStringLiteral("Cap:"), 5),
+        text(kCity, QStringLiteral("Citta:"), 40),
+        text(QStringLiteral("Provincia"), QStringLiteral("Provincia:"), 2, true),
+        nation,
+        text(QStringLiteral("Natoa"), QStringLiteral("Nato a:"), 40),
+        date(kBorn, QStringLiteral("Data di nascita:")),
+        text(QStringLiteral("Cittadinanza"), QStringLiteral("Cittadinanza:"), 30),
+        text(kTaxCode, QStringLiteral("Codice Fiscale:"), 16, true),
+        text(QStringLiteral("PartitaIva"), QStringLiteral("Partita Iva:"), 11, true),
+        account,
+        text(QStringLiteral("RiferimentoDitta"), QStringLiteral("Riferimento Ditta:"), 60),
+        choice(kBand, QStringLiteral("Fascia Prezzo:"), bandChoices()),
+        text(QStringLiteral("Telefono"), QStringLiteral("Telefono:"), 30),
+        text(QStringLiteral("Cellulare1"), QStringLiteral("Cellulare 1:"), 30),
+        text(QStringLiteral("Cellulare2"), QStringLiteral("Cellulare 2:"), 30),
+        text(QStringLiteral("Email"), QStringLiteral("E-Mail:"), 60),
+        text(QStringLiteral("data arrivo"), QStringLiteral("Data Arrivo:"), 30),
+        text(QStringLiteral("data partenza"), QStringLiteral("Data Partenza:"), 30),
+        text(QStringLiteral("Note1"), QStringLiteral("Note:"), 255),
+        text(QStringLiteral("Note2"), QStringLiteral("Note 2:"), 255)};
+
+    definition.groups << EditorGroup{kDocument, QStringLiteral("Documento"), {}, {}}
+                      << EditorGroup{kFamily, QStringLiteral("Familiari"), {}, {}};
+    for (EditorField f :
+         {choice(kDocumentKind, QStringLiteral("Tipo Documento:"), documentKinds()),
+          text(kDocumentNumber, QStringLiteral("Numero Documento:"), 30, true),
+          date(kIssued, QStringLiteral("Data Rilascio:")),
+          text(QStringLiteral("Rilasciatada"), QStringLiteral("Rilasciato da:"), 40)}) {
+        f.group = kDocument;
+        definition.fields << f;
+    }
+    for (int n = 1; n <= 4; ++n) {
+        EditorField member =
+            text(QStringLiteral("Familiari%1").arg(n), QStringLiteral("Familiare %1:").arg(n), 60);
+        member.group = kFamily;
+        definition.fields << member;
+    }
+
+    definition.rules.added = [](RecordEditor& editor) {
+        editor.setValue(kName, QString());
+        editor.requestFocus(kName);
+    };
+    definition.rules.fieldLeft = [&run](RecordEditor& editor, const QString& column) {
+        return guestFieldLeft(run, editor, column);
+    };
+    definition.rules.saveChecks = [&run](RecordEditor& editor) {
+        return guestSaveChecks(run, editor);
+    };
+    definition.rules.completeRow = [](RecordEditor& editor, QVariantMap& row) {
+        // The kind is kept as the digit of its entry, in a text column.
+        row.insert(kDocumentKind,
+                   QString::number(std::max(
+                       0, static_cast<int>(documentKinds().indexOf(editor.value(kDocumentKind))))));
+    };
+    if (lastSaved != nullptr) {
+        definition.rules.afterSave = [lastSaved](RecordEditor&, const QVariant& key, bool) {
+            *lastSaved = key;
+        };
+    }
+    definition.rules.describe = [&run](RecordEditor& editor, const QString& column) {
+        return is(column, kNation) ? hotel::areaDescription(*run.db, editor.value(column))
+                                   : QString();
+    };
+    definition.rules.find = [&run](RecordEditor&) -> QVariant {
+        const ScreenResult result = run.dialogs->openScreen({ScreenKind::GuestSearch, {}});
+        const int id = result.values.value(QStringLiteral("id")).toInt();
+        return result.accepted && id > 0 ? QVariant(id) : QVariant();
+    };
+    return definition;
+}
+
+} // namespace velmora

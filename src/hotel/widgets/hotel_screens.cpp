@@ -1,0 +1,217 @@
+#include "hotel/widgets/hotel_screens.h"
+
+#include "frame/run_context.h"
+#include "frame/widgets/field_rules.h"
+#include "frame/widgets/frame_screens.h"
+#include "frame/widgets/main_window.h"
+#include "frame/widgets/qt_dialogs.h"
+#include "hotel/guest_registry_screen.h"
+#include "hotel/guest_search_screen.h"
+#include "hotel/room_screen.h"
+#include "shared_windows/record_editor.h"
+#include "shared_windows/widgets/record_editor_view.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+GuestSearchDialog::GuestSearchDialog(GuestSearchScreen& screen, RunContext& run, QWidget* parent)
+    : PickerDialog(screen, parent), screen_(screen), run_(run) {
+    SetWindowTitle(this, GuestSearchScreen::title());
+    auto* layout = new QVBoxLayout(this);
+
+    auto* options = new QHBoxLayout;
+    auto* group = new QButtonGroup(this);
+    using By = hotel::GuestSearchBy;
+    const QList<QPair<By, QString>> captions = {{By::Name, QStringLiteral("&Nominativo")},
+                                                {By::City, QStringLiteral("&Città")},
+                                                {By::Id, QStringLiteral("c&Odice")},
+                                                {By::Phone, QStringLiteral("&Tel")}};
+    for (const auto& [by, caption] : captions) {
+        auto* option = new QRadioButton(caption, this);
+        group->addButton(option, static_cast<int>(by));
+        option->setChecked(screen.searchBy == by);
+        options->addWidget(option);
+    }
+    options->addStretch();
+    layout->addLayout(options);
+    connect(group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) {
+            screen_.searchBy = static_cast<By>(id);
+        }
+    });
+
+    auto* textRow = new QHBoxLayout;
+    text_ = new QLineEdit(screen.text, this);
+    text_->setMaxLength(70);
+    textRow->addWidget(captionFor(QStringLiteral("Nominativi che iniziano per:"), text_, this));
+    textRow->addWidget(text_, 1);
+    layout->addLayout(textRow);
+
+    list_ = makeList(QStringLiteral("Elenco degli ospiti"), 88);
+    layout->addWidget(list_, 1);
+    // The next page when the operator reaches the end of the list.
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == list_->verticalScrollBar()->maximum()) {
+            nextPage();
+        }
+    });
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row == list_->count() - 1) {
+            nextPage();
+        }
+    });
+
+    auto* commands = new QHBoxLayout;
+    auto* ok = commandButton(QStringLiteral("&Ok [F12]"), this);
+    auto* cancel = commandButton(QStringLiteral("&Annulla [ESC]"), this);
+    commands->addStretch();
+    commands->addWidget(ok);
+    commands->addWidget(cancel);
+    layout->addLayout(commands);
+
+    setTabOrder(text_, list_);
+    text_->installEventFilter(this);
+    connect(text_, &QLineEdit::textChanged, this,
+            [this](const QString& typed) { screen_.text = typed; });
+    connect(text_, &QLineEdit::editingFinished, this, [this] {
+        screen_.textLeft();
+        text_->setText(screen_.text);
+    });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    showLines();
+    if (screen.lines().isEmpty()) {
+        text_->setFocus();
+    } else {
+        list_->setFocus();
+    }
+    CenterWindow(this);
+}
+
+void GuestSearchDialog::runSearch() {
+    safely(run_, QStringLiteral("RicercaOspiti"), [this] { screen_.search(); });
+    showLines();
+}
+
+void GuestSearchDialog::nextPage() {
+    // Only while the list shows the lines of the search so far (not while
+    // it is being emptied or filled).
+    if (!screen_.hasMore() || list_->count() == 0 || list_->count() != screen_.lines().size()) {
+        return;
+    }
+    const int current = list_->currentRow();
+    const int shown = list_->count();
+    safely(run_, QStringLiteral("RicercaOspiti"), [this] { screen_.more(); });
+    const QSignalBlocker blocker(list_);
+    for (int i = shown; i < screen_.lines().size(); ++i) {
+        list_->addItem(screen_.lines().at(i));
+    }
+    list_->setCurrentRow(current);
+}
+
+void GuestSearchDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F12) {
+        accept();
+        return;
+    }
+    PickerDialog::keyPressEvent(event);
+}
+
+bool GuestSearchDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == text_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (isEnter(key)) {
+            list_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (key == Qt::Key_F12) {
+            accept();
+            return true;
+        }
+        return false;
+    }
+    return PickerDialog::eventFilter(watched, event);
+}
+
+namespace {
+
+void openRooms(RunContext& run, QWidget* parent) {
+    safely(run, QStringLiteral("TabellaCamere"), [&] {
+        RecordEditor editor(run, roomsScreen(run));
+        RecordEditorView view(editor, parent);
+        view.exec();
+    });
+}
+
+// The registry on a guest (0: a new one); the guest saved last, or else the
+// one asked for, goes back.
+ScreenResult openGuestRegistry(RunContext& run, QWidget* parent, int id) {
+    ScreenResult result;
+    safely(run, QStringLiteral("AnagraficaOspiti"), [&] {
+        QVariant saved;
+        RecordEditor editor(run, guestRegistryScreen(run, &saved));
+        RecordEditorView view(editor, parent);
+        if (id > 0) {
+            editor.showKey(id);
+        } else {
+            editor.add();
+        }
+        view.refresh();
+        if (id <= 0) {
+            view.fieldWidget(QStringLiteral("Nominativo"))->setFocus();
+        }
+        view.exec();
+        const int shown = id > 0 && editor.currentKey().isValid() ? editor.currentKey().toInt() : 0;
+        const int chosen = saved.isValid() ? saved.toInt() : shown;
+        result = ScreenResult{chosen > 0, {{QStringLiteral("id"), chosen}}};
+    });
+    return result;
+}
+
+} // namespace
+
+void registerHotelScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run) {
+    window.registerOpener(Command::Rooms, [&run](MainWindow& w) { openRooms(run, &w); });
+    window.registerOpener(Command::Guests, [&run](MainWindow& w) {
+        safely(run, QStringLiteral("AnagraficaOspiti"), [&] {
+            RecordEditor editor(run, guestRegistryScreen(run));
+            RecordEditorView view(editor, &w);
+            view.exec();
+        });
+    });
+    registerGuestScreens(dialogs, run);
+}
+
+void registerGuestScreens(QtDialogs& dialogs, RunContext& run) {
+    dialogs.registerScreen(ScreenKind::GuestSearch, [&run](const ScreenRequest& request,
+                                                           QWidget* parent) {
+        PickResult picked;
+        safely(run, QStringLiteral("RicercaOspiti"), [&] {
+            GuestSearchScreen screen(run, request.params.value(QStringLiteral("text")).toString());
+            screen.open();
+            GuestSearchDialog dialog(screen, run, parent);
+            dialog.exec();
+            picked = dialog.picked();
+        });
+        run.LookupOpen = false;
+        const int id = picked.value.toInt();
+        return ScreenResult{id > 0, {{QStringLiteral("id"), id}}};
+    });
+    dialogs.registerScreen(ScreenKind::GuestRegistry, [&run](const ScreenRequest& request,
+                                                             QWidget* parent) {
+        return openGuestRegistry(run, parent, request.params.value(QStringLiteral("id")).toInt());
+    });
+}
+
+} // namespace velmora

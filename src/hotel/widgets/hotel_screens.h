@@ -1,0 +1,45 @@
+#pragma once
+
+#include "shared_windows/widgets/picker_dialog.h"
+
+class QLineEdit;
+class QListWidget;
+
+namespace velmora {
+
+class GuestSearchScreen;
+class MainWindow;
+class QtDialogs;
+struct RunContext;
+
+// The guest search window over its screen model.
+class GuestSearchDialog : public PickerDialog {
+    Q_OBJECT
+public:
+    // The screen must be open already (GuestSearchScreen::open()).
+    GuestSearchDialog(GuestSearchScreen& screen, RunContext& run, QWidget* parent = nullptr);
+
+    QLineEdit* textField() const { return text_; }
+    QListWidget* list() const { return list_; }
+
+protected:
+    void listEntered() override { runSearch(); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void runSearch();
+    void nextPage();
+
+    GuestSearchScreen& screen_;
+    RunContext& run_;
+    QLineEdit* text_;
+    QListWidget* list_;
+};
+
+// The guest search and the guest registry that other screens open.
+void registerGuestScreens(QtDialogs& dialogs, RunContext& run);
+// The rooms and the guest registry in the main window, and the guest screens.
+void registerHotelScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run);
+
+} // namespace velmora

@@ -1,0 +1,167 @@
+#include "hotel/guest_registry_screen.h"
+#include "hotel_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+// A tax code whose check character is right, and the same with a wrong one.
+const QString kTaxCode = QStringLiteral("RSSMRA80A01H501U");
+const QString kWrongTaxCode = QStringLiteral("RSSMRA80A01H501V");
+
+class GuestRegistryTest : public ::testing::Test {
+protected:
+    GuestRegistryTest() {
+        data.db().insertRecord(QStringLiteral("Area"),
+                               {{QStringLiteral("codice"), QStringLiteral("I")},
+                                {QStringLiteral("descrizione"), QStringLiteral("ITALIA")}});
+        bianchi = data.guest(QStringLiteral("BIANCHI ANNA"), QStringLiteral("SIENA"),
+                             {{QStringLiteral("Nazione"), QStringLiteral("I")},
+                              {QStringLiteral("Fascia"), 2},
+                              {QStringLiteral("Tipodocumento"), QStringLiteral("3")}});
+        // Not listed: the name sorts before "A".
+        data.guest(QStringLiteral("  SPAZIO"));
+        editor.emplace(data.run, guestRegistryScreen(data.run, &saved));
+        editor->load();
+    }
+    // A new guest with the fields given, saved; the id or 0.
+    int saveNew(const QList<QPair<QString, QString>>& values) {
+        editor->add();
+        for (const auto& [column, text] : values) {
+            editor->setValue(column, text);
+        }
+        return editor->save() ? editor->currentKey().toInt() : 0;
+    }
+    int guests() {
+        return data.db()
+            .selectValue(QStringLiteral("SELECT count(*) FROM albergo_clienti"))
+            .toInt();
+    }
+
+    test::HotelData data;
+    int bianchi = 0;
+    QVariant saved;
+    std::optional<RecordEditor> editor;
+};
+
+TEST_F(GuestRegistryTest, AGuestIsShownWithItsListsAndDescriptions) {
+    EXPECT_EQ(editor->rowCount(), 1);
+    EXPECT_EQ(editor->code(), QString::number(bianchi));
+    EXPECT_EQ(editor->value(QStringLiteral("Fascia")), QStringLiteral("B"));
+    EXPECT_EQ(editor->value(QStringLiteral("Tipodocumento")), QStringLiteral("3-Passaporto"));
+    EXPECT_EQ(editor->description(QStringLiteral("Nazione")), QStringLiteral("ITALIA"));
+    EXPECT_EQ(editor->value(QStringLiteral("DataNascita")), QString());
+}
+
+TEST_F(GuestRegistryTest, SavingStoresTypedValues) {
+    const int id = saveNew({{QStringLiteral("Nominativo"), QStringLiteral(" O'Brien Sean ")},
+                            {QStringLiteral("Citta"), QStringLiteral("Sant'Angelo")},
+                            {QStringLiteral("Provincia"), QStringLiteral("si")},
+                            {QStringLiteral("Email"), QStringLiteral("Sean@Example.ie")},
+                            {QStringLiteral("CodiceFiscale"), kTaxCode.toLower()},
+                            {QStringLiteral("DataNascita"), QStringLiteral("01011980")},
+                            {QStringLiteral("Fascia"), QStringLiteral("C")},
+                            {QStringLiteral("Tipodocumento"), QStringLiteral("2-Carta Identità")},
+                            {QStringLiteral("Numerodocumento"), QStringLiteral("ca123")},
+                            {QStringLiteral("DataRilascio"), QStringLiteral("15032020")},
+                            {QStringLiteral("data arrivo"), QStringLiteral("di solito a maggio")},
+                            {QStringLiteral("Familiari2"), QStringLiteral("Mary")}});
+    ASSERT_GT(id, 0) << data.dialogs.takeTexts().join(u'|').toStdString();
+    EXPECT_EQ(saved.toInt(), id);
+    auto column = [&](const char* name) { return data.guestColumn(id, QLatin1String(name)); };
+    EXPECT_EQ(column("Nominativo").toString(), QStringLiteral("O`Brien Sean"));
+    EXPECT_EQ(column("Citta").toString(), QStringLiteral("Sant`Angelo"));
+    EXPECT_EQ(column("Provincia").toString(), QStringLiteral("SI"));
+    EXPECT_EQ(column("Email").toString(), QStringLiteral("Sean@Example.ie"));
+    EXPECT_EQ(column("CodiceFiscale").toString(), kTaxCode);
+    EXPECT_EQ(SqlDialect::toDate(column("DataNascita")), QDate(1980, 1, 1));
+    EXPECT_EQ(SqlDialect::toDate(column("DataRilascio")), QDate(2020, 3, 15));
+    EXPECT_EQ(column("Fascia").toInt(), 3);
+    EXPECT_EQ(column("Tipodocumento").toString(), QStringLiteral("2"));
+    EXPECT_EQ(column("Numerodocumento").toString(), QStringLiteral("CA123"));
+    EXPECT_EQ(column("data arrivo").toString(), QStringLiteral("di solito a maggio"));
+    EXPECT_EQ(column("Familiari2").toString(), QStringLiteral("Mary"));
+    // Listed after BIANCHI and shown, the data read back.
+    EXPECT_EQ(editor->rowCount(), 2);
+    EXPECT_EQ(editor->currentIndex(), 1);
+    EXPECT_EQ(editor->value(QStringLiteral("data arrivo")), QStringLiteral("di solito a maggio"));
+
+    // Empty dates and "-Seleziona-" are stored as null and 0.
+    const int plain = saveNew({{QStringLiteral("Nominativo"), QStringLiteral("VERDI LUCA")}});
+    ASSERT_GT(plain, 0);
+    EXPECT_TRUE(data.guestColumn(plain, QStringLiteral("DataNascita")).isNull());
+    EXPECT_TRUE(data.guestColumn(plain, QStringLiteral("DataRilascio")).isNull());
+    EXPECT_EQ(data.guestColumn(plain, QStringLiteral("Fascia")).toInt(), 0);
+    EXPECT_EQ(data.guestColumn(plain, QStringLiteral("Tipodocumento")).toString(),
+              QStringLiteral("0"));
+}
+
+TEST_F(GuestRegistryTest, ChecksRefuseAndNothingIsWritten) {
+    const struct {
+        const char* column;
+        const char* typed;
+        const char* message;
+        const char* focus;
+    } cases[] = {
+        {"Nominativo", "   ", "Dato obbligatorio", "Nominativo"},
+        {"CodiceFiscale", "RSSMRA80A01H501V", "Codice fiscale errato", "CodiceFiscale"},
+        {"CodiceFiscale", "RSSMRA80A01H501", "Codice fiscale errato", "CodiceFiscale"},
+        {"DataNascita", "31/02/1980", "Valore inserito non valido", "DataNascita"},
+        {"DataNascita", "13122026", "Data di nascita successiva ad oggi", "DataNascita"},
+        {"DataRilascio", "13122026", "Data rilascio successiva ad oggi", "DataRilascio"},
+        {"DataRilascio", "01011970", "Data rilascio precedente alla data di nascita",
+         "DataRilascio"},
+        {"Fascia", "E", "Fascia prezzo non valida: A, B, C o D", "Fascia"},
+        {"Tipodocumento", "5-Altro", "Tipo documento non valido", "Tipodocumento"},
+        {"Numerodocumento", "AX1", "Indicare il tipo del documento", "Tipodocumento"},
+        {"Tipodocumento", "1-Patente", "Indicare il numero del documento", "Numerodocumento"},
+    };
+    for (const auto& c : cases) {
+        editor->add();
+        editor->setValue(QStringLiteral("Nominativo"), QStringLiteral("NERI PAOLO"));
+        editor->setValue(QStringLiteral("DataNascita"), QStringLiteral("01011980"));
+        editor->setValue(QLatin1String(c.column), QLatin1String(c.typed));
+        EXPECT_FALSE(editor->save()) << c.column << " " << c.typed;
+        const auto messages = data.dialogs.takeMessages();
+        ASSERT_EQ(messages.size(), 1) << c.column << " " << c.typed;
+        EXPECT_EQ(messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(editor->takeFocusRequest(), QLatin1String(c.focus));
+        EXPECT_EQ(editor->state(), RecordEditor::State::Adding);
+        editor->deleteOrCancel();
+    }
+}
+
+TEST_F(GuestRegistryTest, FindUsesTheGuestSearchAndDeleteAsks) {
+    const int rossi = data.guest(QStringLiteral("ROSSI MARIO"));
+    editor->load();
+    data.dialogs.answerScreen([rossi](const ScreenRequest& request) {
+        EXPECT_EQ(request.kind, ScreenKind::GuestSearch);
+        return ScreenResult{true, {{QStringLiteral("id"), rossi}}};
+    });
+    editor->find();
+    EXPECT_EQ(editor->code(), QString::number(rossi));
+    // A guest deleted meanwhile by another workstation is told by its id.
+    data.db().execute(QStringLiteral("DELETE FROM albergo_clienti WHERE id = ?"), {bianchi});
+    data.dialogs.answerScreen([this](const ScreenRequest&) {
+        return ScreenResult{true, {{QStringLiteral("id"), bianchi}}};
+    });
+    editor->find();
+    EXPECT_EQ(
+        data.dialogs.takeTexts(),
+        QStringList{QString::number(bianchi) + QStringLiteral("Non riesco a leggere record ")});
+    // Cancelled: nothing moves, nothing is told.
+    data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{}; });
+    editor->find();
+    EXPECT_EQ(editor->code(), QString::number(rossi));
+    data.dialogs.takeScreenRequests();
+
+    data.dialogs.answerAsk(true);
+    editor->deleteOrCancel();
+    EXPECT_EQ(data.dialogs.takeQuestions(),
+              QStringList{QStringLiteral("Vuoi proprio cancellare questo record ?")});
+    EXPECT_TRUE(data.guestColumn(rossi, QStringLiteral("Nominativo")).isNull());
+}
+
+} // namespace
+} // namespace velmora
