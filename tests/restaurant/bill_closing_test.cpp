@@ -585,6 +585,20 @@ TEST_F(BillClosingTest, TheDocumentEditorGetsTheBillAsItIsNow) {
     }
 }
 
+// The printing copies cannot be emptied: the command stops before the editor
+// opens and the bill stays as it was.
+TEST_F(BillClosingTest, ATemporaryDatabaseThatCannotBeWrittenLeavesTheBillAsItWas) {
+    data.run.TempDatabasePath = home.path() + QStringLiteral("/nessuna/cartella/temp_risto.db");
+    auto s = open();
+    data.dialogs.answerAsk(true);
+    EXPECT_THROW(s->issueDocument(), DbError);
+    EXPECT_EQ(data.dialogs.takeQuestions(),
+              QStringList{QStringLiteral("Vuoi proprio chiudere questo conto ?")});
+    EXPECT_TRUE(data.dialogs.takeScreenRequests().isEmpty());
+    EXPECT_EQ(stored().rifdoc, QString());
+    EXPECT_EQ(s->stateLabel(), QString());
+}
+
 // Without lines, on a test bill or at level 3 there is nothing to close.
 TEST_F(BillClosingTest, TheDocumentCommandNeedsLinesAnOrdinaryBillAndTheLevel) {
     const int empty = data.bill();
