@@ -63,7 +63,8 @@ enum class ScreenKind {
     BookingGuests,  // the further guests of a booking; params: "booking"
     BookingCharges, // the charges of a booking; params: "booking"; hands back "total"
     DocumentEditor, // the document editor; params: "mode" ("N", "NF", "A", ...), "id" the bill or
-                    // booking; hands back "reference", the document issued
+                    // booking, "type" the document type chosen on the bill (may be empty); hands
+                    // back "reference", the document issued
     RoomCharge,     // charges a bill to a room; params: "id", the bill; hands back "reference"
     DishList,       // the dishes' price list, by category and groups
 };

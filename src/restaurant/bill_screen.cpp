@@ -1,9 +1,11 @@
 #include "restaurant/bill_screen.h"
 
+#include "frame/database.h"
 #include "frame/dialogs.h"
 #include "frame/input_rules.h"
 #include "frame/lookups.h"
 #include "frame/run_context.h"
+#include "frame/schema.h"
 #include "hotel/hotel_store.h"
 
 #include <algorithm>
@@ -16,6 +18,24 @@ namespace {
 
 const QString kPreBill = QStringLiteral("PRE-CONTO");
 const QString kRoomCharge = QStringLiteral("ALBERGO");
+const QString kWarning = QStringLiteral("Attenzione!");
+
+QString typedText(const QString& text, int longest) {
+    return input::CleanTyped(text).trimmed().toUpper().left(longest);
+}
+
+// One or two digits as two ("7" is "07"); anything else stays for the check.
+QString twoDigitText(const QString& text) {
+    const auto value = input::WholeNumber(text, 0, 99);
+    return value ? QStringLiteral("%1").arg(*value, 2, 10, QLatin1Char('0')) : text.trimmed();
+}
+
+// The printing copies are emptied before a bill goes to its document or room.
+void emptyPrintingCopies(const RunContext& run) {
+    auto temp = Database::open(run.TempDatabasePath, Database::OpenMode::CreateIfMissing);
+    schema::createTemp(*temp);
+    bills::emptyPrintingCopies(*temp);
+}
 
 // A typed quantity: an Italian number above 0 and within reason.
 std::optional<Decimal> quantityOf(const QString& text) {
@@ -55,6 +75,9 @@ bool BillScreen::load(const QString& idText) {
     showHeaderCaptions();
     lines_.reset(bills::lines(*run_.db, header_.id));
     showLine(lines_.isEmpty() ? -1 : 0);
+    showHeaderTexts();
+    documentTypes_ = bills::documentTypes(*run_.db);
+    documentType = std::min<int>(1, static_cast<int>(documentTypes_.size()) - 1);
     return true;
 }
 
@@ -101,12 +124,366 @@ QString BillScreen::mealCaption() const {
 }
 
 bills::BillTotals BillScreen::totals() const {
-    return bills::billTotals(lines_.dishesTotal(), header_.coperti, header_.prezzocoperti,
-                             header_.totsconto, header_.percserv, header_.totservizio);
+    const int covers = headerEditing_ ? typedCovers().value_or(header_.coperti) : header_.coperti;
+    const Decimal coverPrice =
+        headerEditing_ ? typedCoverPrice().value_or(header_.prezzocoperti) : header_.prezzocoperti;
+    return bills::billTotals(lines_.dishesTotal(), covers, coverPrice, header_.totsconto,
+                             header_.percserv, header_.totservizio);
 }
 
 QString BillScreen::discountText() const {
     return header_.totsconto.isZero() ? QString() : input::formatAmount(header_.totsconto);
+}
+
+QString BillScreen::servicePercentText() const {
+    return BillLines::quantityText(header_.percserv);
+}
+
+std::optional<int> BillScreen::typedCovers() const {
+    return bills::readCovers(head.covers);
+}
+
+std::optional<Decimal> BillScreen::typedCoverPrice() const {
+    return bills::readCoverPrice(head.coverPrice).value;
+}
+
+void BillScreen::showHeaderTexts() {
+    head.covers = QString::number(header_.coperti);
+    head.hours = hours();
+    head.minutes = minutes();
+    head.reference = header_.riferimento;
+    head.notes = header_.note;
+    head.customer = header_.codconto;
+    head.room = room_;
+    head.coverPrice = input::formatAmount(header_.prezzocoperti);
+    head.servicePercent = servicePercentText();
+    head.discount = discountText();
+}
+
+bool BillScreen::canModifyHeader() const {
+    return loaded_ && mode_ == Mode::Idle && !headerEditing_ && !readOnly() && levelAllowsChanges();
+}
+
+void BillScreen::modifyHeader() {
+    if (!canModifyHeader()) {
+        return;
+    }
+    // The header as it is now: another workstation may have closed the bill.
+    reload(current_ >= 0 ? lines_.at(current_).id : 0);
+    if (closeRequested_) {
+        return;
+    }
+    state_ = stateFromDatabase(header_);
+    showHeaderCaptions();
+    showHeaderTexts();
+    if (readOnly()) {
+        return;
+    }
+    headerEditing_ = true;
+    focus_ = Field::Covers;
+}
+
+void BillScreen::cancelHeader() {
+    if (!headerEditing_) {
+        return;
+    }
+    headerEditing_ = false;
+    reload(current_ >= 0 ? lines_.at(current_).id : 0);
+    showHeaderCaptions();
+    showHeaderTexts();
+}
+
+bool BillScreen::headerRefused(const QString& message, Field field) {
+    run_.dialogs->tell(message, kWarning);
+    focus_ = field;
+    return false;
+}
+
+void BillScreen::headerFieldLeft(Field field) {
+    if (!headerEditing_) {
+        return;
+    }
+    switch (field) {
+    case Field::Covers:
+        head.covers = head.covers.trimmed();
+        if (!head.covers.isEmpty() && !typedCovers()) {
+            headerRefused(QStringLiteral("Numero di coperti non valido: da 1 a 999"),
+                          Field::Covers);
+        }
+        break;
+    case Field::Hours:
+        head.hours = twoDigitText(head.hours);
+        break;
+    case Field::Minutes:
+        head.minutes = twoDigitText(head.minutes);
+        break;
+    case Field::Reference:
+        head.reference = typedText(head.reference, 50);
+        break;
+    case Field::BillNotes:
+        head.notes = typedText(head.notes, 255);
+        break;
+    case Field::Customer:
+        head.customer = typedText(head.customer, 8);
+        customerName_ = Lookups(run_).companyName(head.customer);
+        break;
+    case Field::Room:
+        roomLeft();
+        break;
+    case Field::CoverPrice: {
+        const bills::TypedValue coverPrice = bills::readCoverPrice(head.coverPrice);
+        if (!coverPrice.value) {
+            headerRefused(coverPrice.refusal, Field::CoverPrice);
+        } else {
+            head.coverPrice = input::formatAmount(*coverPrice.value);
+        }
+        break;
+    }
+    case Field::ServicePercent:
+        servicePercentLeft();
+        break;
+    case Field::Discount:
+        discountLeft();
+        break;
+    default:
+        break;
+    }
+}
+
+bool BillScreen::roomLeft() {
+    head.room = typedText(head.room, 10);
+    if (!head.room.isEmpty() && !bills::roomExists(*run_.db, head.room)) {
+        return headerRefused(QStringLiteral("Camera inesistente"), Field::Room);
+    }
+    return true;
+}
+
+void BillScreen::servicePercentLeft() {
+    const bills::TypedValue percent = bills::readServicePercent(head.servicePercent);
+    if (!percent.value) {
+        headerRefused(percent.refusal, Field::ServicePercent);
+        return;
+    }
+    // Stored at once, with the service it gives.
+    if (*percent.value != header_.percserv) {
+        if (!bills::storeServicePercent(*run_.db, header_.id, *percent.value)) {
+            billGone();
+            return;
+        }
+        reload(current_ >= 0 ? lines_.at(current_).id : 0);
+    }
+    head.servicePercent = servicePercentText();
+}
+
+void BillScreen::discountLeft() {
+    const bills::BillTotals now = totals();
+    const bills::TypedValue discount = bills::readDiscount(head.discount, now.dishes + now.covers);
+    if (!discount.value) {
+        headerRefused(discount.refusal, Field::Discount);
+        return;
+    }
+    // Stored at once, with the amount to pay it leaves.
+    if (*discount.value != header_.totsconto) {
+        if (!bills::storeDiscount(*run_.db, header_.id, *discount.value)) {
+            billGone();
+            return;
+        }
+        reload(current_ >= 0 ? lines_.at(current_).id : 0);
+    }
+    head.discount = discountText();
+}
+
+void BillScreen::pickCustomer() {
+    if (!headerEditing_) {
+        return;
+    }
+    const PickResult picked =
+        run_.dialogs->pick(PickRequest(AccountSearchKind::Customers, head.customer.trimmed()));
+    if (!picked.value.isEmpty()) {
+        head.customer = typedText(picked.value, 8);
+        customerName_ = Lookups(run_).companyName(head.customer);
+    }
+}
+
+bool BillScreen::saveHeader() {
+    if (!headerEditing_) {
+        return false;
+    }
+    head.hours = twoDigitText(head.hours);
+    head.minutes = twoDigitText(head.minutes);
+    head.reference = typedText(head.reference, 50);
+    head.notes = typedText(head.notes, 255);
+    head.customer = typedText(head.customer, 8);
+    customerName_ = Lookups(run_).companyName(head.customer);
+
+    const auto covers = typedCovers();
+    if (!covers) {
+        return headerRefused(QStringLiteral("Numero di coperti non valido: da 1 a 999"),
+                             Field::Covers);
+    }
+    const bills::TypedValue coverPrice = bills::readCoverPrice(head.coverPrice);
+    if (!coverPrice.value) {
+        return headerRefused(coverPrice.refusal, Field::CoverPrice);
+    }
+    const auto time = bills::readTime(head.hours, head.minutes);
+    if (!time) {
+        return headerRefused(QStringLiteral("Ora non valida: ore da 0 a 23, minuti da 0 a 59"),
+                             Field::Hours);
+    }
+    const bills::TypedValue percent = bills::readServicePercent(head.servicePercent);
+    if (!percent.value) {
+        return headerRefused(percent.refusal, Field::ServicePercent);
+    }
+    // The covers may have changed the total the discount is taken from.
+    const bills::TypedValue discount = bills::readDiscount(
+        head.discount, lines_.dishesTotal() + Decimal(*covers) * *coverPrice.value);
+    if (!discount.value) {
+        return headerRefused(discount.refusal, Field::Discount);
+    }
+    if (!roomLeft()) {
+        return false;
+    }
+    // A test bill is kept out of the documents, so it must say whose it is.
+    if (header_.flagtest && head.reference.isEmpty() && head.customer.isEmpty()) {
+        return headerRefused(QStringLiteral("Indicare riferimento o cliente"), Field::Customer);
+    }
+
+    bills::HeaderEdit edit;
+    edit.coperti = *covers;
+    edit.orario = time->text();
+    edit.riferimento = head.reference;
+    edit.note = head.notes;
+    edit.codconto = head.customer;
+    edit.camera = head.room;
+    edit.flagtest = header_.flagtest;
+    edit.prezzocoperti = *coverPrice.value;
+    edit.idprenotazione = header_.idprenotazione;
+    edit.percserv = *percent.value;
+    edit.totsconto = *discount.value;
+    const int currentLine = current_ >= 0 ? lines_.at(current_).id : 0;
+    switch (bills::saveHeader(*run_.db, header_.id, edit)) {
+    case bills::HeaderWrite::BillMissing:
+        headerEditing_ = false;
+        billGone();
+        return false;
+    case bills::HeaderWrite::BillClosed:
+        run_.dialogs->tell(QStringLiteral("Il conto è stato chiuso da un'altra postazione: la "
+                                          "testata non è stata salvata."),
+                           kWarning);
+        cancelHeader();
+        state_ = stateFromDatabase(header_);
+        return false;
+    case bills::HeaderWrite::Saved:
+        break;
+    }
+    headerEditing_ = false;
+    reload(currentLine);
+    showHeaderCaptions();
+    showHeaderTexts();
+    focus_ = Field::AddCommand;
+    return true;
+}
+
+bool BillScreen::canIssueDocument() const {
+    return loaded_ && mode_ == Mode::Idle && !headerEditing_ && !header_.flagtest &&
+           levelAllowsChanges() && !lines_.isEmpty();
+}
+
+void BillScreen::newState(const QString& state) {
+    bills::setReference(*run_.db, bills::Owner::Bill, header_.id, state);
+    state_ = state;
+    header_.rifdoc = state;
+}
+
+void BillScreen::issueDocument() {
+    if (!canIssueDocument()) {
+        return;
+    }
+    // The bill as it is now: its lines, its booking, its document.
+    reload(current_ >= 0 ? lines_.at(current_).id : 0);
+    if (closeRequested_ || lines_.isEmpty()) {
+        return;
+    }
+    if (header_.idprenotazione > 0) {
+        if (bills::hasRoomCharge(*run_.db, header_.id)) {
+            run_.dialogs->tell(QStringLiteral("Questo conto è assegnato ad una camera "), kWarning);
+            bills::setReference(*run_.db, bills::Owner::Bill, header_.id,
+                                run_.WorkingYear + QStringLiteral("CAM"));
+            return;
+        }
+        if (run_.dialogs->ask(QStringLiteral("Vuoi proprio addebitare il conto alla camera ?"),
+                              QStringLiteral("Attenzione"), false)) {
+            chargeToRoom();
+            return;
+        }
+    }
+    const QString document = bills::documentFor(*run_.db, bills::Owner::Bill, header_.id);
+    if (!document.isEmpty()) {
+        run_.dialogs->tell(QStringLiteral("Per questo conto è stato già emesso il documento ") +
+                               document,
+                           kWarning);
+        newState(document);
+        return;
+    }
+    const bills::BillTotals t = totals();
+    if (t.toPay < Decimal(0)) {
+        run_.dialogs->tell(
+            QStringLiteral("Lo sconto di ") + input::formatAmount(header_.totsconto) +
+                QStringLiteral(" supera il totale del conto (") +
+                input::formatAmount(t.dishes + t.covers) +
+                QStringLiteral("): correggere lo sconto prima di chiudere il conto."),
+            kWarning);
+        return;
+    }
+    if (!run_.dialogs->hasScreen(ScreenKind::DocumentEditor)) {
+        run_.dialogs->tell(QStringLiteral("Il documento del conto (ricevuta, fattura o nota) non "
+                                          "si può ancora emettere da questo programma: il conto "
+                                          "resta com'è."),
+                           kWarning);
+        return;
+    }
+    if (!run_.dialogs->ask(QStringLiteral("Vuoi proprio chiudere questo conto ?"),
+                           QStringLiteral("Attenzione"), false)) {
+        return;
+    }
+    openDocumentEditor();
+}
+
+void BillScreen::chargeToRoom() {
+    if (!run_.dialogs->hasScreen(ScreenKind::RoomCharge)) {
+        run_.dialogs->tell(QStringLiteral("L'addebito del conto in camera non si può ancora fare "
+                                          "da questo programma: il conto resta com'è."),
+                           kWarning);
+        return;
+    }
+    emptyPrintingCopies(run_);
+    run_.dialogs->openScreen(
+        ScreenRequest{ScreenKind::RoomCharge, {{QStringLiteral("id"), header_.id}}});
+    // Only a charge really written closes the bill.
+    if (bills::hasRoomCharge(*run_.db, header_.id)) {
+        newState(kRoomCharge);
+    }
+}
+
+void BillScreen::openDocumentEditor() {
+    const QString mode = fixedMenu ? QStringLiteral("NF") : QStringLiteral("N");
+    // A fixed-menu document is made from the bill's stored totals.
+    if (fixedMenu && !bills::storeTotals(*run_.db, header_.id)) {
+        billGone();
+        return;
+    }
+    emptyPrintingCopies(run_);
+    run_.PickedText = mode;
+    run_.dialogs->openScreen(
+        ScreenRequest{ScreenKind::DocumentEditor,
+                      {{QStringLiteral("mode"), mode},
+                       {QStringLiteral("id"), header_.id},
+                       {QStringLiteral("type"), documentTypes_.value(documentType)}}});
+    // Only a document really issued closes the bill.
+    const QString document = bills::documentFor(*run_.db, bills::Owner::Bill, header_.id);
+    if (!document.isEmpty()) {
+        newState(document);
+    }
 }
 
 bool BillScreen::setTestFlag(bool on) {
@@ -128,7 +505,7 @@ bool BillScreen::levelAllowsChanges() const {
 }
 
 bool BillScreen::canAdd() const {
-    return loaded_ && mode_ == Mode::Idle && !readOnly() && levelAllowsChanges();
+    return loaded_ && mode_ == Mode::Idle && !headerEditing_ && !readOnly() && levelAllowsChanges();
 }
 
 bool BillScreen::canModify() const {
@@ -195,6 +572,9 @@ void BillScreen::reload(int currentLineId) {
         return;
     }
     header_ = *fresh;
+    if (!headerEditing_) {
+        showHeaderTexts();
+    }
     lines_.reset(bills::lines(*run_.db, header_.id));
     const int row = lines_.rowOf(currentLineId);
     showLine(row >= 0 ? row : (lines_.isEmpty() ? -1 : std::min(current_, lines_.count() - 1)));

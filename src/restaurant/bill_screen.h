@@ -7,6 +7,7 @@
 #include "restaurant/bill_totals.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace velmora {
@@ -31,7 +32,19 @@ public:
         Notes,
         Weight,
         SaveCommand,
-        AddCommand
+        AddCommand,
+        // The header.
+        Covers,
+        Hours,
+        Minutes,
+        Reference,
+        BillNotes,
+        Customer,
+        Room,
+        CoverPrice,
+        ServicePercent,
+        Discount,
+        HeaderSaveCommand,
     };
     static constexpr int kMaxGrams = 9999;
     static constexpr int kMaxQuantity = 9999;
@@ -59,15 +72,59 @@ public:
     // for an open bill.
     const QString& stateLabel() const { return state_; }
     bool readOnly() const { return !state_.isEmpty(); }
-    // The header is edited with the totals and discount; until then it is shown only.
-    bool headerEditable() const { return false; }
     // Ticking the test box: refused when the bill already has its document.
     bool setTestFlag(bool on);
 
+    // --- Header edit: "Modifica" unlocks the header, "Salva" writes it.
+    // The texts the operator types; they show the stored header while locked.
+    struct HeaderTexts {
+        QString covers;
+        QString hours;
+        QString minutes;
+        QString reference;
+        QString notes;
+        QString customer;
+        QString room;
+        QString coverPrice;
+        QString servicePercent;
+        QString discount;
+    };
+    HeaderTexts head;
+    bool headerEditable() const { return headerEditing_; }
+    bool canModifyHeader() const;
+    bool canSaveHeader() const { return headerEditing_; }
+    void modifyHeader();
+    // "Salva": the checks, then the header and its totals in one write. False
+    // when a check refused (the operator was told, nothing written).
+    bool saveHeader();
+    // Drops what was typed and locks the header again; the service
+    // percentage and the discount keep what their fields stored.
+    void cancelHeader();
+    // Leaving a header field: covers and cover price recompute the totals;
+    // the service percentage and the discount are stored at once; the room
+    // must exist.
+    void headerFieldLeft(Field field);
+    // The account search for the customer code.
+    void pickCustomer();
+
     // --- Totals
+    // Live: the covers and cover price being edited count before they are saved.
     bills::BillTotals totals() const;
     // The discount as shown: empty when there is none.
     QString discountText() const;
+    // The service percentage as shown ("10", "12,5").
+    QString servicePercentText() const;
+
+    // --- Closing the bill: the document command.
+    // The document types of the settings; the second one is preselected.
+    const QStringList& documentTypes() const { return documentTypes_; }
+    int documentType = -1;  // the entry chosen
+    bool fixedMenu = false; // "A menù fisso": one fixed-menu line on the document
+    bool canIssueDocument() const;
+    // "Ricev./Fatt./Add.": the room charge of a bill tied to a booking, or the
+    // document editor; the bill's state changes only when either really
+    // wrote its charge or document.
+    void issueDocument();
 
     // --- Lines
     BillLines& lines() { return lines_; }
@@ -93,7 +150,7 @@ public:
     bool canModify() const;
     bool canSave() const { return mode_ != Mode::Idle; }
     bool canDelete() const;
-    bool canExit() const { return mode_ == Mode::Idle; }
+    bool canExit() const { return mode_ == Mode::Idle && !headerEditing_; }
     bool listEnabled() const { return mode_ == Mode::Idle; }
     bool editorEnabled() const { return mode_ != Mode::Idle; }
     QString deleteCaption() const;
@@ -143,6 +200,16 @@ private:
     void billGone();
     bool refuse(Field field);
     bool levelAllowsChanges() const;
+    void showHeaderTexts();
+    std::optional<int> typedCovers() const;
+    std::optional<Decimal> typedCoverPrice() const;
+    bool headerRefused(const QString& message, Field field);
+    void servicePercentLeft();
+    void discountLeft();
+    bool roomLeft();
+    void chargeToRoom();
+    void openDocumentEditor();
+    void newState(const QString& state);
 
     RunContext& run_;
     BillPrinting printing_;
@@ -152,6 +219,8 @@ private:
     Mode mode_ = Mode::Idle;
     bool loaded_ = false;
     bool closeRequested_ = false;
+    bool headerEditing_ = false;
+    QStringList documentTypes_;
     QString state_;
     QString customerName_;
     QString guestName_;

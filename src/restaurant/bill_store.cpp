@@ -52,10 +52,11 @@ bool lockBill(Database& db, int billId) {
         .has_value();
 }
 
-// The header's totals from its lines, covers and discount.
+// The header's totals from its lines, covers and discount; the service
+// follows the dishes while there are any.
 void writeTotals(Database& db, int billId) {
     const auto head = db.selectRow(
-        QStringLiteral("SELECT coperti, prezzocoperti, totsconto FROM risto_contitesta "
+        QStringLiteral("SELECT coperti, prezzocoperti, totsconto, percserv FROM risto_contitesta "
                        "WHERE id = ?"),
         {billId});
     if (!head) {
@@ -69,8 +70,30 @@ void writeTotals(Database& db, int billId) {
     const Decimal discount = Decimal::fromVariant(head->value(2));
     const Decimal total =
         dishes + Decimal(head->value(0).toInt()) * Decimal::fromVariant(head->value(1));
+    if (dishes > Decimal(0)) {
+        const Decimal service = serviceAmount(dishes, Decimal::fromVariant(head->value(3)));
+        db.execute(
+            QStringLiteral("UPDATE risto_contitesta SET totale = ?, apagare = ?, "
+                           "totservizio = ? WHERE id = ?"),
+            {total.toVariant(), (total - discount).toVariant(), service.toVariant(), billId});
+        return;
+    }
     db.execute(QStringLiteral("UPDATE risto_contitesta SET totale = ?, apagare = ? WHERE id = ?"),
                {total.toVariant(), (total - discount).toVariant(), billId});
+}
+
+// One column of the bill and the totals after it, in one transaction.
+bool storeWithTotals(Database& db, int billId, const QString& update, const QVariant& value) {
+    Transaction tx(db);
+    if (!lockBill(db, billId)) {
+        return false;
+    }
+    if (!update.isEmpty()) {
+        db.execute(update, {value, billId});
+    }
+    writeTotals(db, billId);
+    tx.commit();
+    return true;
 }
 
 } // namespace
@@ -275,6 +298,68 @@ bool leave(Database& db, int billId, const QString& state) {
     writeTotals(db, billId);
     tx.commit();
     return true;
+}
+
+bool storeTotals(Database& db, int billId) {
+    return storeWithTotals(db, billId, {}, {});
+}
+
+bool storeServicePercent(Database& db, int billId, Decimal percent) {
+    return storeWithTotals(db, billId,
+                           QStringLiteral("UPDATE risto_contitesta SET percserv = ? WHERE id = ?"),
+                           percent.toVariant());
+}
+
+bool storeDiscount(Database& db, int billId, Decimal discount) {
+    return storeWithTotals(db, billId,
+                           QStringLiteral("UPDATE risto_contitesta SET totsconto = ? WHERE id = ?"),
+                           discount.toVariant());
+}
+
+HeaderWrite saveHeader(Database& db, int billId, const HeaderEdit& e) {
+    Transaction tx(db);
+    if (!lockBill(db, billId)) {
+        return HeaderWrite::BillMissing;
+    }
+    const QString state = db.selectValue(
+        QStringLiteral("SELECT rifdoc FROM risto_contitesta WHERE id = ?"), {billId});
+    if (!state.trimmed().isEmpty() || !documentFor(db, Owner::Bill, billId).isEmpty() ||
+        hasRoomCharge(db, billId)) {
+        return HeaderWrite::BillClosed;
+    }
+    const int hour = hourOf(e.orario);
+    db.execute(QStringLiteral("UPDATE risto_contitesta SET coperti = ?, orario = ?, poc = ?, "
+                              "riferimento = ?, note = ?, codconto = ?, camera = ?, "
+                              "flagtest = ?, prezzocoperti = ?, idprenotazione = ?, "
+                              "percserv = ?, totsconto = ? WHERE id = ?"),
+               {e.coperti, e.orario, mealOf(hour < 0 ? 0 : hour), e.riferimento, e.note, e.codconto,
+                e.camera, e.flagtest, e.prezzocoperti.toVariant(), e.idprenotazione,
+                e.percserv.toVariant(), e.totsconto.toVariant(), billId});
+    writeTotals(db, billId);
+    tx.commit();
+    return HeaderWrite::Saved;
+}
+
+bool roomExists(Database& db, const QString& room) {
+    return db
+        .selectRow(QStringLiteral("SELECT codice FROM alb_camere WHERE codice = ?"),
+                   {room.trimmed()})
+        .has_value();
+}
+
+QStringList documentTypes(Database& db) {
+    QStringList out;
+    // The underscore of the key is a character to match, not a wildcard.
+    for (const QSqlRecord& row :
+         db.selectRows(QStringLiteral("SELECT parametro FROM configurazione WHERE comando LIKE ? "
+                                      "ESCAPE '!' ORDER BY parametro"),
+                       {QStringLiteral("RISTO!_TIPDOC%")})) {
+        const QString type = row.value(0).toString().trimmed();
+        if (!type.isEmpty()) {
+            out << type;
+        }
+    }
+    return out;
 }
 
 } // namespace velmora::bills

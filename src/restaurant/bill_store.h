@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace velmora {
@@ -124,6 +125,45 @@ LineWrite deleteLine(Database& db, int billId, int lineId);
 // written from its lines, in one transaction. False when the bill no longer
 // exists.
 bool leave(Database& db, int billId, const QString& state);
+
+// --- Totals and header
+
+// The header's totals (dishes and covers, discount, amount to pay, service)
+// written again from the lines, in one transaction. False when the bill no
+// longer exists.
+bool storeTotals(Database& db, int billId);
+// The service percentage, or the discount, stored with the totals that
+// follow from it, in one transaction. False when the bill no longer exists.
+bool storeServicePercent(Database& db, int billId, Decimal percent);
+bool storeDiscount(Database& db, int billId, Decimal discount);
+
+// What the header edit of the bill screen writes.
+struct HeaderEdit {
+    int coperti = 0;
+    QString orario; // "hh:mm"; the meal mark follows it
+    QString riferimento;
+    QString note;
+    QString codconto;
+    QString camera;
+    bool flagtest = false;
+    Decimal prezzocoperti;
+    int idprenotazione = 0;
+    Decimal percserv;
+    Decimal totsconto;
+};
+enum class HeaderWrite {
+    Saved,
+    BillMissing, // deleted by another workstation
+    BillClosed,  // pre-billed, charged to a room or given its document meanwhile
+};
+// Writes the edited header of an open bill and its totals, in one transaction.
+HeaderWrite saveHeader(Database& db, int billId, const HeaderEdit& edit);
+
+// A hotel room with that code exists.
+bool roomExists(Database& db, const QString& room);
+// The document types offered for closing a bill: the values of the settings
+// RISTO_TIPDOC..., in order.
+QStringList documentTypes(Database& db);
 
 } // namespace bills
 } // namespace velmora

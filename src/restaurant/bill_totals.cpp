@@ -1,5 +1,7 @@
 #include "restaurant/bill_totals.h"
 
+#include "frame/input_rules.h"
+
 namespace velmora::bills {
 
 namespace {
@@ -107,10 +109,91 @@ BillTotals billTotals(Decimal dishes, int covers, Decimal coverPrice, Decimal di
     BillTotals t;
     t.dishes = dishes;
     t.covers = Decimal(covers) * coverPrice;
-    t.service =
-        dishes > Decimal(0) ? dishes.percent(servicePercent).roundedUpToWhole() : storedService;
+    t.service = dishes > Decimal(0) ? serviceAmount(dishes, servicePercent) : storedService;
     t.toPay = t.dishes + t.covers - discount;
     return t;
+}
+
+Decimal serviceAmount(Decimal dishes, Decimal percent) {
+    // dishes × percent ÷ 100 in whole units, from the two counts of
+    // ten-thousandths: one division, then up when a remainder is left.
+    __extension__ using Wide = __int128;
+    const Wide divisor = Wide{100} * Decimal::kOne * Decimal::kOne;
+    const Wide product = Wide{dishes.units()} * percent.units();
+    Wide whole = product / divisor;
+    if (product % divisor > 0) {
+        ++whole;
+    }
+    return Decimal::fromWhole(static_cast<std::int64_t>(whole));
+}
+
+namespace {
+
+bool toTheCent(Decimal value) {
+    return value.roundedHalfEven(2) == value;
+}
+
+TypedValue refused(const QString& message) {
+    return {std::nullopt, message};
+}
+
+// An Italian amount, or the reason it is not one; empty is 0.
+TypedValue amountOf(const QString& typed) {
+    if (typed.trimmed().isEmpty()) {
+        return {Decimal(0), {}};
+    }
+    Decimal value;
+    const input::AmountText reading = input::ReadAmount(typed, &value);
+    if (reading != input::AmountText::Valid) {
+        return refused(input::AmountMessage(reading));
+    }
+    return {value, {}};
+}
+
+} // namespace
+
+std::optional<int> readCovers(const QString& typed) {
+    return input::WholeNumber(typed, 1, 999);
+}
+
+TypedValue readCoverPrice(const QString& typed) {
+    TypedValue read = amountOf(typed);
+    const Decimal highest = Decimal::fromUnits(9999 * Decimal::kOne + 99 * (Decimal::kOne / 100));
+    if (!read.value || *read.value < Decimal(0) || *read.value > highest ||
+        !toTheCent(*read.value)) {
+        read = refused(QStringLiteral("Prezzo del coperto non valido: un importo da 0 a "
+                                      "9.999,99, al centesimo"));
+    }
+    return read;
+}
+
+TypedValue readServicePercent(const QString& typed) {
+    TypedValue read = amountOf(typed);
+    if (!read.value || *read.value < Decimal(0) || *read.value > Decimal(100) ||
+        !toTheCent(*read.value)) {
+        read = refused(QStringLiteral("Percentuale di servizio non valida: un numero da 0 a 100, "
+                                      "al massimo con due decimali"));
+    }
+    return read;
+}
+
+TypedValue readDiscount(const QString& typed, Decimal billTotal) {
+    TypedValue read = amountOf(typed);
+    if (!read.value) {
+        return read;
+    }
+    if (*read.value < Decimal(0)) {
+        return refused(QStringLiteral("Lo sconto non può essere negativo"));
+    }
+    if (!toTheCent(*read.value)) {
+        return refused(QStringLiteral("Sconto non valido: un importo al centesimo"));
+    }
+    if (*read.value > billTotal) {
+        return refused(QStringLiteral("Lo sconto di ") + input::formatAmount(*read.value) +
+                       QStringLiteral(" supera il totale del conto (") +
+                       input::formatAmount(billTotal) + QStringLiteral(")"));
+    }
+    return read;
 }
 
 } // namespace velmora::bills

@@ -51,5 +51,24 @@ struct BillTotals {
 // the service stays what was stored.
 BillTotals billTotals(Decimal dishes, int covers, Decimal coverPrice, Decimal discount,
                       Decimal servicePercent, Decimal storedService);
+// The service: the percentage of the dishes, up to the next whole unit when
+// anything is left over (10 % of 84.50 is 9, of 90.00 exactly 9). Computed on
+// the exact product, so no fraction is lost or invented on the way.
+Decimal serviceAmount(Decimal dishes, Decimal percent);
+
+// A value typed in the bill's header: the value, or why it is refused.
+struct TypedValue {
+    std::optional<Decimal> value;
+    QString refusal; // the message for the operator when there is no value
+};
+// The number of covers: 1 to 999.
+std::optional<int> readCovers(const QString& typed);
+// The price of one cover: an amount to the cent, 0 to 9.999,99; empty is 0.
+TypedValue readCoverPrice(const QString& typed);
+// The service percentage: 0 to 100, at most two decimals; empty is 0.
+TypedValue readServicePercent(const QString& typed);
+// The bill's discount: an amount to the cent, from 0 up to the bill's total
+// (dishes and covers); empty is no discount.
+TypedValue readDiscount(const QString& typed, Decimal billTotal);
 
 } // namespace velmora::bills

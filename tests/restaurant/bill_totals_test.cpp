@@ -127,5 +127,86 @@ TEST(BillRules, TotalsCoversDiscountAndService) {
         Decimal(7));
 }
 
+// Up to the next whole unit only when something is left over, on the exact product.
+TEST(BillRules, TheServiceIsRoundedUpToTheWholeUnit) {
+    const struct {
+        const char* dishes;
+        const char* percent;
+        int service;
+    } cases[] = {
+        {"84.50", "10", 9},    // 8.45
+        {"90.00", "10", 9},    // exactly 9, never 10
+        {"80.00", "12.5", 10}, // exactly 10
+        {"99.99", "12.5", 13}, // 12.49875
+        {"33.33", "15", 5},    // 4.9995
+        {"100.01", "10", 11},  // 10.001
+        {"0.01", "0.01", 1},   // 0.000001: below the fourth decimal, still a fraction
+        {"250.00", "0", 0},    {"0.01", "100", 1}, {"1234.56", "100", 1235},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bills::serviceAmount(money(c.dishes), money(c.percent)), Decimal(c.service))
+            << c.percent << "% of " << c.dishes;
+    }
+}
+
+TEST(BillRules, TypedHeaderValuesAreReadOrRefusedWithTheirReason) {
+    const QString tooFine = QStringLiteral("Sconto non valido: un importo al centesimo");
+    const QString negative = QStringLiteral("Lo sconto non può essere negativo");
+    const QString notAnAmount = QStringLiteral("Valore inserito non valido");
+    const QString percentRefused = QStringLiteral(
+        "Percentuale di servizio non valida: un numero da 0 a 100, al massimo con due decimali");
+    const QString priceRefused =
+        QStringLiteral("Prezzo del coperto non valido: un importo da 0 a 9.999,99, al centesimo");
+    enum Kind { Discount, Percent, CoverPrice };
+    const struct {
+        Kind kind;
+        const char* typed;
+        const char* value; // nullptr when refused
+        QString refusal;
+    } cases[] = {
+        {Discount, "", "0", {}},
+        {Discount, "7,5", "7.5", {}}, // the decimal comma
+        {Discount, "100", "100", {}}, // the whole bill
+        {Discount, "100,01", nullptr,
+         QStringLiteral("Lo sconto di 100,01 supera il totale del conto (100,00)")},
+        {Discount, "-5", nullptr, negative},
+        {Discount, "1,005", nullptr, tooFine},
+        {Discount, "7.5", nullptr, notAnAmount},
+        {Discount, "dieci", nullptr, notAnAmount},
+        {Percent, "", "0", {}},
+        {Percent, "10", "10", {}},
+        {Percent, "12,5", "12.5", {}},
+        {Percent, "100", "100", {}},
+        {Percent, "250", nullptr, percentRefused},
+        {Percent, "abc", nullptr, percentRefused},
+        {Percent, "-1", nullptr, percentRefused},
+        {Percent, "10,125", nullptr, percentRefused},
+        {CoverPrice, "2,50", "2.5", {}},
+        {CoverPrice, "9.999,99", "9999.99", {}},
+        {CoverPrice, "", "0", {}},
+        {CoverPrice, "2,505", nullptr, priceRefused},
+        {CoverPrice, "-1", nullptr, priceRefused},
+        {CoverPrice, "10.000", nullptr, priceRefused},
+        {CoverPrice, "due", nullptr, priceRefused},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QLatin1String(c.typed);
+        const bills::TypedValue read = c.kind == Discount ? bills::readDiscount(typed, Decimal(100))
+                                       : c.kind == Percent ? bills::readServicePercent(typed)
+                                                           : bills::readCoverPrice(typed);
+        if (c.value == nullptr) {
+            EXPECT_FALSE(read.value) << c.typed;
+            EXPECT_EQ(read.refusal, c.refusal) << c.typed;
+        } else {
+            EXPECT_EQ(read.value, std::optional<Decimal>(money(c.value))) << c.typed;
+        }
+    }
+    for (const auto& [typed, covers] :
+         {std::pair{"3", 3}, std::pair{"999", 999}, std::pair{"0", 0}, std::pair{"1000", 0},
+          std::pair{"tre", 0}, std::pair{"", 0}}) {
+        EXPECT_EQ(bills::readCovers(QLatin1String(typed)).value_or(0), covers) << typed;
+    }
+}
+
 } // namespace
 } // namespace velmora

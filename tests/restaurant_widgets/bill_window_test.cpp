@@ -218,6 +218,60 @@ TEST(BillWindow, ThePrintCommandsFollowTheBill) {
     EXPECT_TRUE(data.dialogs.takeMessages().isEmpty());
 }
 
+// "Modifica" opens the header: the covers count in the totals as they are
+// left, the discount is stored when left, "Salva" stores the rest, Esc
+// drops what was typed.
+TEST(BillWindow, TheHeaderIsEditedAndTheTotalsFollow) {
+    FieldNavigation::install();
+    test::RestaurantData data;
+    const int id = data.bill(); // 2 covers at 2.00
+    data.line(id, QStringLiteral("CARB"), 1, "84.50");
+    BillScreen screen(data.run);
+    ASSERT_TRUE(screen.load(QString::number(id)));
+    BillWindow window(screen, data.run);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QLineEdit* covers = window.field(Field::Covers);
+    QPushButton* document = window.command(QStringLiteral("Ricev./Fatt./Add."));
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(covers->isReadOnly());
+    EXPECT_TRUE(document->isEnabled());
+    QTest::mouseClick(window.command(QStringLiteral("Modifica testata")), Qt::LeftButton);
+    EXPECT_FALSE(covers->isReadOnly());
+    EXPECT_EQ(focused(), covers);
+    EXPECT_FALSE(document->isEnabled());
+    EXPECT_FALSE(window.command(QStringLiteral("Uscita"))->isEnabled());
+
+    covers->selectAll();
+    type(QStringLiteral("3"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(window.caption(QStringLiteral("Totale coperti"))->text(), QStringLiteral("6,00"));
+    window.field(Field::Discount)->setFocus(Qt::MouseFocusReason);
+    type(QStringLiteral("10"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(bills::header(data.db(), id)->totsconto, Decimal(10));
+    EXPECT_EQ(window.field(Field::Discount)->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(window.caption(QStringLiteral("A pagare"))->text(), QStringLiteral("80,50"));
+
+    QTest::mouseClick(window.command(QStringLiteral("Salva")), Qt::LeftButton);
+    EXPECT_EQ(bills::header(data.db(), id)->coperti, 3);
+    EXPECT_EQ(bills::header(data.db(), id)->apagare, test::RestaurantData::money("80.50"));
+    EXPECT_TRUE(covers->isReadOnly());
+    EXPECT_TRUE(document->isEnabled());
+
+    QTest::mouseClick(window.command(QStringLiteral("Modifica testata")), Qt::LeftButton);
+    covers->selectAll();
+    type(QStringLiteral("9"));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(covers->text(), QStringLiteral("3"));
+    EXPECT_TRUE(covers->isReadOnly());
+    EXPECT_EQ(bills::header(data.db(), id)->coperti, 3);
+    EXPECT_TRUE(data.dialogs.takeMessages().isEmpty());
+}
+
 // "Apri Conto" from the keyboard: table, Enter, covers, Enter... "Registra".
 // Assistive tools toggle the half-portion box without a click: the price
 // follows all the same, and back.

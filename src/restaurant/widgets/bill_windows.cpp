@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -441,10 +442,15 @@ BillWindow::BillWindow(BillScreen& screen, RunContext& run, QWidget* parent)
     (add_->isEnabled() ? add_ : exit_)->setFocus();
 }
 
-QLineEdit* BillWindow::headerField(const QString& caption, int width) {
-    auto* edit = lineEdit(this, 0, width);
+QLineEdit* BillWindow::headerField(const QString& caption, int width, BillScreen::Field field,
+                                   int maxLength) {
+    auto* edit = lineEdit(this, maxLength, width);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
+    if (field != BillScreen::Field::None) {
+        edit->installEventFilter(this);
+        headerFields_.insert(field, edit);
+    }
     QString name = caption;
     name.remove(QLatin1Char('&'));
     while (name.endsWith(QLatin1Char(':'))) {
@@ -472,13 +478,14 @@ QWidget* BillWindow::buildHeader() {
         grid->addWidget(label, row, column);
         grid->addWidget(value, row, column + 1, 1, span);
     };
+    // Widgets side by side; the last one takes the spare width.
     auto pair = [&](QWidget* first, QWidget* second, QWidget* third = nullptr) {
         auto* holder = new QWidget(box);
         auto* line = new QHBoxLayout(holder);
         line->setContentsMargins(0, 0, 0, 0);
         line->addWidget(first);
         if (second != nullptr) {
-            line->addWidget(second, 1);
+            line->addWidget(second, third == nullptr ? 1 : 0);
         }
         if (third != nullptr) {
             line->addWidget(third, 1);
@@ -496,8 +503,11 @@ QWidget* BillWindow::buildHeader() {
     captions_.insert(QStringLiteral("Stato"), state);
     grid->addWidget(state, 0, 8, 1, 2);
 
-    QLineEdit* hours = headerField(QStringLiteral("Ore"), 2);
-    QLineEdit* minutes = headerField(QStringLiteral("Minuti"), 2);
+    using Field = BillScreen::Field;
+    QLineEdit* hours = headerField(QStringLiteral("Ore"), 2, Field::Hours, 2);
+    QLineEdit* minutes = headerField(QStringLiteral("Minuti"), 2, Field::Minutes, 2);
+    KeyFilter::attach(hours, KeyFilter::Kind::Digits);
+    KeyFilter::attach(minutes, KeyFilter::Kind::Digits);
     QLabel* meal = valueLabel(QStringLiteral("Pranzo o cena"));
     auto* time = new QWidget(box);
     auto* timeLine = new QHBoxLayout(time);
@@ -509,8 +519,14 @@ QWidget* BillWindow::buildHeader() {
     timeLine->addWidget(meal);
     timeLine->addStretch();
     put(1, 0, QStringLiteral("Ora:"), time);
-    put(1, 2, QStringLiteral("Coperti:"), headerField(QStringLiteral("Coperti"), 4));
-    put(1, 4, QStringLiteral("Prezzo:"), headerField(QStringLiteral("Prezzo coperto"), 8));
+    QLineEdit* covers = headerField(QStringLiteral("Coperti"), 4, Field::Covers, 3);
+    KeyFilter::attach(covers, KeyFilter::Kind::Digits);
+    covers->setAlignment(Qt::AlignRight);
+    put(1, 2, QStringLiteral("Coperti:"), covers);
+    QLineEdit* coverPrice = headerField(QStringLiteral("Prezzo coperto"), 8, Field::CoverPrice, 12);
+    KeyFilter::attach(coverPrice, KeyFilter::Kind::Decimal);
+    coverPrice->setAlignment(Qt::AlignRight);
+    put(1, 4, QStringLiteral("Prezzo:"), coverPrice);
     test_ = new QCheckBox(QStringLiteral("Test"), box);
     test_->setAccessibleName(QStringLiteral("Test"));
     connect(test_, &QCheckBox::clicked, this, [this](bool on) {
@@ -519,14 +535,49 @@ QWidget* BillWindow::buildHeader() {
     });
     grid->addWidget(test_, 1, 6, 1, 2);
 
-    put(2, 0, QStringLiteral("Riferimento:"), headerField(QStringLiteral("Riferimento"), 0), 3);
-    put(2, 4, QStringLiteral("Note:"), headerField(QStringLiteral("Note conto"), 0), 5);
+    // "Modifica" unlocks the header and, while it is unlocked, cancels.
+    modifyHeader_ = commandButton(QStringLiteral("Mod&ifica"), box);
+    saveHeader_ = commandButton(QStringLiteral("&Salva"), box);
+    connect(modifyHeader_, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            if (screen_.headerEditable()) {
+                screen_.cancelHeader();
+            } else {
+                screen_.modifyHeader();
+            }
+        });
+        refresh();
+        focusRequested();
+    });
+    connect(saveHeader_, &QPushButton::clicked, this, [this] {
+        readHeaderWidgets();
+        guarded([this] { screen_.saveHeader(); });
+        refresh();
+        focusRequested();
+    });
+    auto* headerCommands = new QHBoxLayout;
+    headerCommands->addStretch();
+    headerCommands->addWidget(modifyHeader_);
+    headerCommands->addWidget(saveHeader_);
+    grid->addLayout(headerCommands, 1, 8, 1, 2);
 
+    put(2, 0, QStringLiteral("Riferimento:"),
+        headerField(QStringLiteral("Riferimento"), 0, Field::Reference, 50), 3);
+    put(2, 4, QStringLiteral("Note:"),
+        headerField(QStringLiteral("Note conto"), 0, Field::BillNotes, 255), 5);
+
+    pickCustomer_ = lookupButton(QStringLiteral("Cerca Cliente"), box);
+    pickCustomer_->setMaximumWidth(32);
+    connect(pickCustomer_, &QPushButton::clicked, this, [this] {
+        readHeaderWidgets();
+        guarded([this] { screen_.pickCustomer(); });
+        refresh();
+    });
     put(3, 0, QStringLiteral("Cliente:"),
-        pair(headerField(QStringLiteral("Cliente"), 9),
+        pair(headerField(QStringLiteral("Cliente"), 9, Field::Customer, 8), pickCustomer_,
              valueLabel(QStringLiteral("Ragione sociale"))),
         3);
-    put(3, 4, QStringLiteral("Camera:"), headerField(QStringLiteral("Camera"), 6));
+    put(3, 4, QStringLiteral("Camera:"), headerField(QStringLiteral("Camera"), 6, Field::Room, 10));
     put(3, 6, QStringLiteral("Prenotazione albergo:"),
         headerField(QStringLiteral("Prenotazione albergo"), 8), 2);
 
@@ -638,23 +689,73 @@ QWidget* BillWindow::buildEditor() {
 }
 
 QWidget* BillWindow::buildTotals() {
+    using Field = BillScreen::Field;
     auto* box = new QGroupBox(QStringLiteral("Totali"), this);
-    auto* form = new QFormLayout(box);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const QList<QPair<QString, QString>> rows{
-        {QStringLiteral("Piatti:"), QStringLiteral("Piatti")},
-        {QStringLiteral("Coperti:"), QStringLiteral("Totale coperti")},
-        {QStringLiteral("% Servizio:"), QStringLiteral("Servizio")},
-        {QStringLiteral("Sconto:"), QStringLiteral("Sconto")},
-        {QStringLiteral("A pagare:"), QStringLiteral("A pagare")}};
-    for (const auto& [caption, name] : rows) {
-        QLabel* value = name == QLatin1String("A pagare") ? boldLabel(box) : new QLabel(box);
+    auto* grid = new QGridLayout(box);
+    grid->setHorizontalSpacing(8);
+    // Captions, the two typed values, and the amounts in one right-aligned column.
+    auto caption = [&](const QString& text, int row) {
+        auto* label = new QLabel(text, box);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(label, row, 0);
+    };
+    auto amount = [&](const QString& name, int row, bool bold = false) {
+        QLabel* value = bold ? boldLabel(box) : new QLabel(box);
         value->setAccessibleName(name);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setMinimumWidth(widthFor(value, 10));
         captions_.insert(name, value);
-        form->addRow(caption, value);
-    }
+        grid->addWidget(value, row, 2);
+    };
+    caption(QStringLiteral("Piatti:"), 0);
+    amount(QStringLiteral("Piatti"), 0);
+    caption(QStringLiteral("Coperti:"), 1);
+    amount(QStringLiteral("Totale coperti"), 1);
+
+    caption(QStringLiteral("% Servizio:"), 2);
+    QLineEdit* percent = headerField(QStringLiteral("% Servizio"), 5, Field::ServicePercent, 6);
+    KeyFilter::attach(percent, KeyFilter::Kind::Decimal);
+    percent->setAlignment(Qt::AlignRight);
+    grid->addWidget(percent, 2, 1);
+    amount(QStringLiteral("Servizio"), 2);
+
+    caption(QStringLiteral("Sconto:"), 3);
+    QLineEdit* discount = headerField(QStringLiteral("Sconto"), 10, Field::Discount, 16);
+    KeyFilter::attach(discount, KeyFilter::Kind::Decimal);
+    discount->setAlignment(Qt::AlignRight);
+    grid->addWidget(discount, 3, 2, Qt::AlignRight);
+
+    caption(QStringLiteral("A pagare:"), 4);
+    amount(QStringLiteral("A pagare"), 4, true);
+
+    // Closing the bill: the document type, the fixed menu and the command.
+    auto* separator = new QFrame(box);
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(separator, 0, 3, 5, 1);
+    auto* closing = new QVBoxLayout;
+    closing->addWidget(new QLabel(QStringLiteral("Documento:"), box));
+    documentTypes_ = new QComboBox(box);
+    documentTypes_->setAccessibleName(QStringLiteral("Tipo documento"));
+    documentTypes_->addItems(screen_.documentTypes());
+    documentTypes_->setMinimumContentsLength(4);
+    connect(documentTypes_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { screen_.documentType = index; });
+    closing->addWidget(documentTypes_);
+    fixedMenu_ = new QCheckBox(QStringLiteral("A menù fisso"), box);
+    fixedMenu_->setAccessibleName(QStringLiteral("A menù fisso"));
+    connect(fixedMenu_, &QCheckBox::toggled, this, [this](bool on) { screen_.fixedMenu = on; });
+    closing->addWidget(fixedMenu_);
+    closing->addStretch();
+    issueDocument_ = commandButton(QStringLiteral("Ricev./&Fatt./Add."), box);
+    issueDocument_->setToolTip(
+        QStringLiteral("Chiude il conto: ricevuta, fattura o nota, oppure addebito in camera"));
+    connect(issueDocument_, &QPushButton::clicked, this, [this] {
+        guarded([this] { screen_.issueDocument(); });
+        refresh();
+    });
+    closing->addWidget(issueDocument_);
+    grid->addLayout(closing, 0, 4, 5, 1);
     return box;
 }
 
@@ -702,7 +803,7 @@ void BillWindow::buildCommands(QHBoxLayout* row) {
 }
 
 QLineEdit* BillWindow::field(BillScreen::Field field) const {
-    return fields_.value(field);
+    return fields_.contains(field) ? fields_.value(field) : headerFields_.value(field);
 }
 
 QPushButton* BillWindow::command(const QString& accessibleName) const {
@@ -735,6 +836,31 @@ void BillWindow::readWidgets() {
     // looks the dish up again.
 }
 
+void BillWindow::readHeaderWidgets() {
+    using Field = BillScreen::Field;
+    BillScreen::HeaderTexts& h = screen_.head;
+    const QList<QPair<Field, QString*>> texts{{Field::Covers, &h.covers},
+                                              {Field::Hours, &h.hours},
+                                              {Field::Minutes, &h.minutes},
+                                              {Field::Reference, &h.reference},
+                                              {Field::BillNotes, &h.notes},
+                                              {Field::Customer, &h.customer},
+                                              {Field::Room, &h.room},
+                                              {Field::CoverPrice, &h.coverPrice},
+                                              {Field::ServicePercent, &h.servicePercent},
+                                              {Field::Discount, &h.discount}};
+    for (const auto& [f, text] : texts) {
+        *text = headerFields_.value(f)->text();
+    }
+}
+
+void BillWindow::headerFieldLeft(BillScreen::Field field) {
+    readHeaderWidgets();
+    guarded([&] { screen_.headerFieldLeft(field); });
+    refresh();
+    focusRequested();
+}
+
 void BillWindow::showFields() {
     using Field = BillScreen::Field;
     const QList<QPair<Field, QString>> values{
@@ -765,22 +891,41 @@ void BillWindow::refresh() {
         {QStringLiteral("Tavolo"), h.tavolo},
         {QStringLiteral("Data"), h.data.toString(QStringLiteral("dd/MM/yyyy"))},
         {QStringLiteral("id"), QString::number(h.id)},
-        {QStringLiteral("Ore"), screen_.hours()},
-        {QStringLiteral("Minuti"), screen_.minutes()},
-        {QStringLiteral("Coperti"), QString::number(h.coperti)},
-        {QStringLiteral("Prezzo coperto"), input::formatAmount(h.prezzocoperti)},
-        {QStringLiteral("Riferimento"), h.riferimento},
-        {QStringLiteral("Note conto"), h.note},
-        {QStringLiteral("Cliente"), h.codconto},
-        {QStringLiteral("Camera"), screen_.room()},
+        {QStringLiteral("Ore"), screen_.head.hours},
+        {QStringLiteral("Minuti"), screen_.head.minutes},
+        {QStringLiteral("Coperti"), screen_.head.covers},
+        {QStringLiteral("Prezzo coperto"), screen_.head.coverPrice},
+        {QStringLiteral("Riferimento"), screen_.head.reference},
+        {QStringLiteral("Note conto"), screen_.head.notes},
+        {QStringLiteral("Cliente"), screen_.head.customer},
+        {QStringLiteral("Camera"), screen_.head.room},
+        {QStringLiteral("% Servizio"), screen_.head.servicePercent},
+        {QStringLiteral("Sconto"), screen_.head.discount},
         {QStringLiteral("Prenotazione albergo"),
          h.idprenotazione > 0 ? QString::number(h.idprenotazione) : QString()},
         {QStringLiteral("Ospite"), h.idospite > 0 ? QString::number(h.idospite) : QString()}};
     for (const auto& [name, text] : header) {
-        if (QLineEdit* edit = header_.value(name)) {
+        if (QLineEdit* edit = header_.value(name); edit != nullptr && edit->text() != text) {
             edit->setText(text);
             edit->setCursorPosition(0);
         }
+    }
+    const bool headerOpen = screen_.headerEditable();
+    for (QLineEdit* edit : std::as_const(headerFields_)) {
+        edit->setReadOnly(!headerOpen);
+        edit->setFocusPolicy(headerOpen ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    pickCustomer_->setEnabled(headerOpen);
+    modifyHeader_->setEnabled(screen_.canModifyHeader() || headerOpen);
+    modifyHeader_->setText(headerOpen ? QStringLiteral("Annu&lla") : QStringLiteral("Mod&ifica"));
+    modifyHeader_->setAccessibleName(headerOpen ? QStringLiteral("Annulla modifica testata")
+                                                : QStringLiteral("Modifica testata"));
+    saveHeader_->setEnabled(screen_.canSaveHeader());
+    issueDocument_->setEnabled(screen_.canIssueDocument());
+    documentTypes_->setEnabled(screen_.canIssueDocument());
+    fixedMenu_->setEnabled(screen_.canIssueDocument());
+    if (documentTypes_->currentIndex() != screen_.documentType) {
+        documentTypes_->setCurrentIndex(screen_.documentType);
     }
     const bills::BillTotals totals = screen_.totals();
     const QList<QPair<QString, QString>> captions{
@@ -792,10 +937,7 @@ void BillWindow::refresh() {
         {QStringLiteral("Telefoni ospite"), screen_.guestPhones()},
         {QStringLiteral("Piatti"), input::formatAmount(totals.dishes)},
         {QStringLiteral("Totale coperti"), input::formatAmount(totals.covers)},
-        {QStringLiteral("Servizio"), BillLines::quantityText(h.percserv) +
-                                         QStringLiteral(" %    ") +
-                                         input::formatAmount(totals.service)},
-        {QStringLiteral("Sconto"), screen_.discountText()},
+        {QStringLiteral("Servizio"), input::formatAmount(totals.service)},
         {QStringLiteral("A pagare"), input::formatAmount(totals.toPay)}};
     for (const auto& [name, text] : captions) {
         if (QLabel* label = captions_.value(name)) {
@@ -803,7 +945,7 @@ void BillWindow::refresh() {
         }
     }
     test_->setChecked(h.flagtest);
-    test_->setEnabled(screen_.headerEditable());
+    test_->setEnabled(headerOpen);
 
     showFields();
     editor_->setEnabled(screen_.editorEnabled());
@@ -847,8 +989,11 @@ void BillWindow::focusRequested() {
     case Field::AddCommand:
         focusLater(add_->isEnabled() ? add_ : exit_);
         return;
+    case Field::HeaderSaveCommand:
+        focusLater(saveHeader_);
+        return;
     default:
-        focusLater(fields_.value(f));
+        focusLater(field(f));
     }
 }
 
@@ -866,6 +1011,15 @@ bool BillWindow::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) {
         pickDish_->click();
         return true;
+    }
+    if (leftByOperator(event) && screen_.headerEditable() &&
+        QApplication::focusWidget() != modifyHeader_) {
+        for (auto it = headerFields_.cbegin(); it != headerFields_.cend(); ++it) {
+            if (it.value() == watched) {
+                headerFieldLeft(it.key());
+                break;
+            }
+        }
     }
     if (leftByOperator(event) && screen_.editorEnabled() && !leavingTowardsCancel(event)) {
         Field left = Field::None;
@@ -908,12 +1062,16 @@ bool BillWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BillWindow::reject() {
-    // Esc cancels the line being added or edited; the window is left only
-    // through "&Uscita".
+    // Esc cancels the line being added or edited, or the header being
+    // edited; the window is left only through "&Uscita".
     if (screen_.mode() != BillScreen::Mode::Idle) {
         guarded([this] { screen_.deleteOrCancel(); });
         refresh();
         (add_->isEnabled() ? add_ : exit_)->setFocus();
+    } else if (screen_.headerEditable()) {
+        guarded([this] { screen_.cancelHeader(); });
+        refresh();
+        modifyHeader_->setFocus();
     }
 }
 

@@ -86,6 +86,9 @@ public:
     QLineEdit* field(BillScreen::Field field) const;
     QComboBox* courseList() const { return course_; }
     QCheckBox* halfPortionBox() const { return half_; }
+    QCheckBox* testBox() const { return test_; }
+    QCheckBox* fixedMenuBox() const { return fixedMenu_; }
+    QComboBox* documentTypeList() const { return documentTypes_; }
     QTableView* grid() const { return grid_; }
     QPushButton* command(const QString& accessibleName) const;
     QLabel* caption(const QString& accessibleName) const;
@@ -102,12 +105,15 @@ private:
     QWidget* buildTotals();
     void buildCommands(QHBoxLayout* row);
     void readWidgets();
+    void readHeaderWidgets();
+    void headerFieldLeft(BillScreen::Field field);
     void showFields();
     void refresh();
     void focusRequested();
     bool leavingTowardsCancel(QEvent* event) const;
     void guarded(const std::function<void()>& action);
-    QLineEdit* headerField(const QString& caption, int width);
+    QLineEdit* headerField(const QString& caption, int width,
+                           BillScreen::Field field = BillScreen::Field::None, int maxLength = 0);
     QLabel* valueLabel(const QString& accessibleName);
 
     BillScreen& screen_;
@@ -115,6 +121,13 @@ private:
     bool leaving_ = false;
     QHash<BillScreen::Field, QLineEdit*> fields_;
     QHash<QString, QLineEdit*> header_;
+    QHash<BillScreen::Field, QLineEdit*> headerFields_; // the ones the header edit unlocks
+    QPushButton* modifyHeader_ = nullptr;
+    QPushButton* saveHeader_ = nullptr;
+    QPushButton* pickCustomer_ = nullptr;
+    QComboBox* documentTypes_ = nullptr;
+    QCheckBox* fixedMenu_ = nullptr;
+    QPushButton* issueDocument_ = nullptr;
     QHash<QString, QLabel*> captions_;
     QComboBox* course_ = nullptr;
     QCheckBox* half_ = nullptr;
