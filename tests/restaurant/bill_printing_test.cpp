@@ -393,7 +393,7 @@ TEST_F(BillPrintingTest, TheLayoutsPrintARealBillAsExpected) {
     data.db().execute(QStringLiteral("UPDATE risto_contitesta SET riferimento = ?, totsconto = ?, "
                                      "percserv = ?, totservizio = ? WHERE id = ?"),
                       {QStringLiteral("FAM. ROSSI"), Decimal(5).toVariant(),
-                       Decimal(10).toVariant(), Decimal(9).toVariant(), billId});
+                       Decimal(10).toVariant(), Decimal(10).toVariant(), billId});
     const int pasta =
         add(QStringLiteral("CARB"), QStringLiteral("SPAGHETTI ALLA CARBONARA"), 1, "2", "11.00");
     add(QStringLiteral("CARB"), QStringLiteral("SPAGHETTI ALLA CARBONARA"), 1, "1", "7.00", true);
