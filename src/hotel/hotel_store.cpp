@@ -46,4 +46,43 @@ QString bookingRoom(Database& db, int bookingId) {
                           {bookingId});
 }
 
+std::optional<BandedGuest> bandedGuest(Database& db, int id) {
+    auto card = guestCard(db, id);
+    if (!card) {
+        return std::nullopt;
+    }
+    BandedGuest guest{*card, 0};
+    guest.band =
+        db.selectValue(QStringLiteral("SELECT fascia FROM albergo_clienti WHERE id = ?"), {id})
+            .toInt();
+    return guest;
+}
+
+QString roomCode(Database& db, const QString& code) {
+    return db.selectValue(QStringLiteral("SELECT codice FROM alb_camere WHERE codice = ?"), {code})
+        .trimmed();
+}
+
+std::optional<RoomPrices> roomPrices(Database& db, const QString& code) {
+    const auto row =
+        db.selectRow(QStringLiteral("SELECT prezzo1, prezzo2, prezzo3, prezzo4, prezzo5, "
+                                    "prezzoa1, prezzoa2, prezzoa3, prezzoa4, prezzoa5, "
+                                    "prezzob1, prezzob2, prezzob3, prezzob4, prezzob5, "
+                                    "prezzoc1, prezzoc2, prezzoc3, prezzoc4, prezzoc5, "
+                                    "prezzod1, prezzod2, prezzod3, prezzod4, prezzod5 "
+                                    "FROM alb_camere WHERE codice = ?"),
+                     {code});
+    if (!row) {
+        return std::nullopt;
+    }
+    RoomPrices prices;
+    for (int n = 0; n < 5; ++n) {
+        prices.standard[n] = Decimal::fromVariant(row->value(n));
+        for (int b = 0; b < 4; ++b) {
+            prices.band[b][n] = Decimal::fromVariant(row->value(5 + b * 5 + n));
+        }
+    }
+    return prices;
+}
+
 } // namespace velmora::hotel
