@@ -12,6 +12,7 @@
 #include "frame/widgets/main_window.h"
 #include "frame/widgets/qt_dialogs.h"
 #include "frame/widgets/report_preview.h"
+#include "hotel/widgets/booking_window.h"
 #include "restaurant/widgets/bill_windows.h"
 #include "restaurant/widgets/board_window.h"
 #include "restaurant/widgets/restaurant_setup_screens.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     velmora::registerBillScreens(dialogs, run);
     velmora::registerBoardScreen(window, run, launcher);
     velmora::registerDishScreens(window, dialogs, run);
+    velmora::registerBookingScreens(window, dialogs, run);
     window.show();
     return QApplication::exec();
 }
