@@ -163,7 +163,9 @@ int worker(const QString& location, int count, int firstConnection) {
         changed.notify_all();
         changed.wait(lock, [&] { return pending == 0; });
         out << "D " << round.number << ' ' << saved << ' ' << occupied << ' ' << other << ' '
-            << otherTexts.join(QLatin1Char(';')).replace(QLatin1Char(' '), QLatin1Char('_'))
+            << otherTexts.join(QLatin1Char(';'))
+                   .simplified()
+                   .replace(QLatin1Char(' '), QLatin1Char('_'))
             << Qt::endl;
     }
     {

@@ -662,8 +662,18 @@ void BookingScreen::document() {
     open(id_);
 }
 
+bool BookingScreen::screenThere(ScreenKind kind, const QString& what) {
+    if (run_.dialogs->hasScreen(kind)) {
+        return true;
+    }
+    run_.dialogs->tell(what + QStringLiteral(" non è ancora disponibile in questo programma."),
+                       kWarning, MessageIcon::Information);
+    return false;
+}
+
 void BookingScreen::pickGuest() {
-    if (!fieldsEnabled()) {
+    if (!fieldsEnabled() || !screenThere(ScreenKind::GuestSearch, QStringLiteral("La ricerca "
+                                                                                 "ospiti"))) {
         return;
     }
     const ScreenResult chosen =
@@ -676,7 +686,8 @@ void BookingScreen::pickGuest() {
 }
 
 void BookingScreen::newGuest() {
-    if (!fieldsEnabled()) {
+    if (!fieldsEnabled() ||
+        !screenThere(ScreenKind::GuestRegistry, QStringLiteral("L'anagrafica ospiti"))) {
         return;
     }
     const ScreenResult made = run_.dialogs->openScreen({ScreenKind::GuestRegistry, {}});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/decimal.h"
+#include "frame/dialogs.h"
 #include "hotel/booking_store.h"
 
 #include <QString>
@@ -136,6 +137,8 @@ private:
     std::optional<Booking> fromFields();
     QString heading() const;
     bool datesComplete();
+    // Says so when this program does not have the screen yet.
+    bool screenThere(ScreenKind kind, const QString& what);
 
     RunContext& run_;
     Mode mode_ = Mode::New;

@@ -127,6 +127,12 @@ bool isOccupationRefusal(const DbError& error) {
 SaveResult save(Database& db, const Booking& booking) {
     try {
         Transaction tx(db);
+        // Workstations saving the same room take turns, so the later one sees
+        // the earlier one's booking: otherwise PostgreSQL's guard, checking
+        // several inserts in progress against each other, may find them
+        // deadlocked instead of refusing all but one.
+        db.lockUntilTransactionEnds(QStringLiteral("alb_prenotazioni camera ") +
+                                    booking.camera.trimmed().toUpper());
         if (!clashes(db, booking.camera, booking.datainizio, booking.datafine, booking.id)
                  .isEmpty()) {
             return {SaveOutcome::Occupied, booking.id};

@@ -71,6 +71,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
 
     frame_ = new QGroupBox(this);
     auto* form = new QFormLayout(frame_);
+    form_ = form;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(frame_);
 
@@ -130,10 +131,10 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     guestRow->addSpacing(12);
     guestRow->addWidget(new QLabel(QStringLiteral("Premi F5 per nuovo"), frame_));
     form->addRow(captionFor(QStringLiteral("&Ospite:"), guest, frame_), guestRow);
-    auto* guestMore = row();
-    guestMore->addWidget(valueLabel(QStringLiteral("Indirizzo ospite")), 1);
-    guestMore->addWidget(valueLabel(QStringLiteral("Telefoni ospite")));
-    form->addRow(QString(), guestMore);
+    guestMore_ = row();
+    guestMore_->addWidget(valueLabel(QStringLiteral("Indirizzo ospite")), 1);
+    guestMore_->addWidget(valueLabel(QStringLiteral("Telefoni ospite")));
+    form->addRow(QString(), guestMore_);
 
     // Company
     QLineEdit* company = addField(Field::Company, 8, 9);
@@ -362,6 +363,9 @@ void BookingWindow::refresh() {
     captions_[QStringLiteral("Indirizzo ospite")]->setText(screen_.guestAddress());
     captions_[QStringLiteral("Telefoni ospite")]->setText(screen_.guestPhones());
     captions_[QStringLiteral("Ragione sociale")]->setText(screen_.companyName());
+    // The guest's address and phones take room only when there is a guest.
+    form_->setRowVisible(guestMore_,
+                         !screen_.guestAddress().isEmpty() || !screen_.guestPhones().isEmpty());
     captions_[QStringLiteral("Addebiti")]->setText(screen_.chargesText());
     captions_[QStringLiteral("TOTALE")]->setText(screen_.totalText());
 

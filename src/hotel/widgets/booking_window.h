@@ -8,7 +8,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,6 +49,8 @@ private:
     BookingScreen& screen_;
     RunContext& run_;
     QGroupBox* frame_ = nullptr;
+    QFormLayout* form_ = nullptr;
+    QHBoxLayout* guestMore_ = nullptr;
     QHash<BookingScreen::Field, QLineEdit*> fields_;
     QHash<QString, QLabel*> captions_;
     QComboBox* roomType_ = nullptr;
