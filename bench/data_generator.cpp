@@ -328,6 +328,56 @@ BenchDatabase::~BenchDatabase() {
     }
 }
 
+void addHotel(Database& db, int rooms, int bookings, const QDate& firstDay) {
+    const SqlDialect& dialect = db.dialect();
+    Transaction tx(db);
+    QStringList marks;
+    for (int i = 0; i < 25; ++i) {
+        marks << QStringLiteral("?");
+    }
+    for (int r = 0; r < rooms; ++r) {
+        QVariantList row{QString::number(101 + r), QStringLiteral("CAMERA %1").arg(101 + r)};
+        for (int n = 1; n <= 5; ++n) {
+            row << QStringLiteral("%1.00").arg(30 + 20 * n);
+        }
+        for (int band = 0; band < 4; ++band) {
+            for (int n = 1; n <= 5; ++n) {
+                // Band C has no prices of its own: the standard ones serve.
+                row << (band == 2 ? QStringLiteral("0")
+                                  : QStringLiteral("%1.00").arg(25 + 20 * n - 5 * band));
+            }
+        }
+        db.execute(QStringLiteral("INSERT INTO alb_camere (codice, descrizione, prezzo1, prezzo2, "
+                                  "prezzo3, prezzo4, prezzo5, prezzoa1, prezzoa2, prezzoa3, "
+                                  "prezzoa4, prezzoa5, prezzob1, prezzob2, prezzob3, prezzob4, "
+                                  "prezzob5, prezzoc1, prezzoc2, prezzoc3, prezzoc4, prezzoc5, "
+                                  "prezzod1, prezzod2, prezzod3, prezzod4, prezzod5) VALUES (?, "
+                                  "?, ") +
+                       marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                   row);
+    }
+    QList<QDate> next(rooms, firstDay);
+    for (int b = 0; b < bookings; ++b) {
+        const int r = b % rooms;
+        const int nights = 1 + (b * 7 + r) % 7;
+        const QDate first = next[r].addDays((b / rooms + r) % 4);
+        const QDate last = first.addDays(nights - 1);
+        next[r] = last.addDays(1);
+        const int posti = 1 + b % 5;
+        db.execute(
+            QStringLiteral("INSERT INTO alb_prenotazioni (data, datainizio, datafine, camera, "
+                           "posti, riferimento, idospite, prezzogiorno, sconto, daconfermare, "
+                           "flgtest, arrivato, nonpronta, idpensione, status) VALUES (?, ?, ?, ?, "
+                           "?, ?, 0, ?, 0, ?, ?, ?, ?, ?, ?)"),
+            {dialect.date(first.addDays(-10)), dialect.date(first), dialect.date(last),
+             QString::number(101 + r), posti, QStringLiteral("PRENOTAZIONE %1").arg(b + 1),
+             QStringLiteral("%1.00").arg(30 + 20 * posti), b % 10 == 0, b % 97 == 0, true, false,
+             b % 3, b % 5 == 0 ? QStringLiteral("P") : QString()});
+    }
+    tx.commit();
+    db.execute(QStringLiteral("ANALYZE"));
+}
+
 } // namespace velmora::bench
 
 // ---- The guests of a hotel of some years

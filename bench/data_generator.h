@@ -61,6 +61,12 @@ void addRestaurant(Database& db, int bills, const QDate& lastDay);
 // Bills a day in addRestaurant.
 constexpr int kBillsPerDay = 137;
 
+// A hotel: `rooms` rooms ("101", "102", ...) priced by occupants and band,
+// and `bookings` bookings spread over them, one after another with a gap of
+// zero to three nights, so that none overlaps: 20,000 over 60 rooms are about
+// five years. The first starts on `firstDay`. One transaction.
+void addHotel(Database& db, int rooms, int bookings, const QDate& firstDay = QDate(2022, 1, 3));
+
 // Runs what a benchmark left to do before the program ends (dropping the
 // databases it made on a server), while the application still exists.
 void atEnd(std::function<void()> step);

@@ -12,6 +12,7 @@
 #include "frame/widgets/main_window.h"
 #include "frame/widgets/qt_dialogs.h"
 #include "frame/widgets/report_preview.h"
+#include "hotel/widgets/booking_window.h"
 #include "hotel/widgets/hotel_screens.h"
 #include "restaurant/widgets/bill_windows.h"
 #include "restaurant/widgets/board_window.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     velmora::registerBoardScreen(window, run, launcher);
     velmora::registerDishScreens(window, dialogs, run);
     velmora::registerHotelScreens(window, dialogs, run);
+    velmora::registerBookingScreens(window, dialogs, run);
     window.show();
     return QApplication::exec();
 }

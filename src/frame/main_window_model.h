@@ -31,6 +31,7 @@ enum class Command {
     DishZoom,
     ReceiptParameters,
     PaymentTypes,
+    Bookings,
 };
 
 struct MenuItem {

@@ -49,6 +49,23 @@ QString bookingRoom(Database& db, int bookingId) {
                           {bookingId});
 }
 
+std::optional<BandedGuest> bandedGuest(Database& db, int id) {
+    auto card = guestCard(db, id);
+    if (!card) {
+        return std::nullopt;
+    }
+    BandedGuest guest{*card, 0};
+    guest.band =
+        db.selectValue(QStringLiteral("SELECT fascia FROM albergo_clienti WHERE id = ?"), {id})
+            .toInt();
+    return guest;
+}
+
+QString existingRoom(Database& db, const QString& code) {
+    return db.selectValue(QStringLiteral("SELECT codice FROM alb_camere WHERE codice = ?"), {code})
+        .trimmed();
+}
+
 } // namespace velmora::hotel
 
 namespace velmora::hotel {
@@ -79,6 +96,11 @@ QString bandLetter(PriceBand band) {
     return band == PriceBand::Standard
                ? QString()
                : QString(QLatin1Char(static_cast<char>('A' + static_cast<int>(band) - 1)));
+}
+
+QString bandLetter(int fascia) {
+    const auto band = priceBand(fascia);
+    return band ? bandLetter(*band) : QString();
 }
 
 QString priceColumn(PriceBand band, int occupants) {

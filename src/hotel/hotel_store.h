@@ -53,6 +53,8 @@ enum class PriceBand { Standard = 0, A = 1, B = 2, C = 3, D = 4 };
 std::optional<PriceBand> priceBand(int fascia);
 // "A" ... "D"; "" for the standard band.
 QString bandLetter(PriceBand band);
+// The letter of a stored Fascia; "" for none and for a value outside 1..4.
+QString bandLetter(int fascia);
 // The room's price column for a band and an occupant class ("PrezzoA2",
 // "Prezzo3"); "" when the class has no price.
 QString priceColumn(PriceBand band, int occupants);
@@ -84,7 +86,17 @@ struct RoomPrices {
 // The room with that code, or nothing.
 std::optional<RoomPrices> roomPrices(Database& db, const QString& code);
 
+// The room's code as stored; "" when there is no such room.
+QString existingRoom(Database& db, const QString& code);
+
 // ---- Guests
+
+// A guest with the price band the room prices follow.
+struct BandedGuest {
+    GuestCard card;
+    int band = 0; // Fascia: 0 none, 1..4 for A..D
+};
+std::optional<BandedGuest> bandedGuest(Database& db, int id);
 
 // The guest registry reads and writes this: guests whose name sorts after
 // "A", by name.

@@ -672,6 +672,20 @@ void RecordEditor::pickInto(const QString& column) {
     recompute();
 }
 
+bool RecordEditor::pickCode() {
+    if (!fieldsEnabled() || !definition_.pickCode) {
+        return true;
+    }
+    const QString chosen = definition_.pickCode(*this);
+    if (chosen.isEmpty()) {
+        return true;
+    }
+    setCode(chosen);
+    const bool valid = codeLeft();
+    recompute();
+    return valid;
+}
+
 void RecordEditor::recompute() {
     for (const EditorField& computed : definition_.fields) {
         if (computed.compute) {

@@ -84,6 +84,9 @@ struct EditorDefinition {
     bool changeLog = false; // record "I"/"U" changes for the suite
     QList<EditorCommand> commands;
     EditorRules rules;
+    // A "..." beside the code field that opens another screen; what it hands
+    // back ("" for nothing) becomes the code.
+    std::function<QString(RecordEditor&)> pickCode;
 };
 
 // Told when the listed rows change, so a grid redraws only what changed.
@@ -191,6 +194,8 @@ public:
     void find();
     // The "..." command of a field.
     void pickInto(const QString& column);
+    // The "..." command of the code field; false keeps the focus there.
+    bool pickCode();
 
 private:
     void showRow(const StoredRow* row);

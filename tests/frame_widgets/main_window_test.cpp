@@ -93,7 +93,8 @@ TEST(MainWindowWidget, MenusShowTheirItemsInOrder) {
     EXPECT_EQ(shown,
               (QStringList{QStringLiteral("&Ristorante: Sale, Tavoli, Camerieri, Categorie "
                                           "Piatti, Piatti, Gestione Conti, Statistica Piatti"),
-                           QStringLiteral("&Albergo: Camere, &Anagrafica Ospiti, Planning"),
+                           QStringLiteral("&Albergo: Camere, &Anagrafica Ospiti, Planning, "
+                                          "Prenotazioni"),
                            QStringLiteral("&Parametri: Parametri Stampa Ricevute, Tipi di "
                                           "pagamento")}));
 }

@@ -236,7 +236,25 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
     code_->installEventFilter(this);
     // A code the database gives is shown, never typed.
     code_->setReadOnly(definition.source.codeIsCounter);
-    firstColumn->addRow(captionFor(definition.codeCaption, code_, frame), code_);
+    if (definition.pickCode) {
+        auto* holder = new QWidget(frame);
+        auto* line = new QHBoxLayout(holder);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(code_);
+        auto* pick = lookupButton(QStringLiteral("Cerca ") + definition.codeCaption, holder);
+        pick->setMaximumWidth(32);
+        connect(pick, &QPushButton::clicked, this, [this] {
+            readWidgets();
+            run([&] { editor_.pickCode(); });
+            showFields();
+            focusRequested();
+        });
+        line->addWidget(pick);
+        line->addStretch();
+        firstColumn->addRow(captionFor(definition.codeCaption, code_, frame), holder);
+    } else {
+        firstColumn->addRow(captionFor(definition.codeCaption, code_, frame), code_);
+    }
 
     int placed = 1;
     for (const EditorField* f : mainFields) {

@@ -1,0 +1,151 @@
+// Bookings in a hotel of 60 rooms with 20,000 bookings: the occupation check
+// against the bare statement that answers the same question, and the save of a
+// new booking (the check and the write in one transaction), on SQLite and,
+// when VELMORA_BENCH_PG (or VELMORA_TEST_PG) names a server, on PostgreSQL.
+#include "data_generator.h"
+#include "frame/database.h"
+#include "hotel/booking_store.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+namespace velmora {
+namespace {
+
+constexpr int kRooms = 60;
+constexpr int kBookings = 20000;
+const QDate kFirstDay(2022, 1, 3);
+
+QString serverUri() {
+    const QString bench = qEnvironmentVariable("VELMORA_BENCH_PG");
+    return bench.isEmpty() ? qEnvironmentVariable("VELMORA_TEST_PG") : bench;
+}
+
+// One generated hotel per engine and run.
+class Hotel {
+public:
+    explicit Hotel(bool server) : database_(server ? serverUri() : QString()) {
+        if (!server) {
+            database_.db().useWriteAheadLog();
+        }
+        bench::addHotel(database_.db(), kRooms, kBookings, kFirstDay);
+    }
+    Database& db() { return database_.db(); }
+
+    static Hotel& get(bool server) {
+        static std::map<bool, std::unique_ptr<Hotel>> made;
+        if (made.empty()) {
+            bench::atEnd([] { made.clear(); });
+        }
+        auto& slot = made[server];
+        if (!slot) {
+            slot = std::make_unique<Hotel>(server);
+        }
+        return *slot;
+    }
+
+private:
+    bench::BenchDatabase database_;
+};
+
+// The bare statement: the ids of the room's other bookings that meet the nights.
+qsizetype bareClashes(Database& db, const QString& room, const QDate& first, const QDate& last) {
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT id FROM alb_prenotazioni WHERE id > 0 AND camera = ? "
+                               "AND datainizio <= ? AND datafine >= ? AND id <> ? ORDER BY id"),
+                {room, db.dialect().date(last), db.dialect().date(first), 0});
+    qsizetype rows = 0;
+    while (q.next()) {
+        benchmark::DoNotOptimize(q.value(0));
+        ++rows;
+    }
+    return rows;
+}
+
+// A week in the middle of the hotel's years, room by room; the bare
+// statement runs beside the check in every iteration, in turn before and
+// after, and the ratio of the two is reported.
+void OccupationCheck(benchmark::State& state, bool server) {
+    Database& db = Hotel::get(server).db();
+    double checkSeconds = 0;
+    double bareSeconds = 0;
+    qsizetype found = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const QString room = QString::number(101 + round % kRooms);
+        const QDate first = kFirstDay.addDays(400 + round % 900);
+        const QDate last = first.addDays(6);
+        QElapsedTimer timer;
+        double check = 0;
+        auto timeCheck = [&] {
+            timer.start();
+            found = bookings::clashes(db, room, first, last, 0).size();
+            check = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        };
+        auto timeBare = [&] {
+            timer.start();
+            benchmark::DoNotOptimize(bareClashes(db, room, first, last));
+            bareSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        };
+        if (round++ % 2 == 0) {
+            timeCheck();
+            timeBare();
+        } else {
+            timeBare();
+            timeCheck();
+        }
+        checkSeconds += check;
+        state.SetIterationTime(check);
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = bareSeconds / iterations * 1000;
+    state.counters["ratio"] = bareSeconds > 0 ? checkSeconds / bareSeconds : 0;
+    state.counters["last_found"] = static_cast<double>(found);
+}
+
+// A new booking saved: the occupation check and the insert in one
+// transaction, each in a free week after the generated years.
+void SaveBooking(benchmark::State& state, bool server) {
+    Database& db = Hotel::get(server).db();
+    static std::map<bool, int> saved;
+    int& n = saved[server];
+    for (auto _ : state) {
+        Booking b;
+        b.camera = QString::number(101 + n % kRooms);
+        b.datainizio = QDate(2035, 1, 1).addDays(7 * (n / kRooms));
+        b.datafine = b.datainizio.addDays(2);
+        b.data = QDate(2026, 12, 12);
+        b.posti = 2;
+        b.prezzoGiorno = Decimal(80);
+        ++n;
+        const auto result = bookings::save(db, b);
+        if (result.outcome != bookings::SaveOutcome::Saved) {
+            state.SkipWithError("booking not saved");
+            return;
+        }
+    }
+}
+
+const bool registered = [] {
+    for (const bool server : {false, true}) {
+        if (server && serverUri().isEmpty()) {
+            continue;
+        }
+        const std::string engine = server ? "PostgreSQL" : "SQLite";
+        benchmark::RegisterBenchmark(("OccupationCheck/" + engine).c_str(),
+                                     [server](benchmark::State& s) { OccupationCheck(s, server); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("SaveBooking/" + engine).c_str(), [server](
+                                                                            benchmark::State& s) {
+            SaveBooking(s, server);
+        })->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "frame/decimal.h"
+#include "frame/dialogs.h"
+#include "hotel/booking_store.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace velmora {
+
+struct RunContext;
+
+// "Gestione Prenotazione": one booking of a room for a run of nights. A new
+// booking closes the screen once saved; a saved one is shown, changed after
+// "&Modifica", deleted with the confirmation word, pre-billed with "Conto"
+// and handed to the document editor. A booking with a document is shown only.
+class BookingScreen {
+public:
+    enum class Mode { New, View, Editing };
+    enum class Field {
+        None,
+        Arrival,
+        Nights,
+        Room,
+        RoomType,
+        Guest,
+        Company,
+        Reference,
+        Note,
+        Note2,
+        Price,
+        Discount,
+    };
+
+    explicit BookingScreen(RunContext& run);
+
+    static QString title() { return QStringLiteral("Gestione Prenotazione"); }
+    static QStringList boardList();
+
+    // A new booking, with the room and first night the caller proposes.
+    void openNew(const QString& room = {}, const QString& arrival = {});
+    // A saved booking; one no longer there opens with empty fields.
+    void open(int id);
+
+    // --- What the operator types
+    QString arrival; // "dd/mm/yyyy"
+    QString nights;
+    QString room;
+    int posti = 0; // the room type's position in the list
+    QString guestId;
+    QString company;
+    QString reference;
+    QString note;
+    QString note2;
+    QString price;
+    QString discount;
+    int board = 0; // 0 none, 1 half, 2 full
+    bool toConfirm = false;
+    bool test = false;
+    bool arrived = false;
+    bool notReady = false;
+
+    // --- Shown
+    QString idCaption() const { return id_ > 0 ? QString::number(id_) : QString(); }
+    int id() const { return id_; }
+    const QString& lastNight() const { return lastNight_; }
+    const QString& departure() const { return departure_; }
+    const QString& guestName() const { return guestName_; }
+    const QString& guestAddress() const { return guestAddress_; }
+    const QString& guestPhones() const { return guestPhones_; }
+    const QString& guestBand() const { return guestBand_; }
+    const QString& companyName() const { return companyName_; }
+    QString chargesText() const;
+    QString totalText() const;
+    const QString& documentLabel() const { return documentLabel_; }
+    // The room was proposed by the caller and stays.
+    bool roomLocked() const { return roomLocked_; }
+
+    // --- Commands
+    Mode mode() const { return mode_; }
+    bool fieldsEnabled() const { return mode_ != Mode::View; }
+    bool canAdd() const { return mode_ == Mode::View; }
+    bool canModify() const { return mode_ == Mode::View && id_ > 0 && !documented_; }
+    bool canSave() const { return mode_ != Mode::View && !documented_; }
+    bool canDelete() const { return mode_ != Mode::View || (id_ > 0 && !documented_); }
+    bool canExit() const { return mode_ == Mode::View; }
+    // Charges, guests, bill and document: a saved booking being shown.
+    bool canCharges() const { return mode_ == Mode::View && id_ > 0 && !documented_; }
+    bool canGuests() const { return mode_ == Mode::View && id_ > 0; }
+    bool canBill() const { return canCharges(); }
+    bool canDocument() const { return canCharges(); }
+    QString deleteCaption() const;
+
+    // Leaving a field: dates, room, guest, company, amounts.
+    void leave(Field field);
+    // A room type chosen in the list.
+    void roomTypeChosen(int position);
+
+    void add();
+    void modify();
+    // "&Registra": checks, the room's occupation, then the row.
+    bool save();
+    // "&Annulla" while editing, "&Cancella" while showing a saved booking.
+    void deleteOrCancel();
+    void charges();
+    void guests();
+    // "Conto": the pre-bill, which closes the booking for price changes.
+    void bill();
+    void document();
+    // The guest search, and F5: a new guest from the registry.
+    void pickGuest();
+    void newGuest();
+    void pickCompany();
+
+    // The field a check wants the focus on; reading it clears it.
+    Field takeFocusRequest();
+    // The screen is done (a new booking saved, a booking deleted).
+    bool closeRequested() const { return closeRequested_; }
+    // The id the screen hands back: the booking saved or shown.
+    int resultId() const { return resultId_; }
+
+private:
+    void show(const Booking& b);
+    void clearFields();
+    void datesChanged();
+    void roomLeft();
+    void guestLeft(bool recomputePrice);
+    void showGuest(int id, bool recomputePrice);
+    void clearGuest();
+    void recomputePrice();
+    void computeTotals();
+    void checkDocument(bool tell);
+    bool priceGiven();
+    bool refuse(const QString& message, const QString& title, Field focus);
+    std::optional<Booking> fromFields();
+    QString heading() const;
+    bool datesComplete();
+    // Says so when this program does not have the screen yet.
+    bool screenThere(ScreenKind kind, const QString& what);
+
+    RunContext& run_;
+    Mode mode_ = Mode::New;
+    int id_ = 0;
+    bool documented_ = false;
+    bool roomLocked_ = false;
+    bool closeRequested_ = false;
+    int resultId_ = 0;
+    int shownGuest_ = 0;
+    QString lastNight_;
+    QString departure_;
+    QString guestName_;
+    QString guestAddress_;
+    QString guestPhones_;
+    QString guestBand_;
+    QString companyName_;
+    QString documentLabel_;
+    Decimal charges_;
+    Decimal total_;
+    QString status_;
+    Field focus_ = Field::None;
+};
+
+} // namespace velmora

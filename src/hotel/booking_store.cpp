@@ -1,0 +1,248 @@
+#include "hotel/booking_store.h"
+
+#include "frame/database.h"
+#include "frame/sql_dialect.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace velmora::bookings {
+
+namespace {
+
+const QString kBands = QStringLiteral("ABCD");
+
+// SQLITE_CONSTRAINT_TRIGGER: the trigger that guards the rooms raised.
+constexpr int kSqliteTriggerRefusal = 1811;
+// PostgreSQL's exclusion_violation.
+const QString kExclusionViolation = QStringLiteral("23P01");
+
+QVariantList bookingValues(Database& db, const Booking& b) {
+    const SqlDialect& d = db.dialect();
+    return {d.date(b.data),
+            d.date(b.datainizio),
+            d.date(b.datafine),
+            b.camera,
+            b.posti,
+            b.riferimento,
+            b.nota,
+            b.codConto,
+            b.idOspite,
+            b.prezzoGiorno.toVariant(),
+            b.daConfermare,
+            b.sconto.toVariant(),
+            b.flgTest,
+            b.arrivato,
+            b.nonPronta,
+            b.nota2,
+            b.idPensione};
+}
+
+} // namespace
+
+std::optional<Decimal> dailyPrice(const hotel::RoomPrices& room, const QString& band, int posti) {
+    if (posti < 1 || posti > hotel::kPricedClasses) {
+        return std::nullopt;
+    }
+    const Decimal standard = room.price(hotel::PriceBand::Standard, posti);
+    const qsizetype letter = band.size() == 1 ? kBands.indexOf(band) : -1;
+    if (letter < 0) {
+        return standard;
+    }
+    const Decimal banded = room.price(static_cast<hotel::PriceBand>(letter + 1), posti);
+    return banded > Decimal(0) ? banded : standard;
+}
+
+Decimal stayTotal(int nights, const Decimal& dailyPrice, const Decimal& charges,
+                  const Decimal& discount) {
+    return Decimal(nights) * dailyPrice + charges - discount;
+}
+
+std::optional<Booking> read(Database& db, int id) {
+    const auto row = db.selectRow(
+        QStringLiteral(
+            "SELECT id, data, datainizio, datafine, camera, posti, riferimento, nota, "
+            "nota2, codconto, idospite, prezzogiorno, sconto, daconfermare, flgtest, "
+            "arrivato, nonpronta, idpensione, status FROM alb_prenotazioni WHERE id = ?"),
+        {id});
+    if (!row) {
+        return std::nullopt;
+    }
+    Booking b;
+    b.id = row->value(0).toInt();
+    b.data = SqlDialect::toDate(row->value(1));
+    b.datainizio = SqlDialect::toDate(row->value(2));
+    b.datafine = SqlDialect::toDate(row->value(3));
+    b.camera = row->value(4).toString().trimmed();
+    b.posti = row->value(5).toInt();
+    b.riferimento = row->value(6).toString();
+    b.nota = row->value(7).toString();
+    b.nota2 = row->value(8).toString();
+    b.codConto = row->value(9).toString().trimmed();
+    b.idOspite = row->value(10).toInt();
+    b.prezzoGiorno = Decimal::fromVariant(row->value(11));
+    b.sconto = Decimal::fromVariant(row->value(12));
+    b.daConfermare = row->value(13).toBool();
+    b.flgTest = row->value(14).toBool();
+    b.arrivato = row->value(15).toBool();
+    b.nonPronta = row->value(16).toBool();
+    b.idPensione = row->value(17).toInt();
+    b.status = row->value(18).toString();
+    return b;
+}
+
+QList<int> clashes(Database& db, const QString& room, const QDate& first, const QDate& last,
+                   int exceptId) {
+    QList<int> ids;
+    for (const QSqlRecord& row : db.selectRows(
+             QStringLiteral("SELECT id FROM alb_prenotazioni WHERE id > 0 AND camera = ? "
+                            "AND datainizio <= ? AND datafine >= ? AND id <> ? ORDER BY id"),
+             {room, db.dialect().date(last), db.dialect().date(first), exceptId})) {
+        ids << row.value(0).toInt();
+    }
+    return ids;
+}
+
+bool isOccupationRefusal(const DbError& error) {
+    if (error.nativeCode() == kExclusionViolation) {
+        return true;
+    }
+    bool numeric = false;
+    const int code = error.nativeCode().toInt(&numeric);
+    return (numeric && code == kSqliteTriggerRefusal) ||
+           error.description().contains(QLatin1String("camera occupata nel periodo richiesto"));
+}
+
+SaveResult save(Database& db, const Booking& booking) {
+    try {
+        Transaction tx(db);
+        // Workstations saving the same room take turns, so the later one sees
+        // the earlier one's booking: otherwise PostgreSQL's guard, checking
+        // several inserts in progress against each other, may find them
+        // deadlocked instead of refusing all but one.
+        db.lockUntilTransactionEnds(QStringLiteral("alb_prenotazioni camera ") +
+                                    booking.camera.trimmed().toUpper());
+        if (!clashes(db, booking.camera, booking.datainizio, booking.datafine, booking.id)
+                 .isEmpty()) {
+            return {SaveOutcome::Occupied, booking.id};
+        }
+        QVariantList values = bookingValues(db, booking);
+        int id = booking.id;
+        if (id <= 0) {
+            QSqlQuery query = db.exec(
+                QStringLiteral("INSERT INTO alb_prenotazioni (data, datainizio, datafine, camera, "
+                               "posti, riferimento, nota, codconto, idospite, prezzogiorno, "
+                               "daconfermare, sconto, flgtest, arrivato, nonpronta, nota2, "
+                               "idpensione, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                               "?, ?, ?, ?, ?, '') RETURNING id"),
+                values);
+            id = query.next() ? query.value(0).toInt() : 0;
+        } else {
+            values << id;
+            const int written = db.execute(
+                QStringLiteral("UPDATE alb_prenotazioni SET data = ?, datainizio = ?, "
+                               "datafine = ?, camera = ?, posti = ?, riferimento = ?, nota = ?, "
+                               "codconto = ?, idospite = ?, prezzogiorno = ?, daconfermare = ?, "
+                               "sconto = ?, flgtest = ?, arrivato = ?, nonpronta = ?, nota2 = ?, "
+                               "idpensione = ? WHERE id = ?"),
+                values);
+            if (written == 0) {
+                return {SaveOutcome::Gone, id};
+            }
+        }
+        tx.commit();
+        return {SaveOutcome::Saved, id};
+    } catch (const DbError& error) {
+        if (isOccupationRefusal(error)) {
+            return {SaveOutcome::Occupied, booking.id};
+        }
+        throw;
+    }
+}
+
+Decimal chargesTotal(Database& db, int bookingId) {
+    const auto row = db.selectRow(
+        QStringLiteral("SELECT sum(totale) FROM alb_prenotazioniadd WHERE idprenotazione = ?"),
+        {bookingId});
+    return row ? Decimal::fromVariant(row->value(0)) : Decimal();
+}
+
+int chargeCount(Database& db, int bookingId) {
+    return db
+        .selectValue(QStringLiteral("SELECT count(idprenotazione) FROM alb_prenotazioniadd WHERE "
+                                    "idprenotazione = ?"),
+                     {bookingId})
+        .toInt();
+}
+
+bool remove(Database& db, int bookingId) {
+    return db.execute(QStringLiteral("DELETE FROM alb_prenotazioni WHERE id = ?"), {bookingId}) > 0;
+}
+
+void setStatus(Database& db, int bookingId, const QString& status) {
+    db.execute(QStringLiteral("UPDATE alb_prenotazioni SET status = ? WHERE id = ?"),
+               {status.left(1), bookingId});
+}
+
+void copyPreBill(Database& main, Database& temp, int bookingId, const PreBill& bill) {
+    const QString stayArticle = QStringLiteral("PERN0") + QString::number(bill.posti);
+    const auto stay = main.selectRow(
+        QStringLiteral("SELECT desart, aliva, catmerce FROM articoli WHERE codart = ?"),
+        {stayArticle});
+    const QList<QSqlRecord> charges = main.selectRows(
+        QStringLiteral("SELECT c.codart, c.desart, c.quantita, c.importo, c.totale, a.aliva, "
+                       "a.catmerce FROM alb_prenotazioniadd c LEFT JOIN articoli a ON a.codart = "
+                       "c.codart WHERE c.idprenotazione = ? ORDER BY c.id"),
+        {bookingId});
+
+    const QString type = QStringLiteral("CA");
+    const QString reference = bill.year + type + QStringLiteral("00000001");
+    const SqlDialect& d = temp.dialect();
+    Transaction tx(temp);
+    temp.execute(QStringLiteral("DELETE FROM tabfat01"));
+    temp.execute(QStringLiteral("DELETE FROM tabfat02"));
+    temp.execute(QStringLiteral("INSERT INTO tabfat01 (anndoc, numdoc, tipdoc, rifdoc, datdoc, "
+                                "codage, totalemerce, tot004, tot001) VALUES (?, 1, ?, ?, ?, ?, "
+                                "?, ?, ?)"),
+                 {bill.year, type, reference, d.date(bill.departure), bill.room,
+                  (bill.total + bill.discount).toVariant(), bill.discount.toVariant(),
+                  bill.total.toVariant()});
+    const QString line =
+        QStringLiteral("INSERT INTO tabfat02 (anndoc, numdoc, tipdoc, rifdoc, numrig, codart, "
+                       "desart, aliva, quanti, prezzo, vnetto, codmer) VALUES (?, 1, ?, ?, ?, ?, "
+                       "?, ?, ?, ?, ?, ?)");
+    temp.execute(line, {bill.year, type, reference, 1, stayArticle,
+                        stay ? stay->value(0).toString() : QString(),
+                        stay ? stay->value(1).toString() : QString(), bill.nights,
+                        bill.dailyPrice.toVariant(), bill.dailyPrice.toVariant(),
+                        stay ? stay->value(2).toString() : QString()});
+    int number = 1;
+    for (const QSqlRecord& c : charges) {
+        temp.execute(line, {bill.year, type, reference, ++number, c.value(0).toString(),
+                            c.value(1).toString(), c.value(5).toString(),
+                            Decimal::fromVariant(c.value(2)).toVariant(),
+                            Decimal::fromVariant(c.value(3)).toVariant(),
+                            Decimal::fromVariant(c.value(4)).toVariant(), c.value(6).toString()});
+    }
+    tx.commit();
+}
+
+RecordSource guestsSource(int bookingId) {
+    RecordSource source;
+    source.table = QStringLiteral("Alb_Prenotazionisoggetti");
+    source.keyColumn = QStringLiteral("id");
+    source.codeColumn = QStringLiteral("IdCliente");
+    source.fixedValues = {{QStringLiteral("IdPrenotazione"), bookingId}};
+    source.joins = QStringLiteral("INNER JOIN albergo_clienti c ON c.id = t.IdCliente");
+    source.joined = {{QStringLiteral("idcli"), QStringLiteral("c.id")},
+                     {QStringLiteral("Nominativo"), QStringLiteral("c.Nominativo")},
+                     {QStringLiteral("Indirizzo"), QStringLiteral("c.Indirizzo")},
+                     {QStringLiteral("Citta"), QStringLiteral("c.Citta")},
+                     {QStringLiteral("Provincia"), QStringLiteral("c.Provincia")},
+                     {QStringLiteral("Telefono"), QStringLiteral("c.Telefono")},
+                     {QStringLiteral("Cellulare1"), QStringLiteral("c.Cellulare1")},
+                     {QStringLiteral("Cellulare2"), QStringLiteral("c.Cellulare2")}};
+    return source;
+}
+
+} // namespace velmora::bookings

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "frame/decimal.h"
+#include "hotel/hotel_store.h"
+#include "shared_windows/record_store.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace velmora {
+
+class Database;
+class DbError;
+
+// One row of alb_prenotazioni: one room booked for a run of nights.
+struct Booking {
+    int id = 0;
+    QDate data;       // the working date of the last save
+    QDate datainizio; // the first night
+    QDate datafine;   // the last night; departure is the day after
+    QString camera;
+    int posti = 0; // occupant class 1..6, the room type's position
+    QString riferimento;
+    QString nota;
+    QString nota2;
+    QString codConto;
+    int idOspite = 0;
+    Decimal prezzoGiorno;
+    Decimal sconto;
+    bool daConfermare = false;
+    bool flgTest = false;
+    bool arrivato = false;
+    bool nonPronta = false;
+    int idPensione = 0; // 0 none, 1 half board, 2 full board
+    QString status;
+
+    int nights() const { return static_cast<int>(datainizio.daysTo(datafine)) + 1; }
+    QDate departure() const { return datafine.addDays(1); }
+};
+
+// What the pre-bill prints of a booking.
+struct PreBill {
+    QString year; // the working year
+    QDate departure;
+    QString room;
+    int posti = 0;
+    int nights = 0;
+    Decimal dailyPrice;
+    Decimal discount;
+    Decimal total; // the stay's total, discount taken off
+};
+
+namespace bookings {
+
+// --- Rules
+
+// The daily price of a room for a band letter and an occupant class: the
+// band's price when above 0, otherwise the standard one; nothing for a class
+// without prices (0 or 6).
+std::optional<Decimal> dailyPrice(const hotel::RoomPrices& room, const QString& band, int posti);
+// Nights at the daily price, plus the charges, less the discount.
+Decimal stayTotal(int nights, const Decimal& dailyPrice, const Decimal& charges,
+                  const Decimal& discount);
+
+// --- Statements
+
+std::optional<Booking> read(Database& db, int id);
+// The bookings of the room, other than `exceptId`, whose nights meet the
+// nights first..last (both included).
+QList<int> clashes(Database& db, const QString& room, const QDate& first, const QDate& last,
+                   int exceptId);
+
+enum class SaveOutcome {
+    Saved,
+    Occupied, // another booking holds the room for one of the nights
+    Gone,     // the booking was deleted meanwhile
+};
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Saved;
+    int id = 0;
+};
+// Checks the room is free and writes the booking (new when its id is 0), in
+// one transaction. `Status` is left as it is. A clash found by the database
+// itself (another workstation saved first) is Occupied too.
+SaveResult save(Database& db, const Booking& booking);
+// The database refused a booking because the room is taken.
+bool isOccupationRefusal(const DbError& error);
+
+Decimal chargesTotal(Database& db, int bookingId);
+int chargeCount(Database& db, int bookingId);
+// Deletes the booking; false when it was not there.
+bool remove(Database& db, int bookingId);
+void setStatus(Database& db, int bookingId, const QString& status);
+
+// Fills the document copies of the temporary database with the pre-bill:
+// the header, the stay's line and one line per charge. Articles are read
+// from the main database. One transaction on the temporary database.
+void copyPreBill(Database& main, Database& temp, int bookingId, const PreBill& bill);
+
+// --- Further guests
+
+// Where the booking's further guests are listed and written: one link row
+// per guest, the guest's registry data from the join.
+RecordSource guestsSource(int bookingId);
+
+} // namespace bookings
+} // namespace velmora

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "hotel/booking_screen.h"
+
+#include <QDialog>
+#include <QHash>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velmora {
+
+class MainWindow;
+class QtDialogs;
+struct RunContext;
+
+// "Gestione Prenotazione".
+class BookingWindow : public QDialog {
+    Q_OBJECT
+public:
+    BookingWindow(BookingScreen& screen, RunContext& run, QWidget* parent = nullptr);
+
+    QLineEdit* field(BookingScreen::Field field) const { return fields_.value(field); }
+    QComboBox* roomTypeList() const { return roomType_; }
+    QComboBox* boardList() const { return board_; }
+    QPushButton* command(const QString& accessibleName) const;
+    QLabel* caption(const QString& accessibleName) const;
+
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* addField(BookingScreen::Field f, int maxLength, int characters);
+    QLabel* valueLabel(const QString& accessibleName, bool bold = false);
+    void readWidgets();
+    void refresh();
+    void focusRequested();
+    void act(const std::function<void()>& action);
+
+    BookingScreen& screen_;
+    RunContext& run_;
+    QGroupBox* frame_ = nullptr;
+    QFormLayout* form_ = nullptr;
+    QHBoxLayout* guestMore_ = nullptr;
+    QHash<BookingScreen::Field, QLineEdit*> fields_;
+    QHash<QString, QLabel*> captions_;
+    QComboBox* roomType_ = nullptr;
+    QComboBox* board_ = nullptr;
+    QCheckBox* toConfirm_ = nullptr;
+    QCheckBox* test_ = nullptr;
+    QCheckBox* arrived_ = nullptr;
+    QCheckBox* notReady_ = nullptr;
+    QPushButton* add_ = nullptr;
+    QPushButton* modify_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QPushButton* exit_ = nullptr;
+    QPushButton* charges_ = nullptr;
+    QPushButton* guests_ = nullptr;
+    QPushButton* bill_ = nullptr;
+    QPushButton* document_ = nullptr;
+};
+
+// "Gestione Prenotazione" of a booking (id > 0) or of a new one with the
+// proposed room and first night; the id it hands back (0: none saved).
+int openBooking(RunContext& run, int id, const QString& room, const QString& date, QWidget* parent);
+// The booking's windows through the dialogs port, and "Prenotazioni" in the
+// main window, which opens a new booking.
+void registerBookingScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run);
+
+} // namespace velmora

@@ -1,0 +1,417 @@
+#include "frame/report/report_engine.h"
+#include "hotel/booking_screen.h"
+#include "hotel/hotel_fixture.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using test::HotelData;
+using Field = BookingScreen::Field;
+
+const QString kOccupied = QStringLiteral("La camera è occupata nel periodo richiesto");
+const QString kRequired = QStringLiteral("DATO OBBLIGATORIO NON INSERITO O NON VALIDO");
+const QString kPriceComputed = QStringLiteral("Attenzione! Prezzo camera calcolato");
+
+// Rooms 101 and 102: standard 10 × n, band B 200 + n (none for a double).
+class BookingScreenTest : public ::testing::Test {
+protected:
+    BookingScreenTest() {
+        const auto bandB = [](int band, int n) { return band == 1 && n != 2 ? 200 + n : 0; };
+        data.pricedRoom(QStringLiteral("101"), bandB);
+        data.pricedRoom(QStringLiteral("102"), bandB);
+        bandB_ = data.bandedGuest(QStringLiteral("ROSSI MARIO"), 2);
+    }
+
+    // A new booking typed field by field as the operator leaves each one.
+    void fill(BookingScreen& s, const QString& room, const QString& arrival, const QString& nights,
+              int posti, int guest = 0) {
+        s.arrival = arrival;
+        s.leave(Field::Arrival);
+        s.nights = nights;
+        s.leave(Field::Nights);
+        s.room = room;
+        s.leave(Field::Room);
+        s.roomTypeChosen(posti);
+        if (guest > 0) {
+            s.guestId = QString::number(guest);
+            s.leave(Field::Guest);
+        }
+    }
+    int newBooking(const QString& room, const QString& arrival, const QString& nights, int posti,
+                   int guest = 0) {
+        BookingScreen s(data.run);
+        s.openNew();
+        fill(s, room, arrival, nights, posti, guest);
+        const bool saved = s.save();
+        data.dialogs.takeTexts(); // the computed price
+        return saved ? s.resultId() : 0;
+    }
+
+    HotelData data;
+    int bandB_ = 0;
+};
+
+TEST_F(BookingScreenTest, ThreeNightsAtTheBandPriceCloseTheNewBooking) {
+    BookingScreen s(data.run);
+    s.openNew(QStringLiteral("101"), QStringLiteral("100327"));
+    EXPECT_EQ(s.arrival, QStringLiteral("10/03/2027"));
+    EXPECT_TRUE(s.roomLocked());
+    EXPECT_EQ(s.mode(), BookingScreen::Mode::New);
+    EXPECT_EQ(s.deleteCaption(), QStringLiteral("&Annulla"));
+    EXPECT_FALSE(s.canCharges() || s.canGuests() || s.canBill() || s.canDocument());
+
+    s.nights = QStringLiteral("3");
+    s.leave(Field::Nights);
+    EXPECT_EQ(s.lastNight(), QStringLiteral("12/03/2027"));
+    EXPECT_EQ(s.departure(), QStringLiteral("13/03/2027"));
+    s.roomTypeChosen(3); // "Doppia": the third price column
+    EXPECT_EQ(s.price, QStringLiteral("30,00"));
+    s.guestId = QString::number(bandB_);
+    s.leave(Field::Guest);
+    EXPECT_EQ(s.guestName(), QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(s.guestBand(), QStringLiteral("B"));
+    EXPECT_EQ(s.price, QStringLiteral("203,00"));
+    EXPECT_EQ(s.totalText(), QStringLiteral("609,00"));
+    EXPECT_EQ(data.dialogs.takeTexts(), (QStringList{kPriceComputed, kPriceComputed}));
+
+    ASSERT_TRUE(s.save());
+    EXPECT_TRUE(s.closeRequested());
+    EXPECT_EQ(data.run.PickedText, QString()); // a new booking hands back no text
+    const auto saved = bookings::read(data.db(), s.resultId());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->camera, QStringLiteral("101"));
+    EXPECT_EQ(saved->datainizio, HotelData::day("10/03/2027"));
+    EXPECT_EQ(saved->datafine, HotelData::day("12/03/2027"));
+    EXPECT_EQ(saved->posti, 3);
+    EXPECT_EQ(saved->idOspite, bandB_);
+    EXPECT_EQ(saved->prezzoGiorno, Decimal(203));
+    EXPECT_EQ(saved->data, data.run.workingDate());
+    EXPECT_EQ(saved->status, QString());
+}
+
+TEST_F(BookingScreenTest, BandPriceZeroFallsBackAndClassSixGetsNoPrice) {
+    BookingScreen s(data.run);
+    s.openNew();
+    fill(s, QStringLiteral("101"), QStringLiteral("10/03/2027"), QStringLiteral("1"), 2, bandB_);
+    EXPECT_EQ(s.price, QStringLiteral("20,00")); // PrezzoB2 is 0: Prezzo2
+    s.roomTypeChosen(6);
+    EXPECT_EQ(s.price, QStringLiteral("20,00")); // nothing computed for "Quintupla o più"
+    EXPECT_EQ(data.dialogs.takeTexts(), QStringList{kPriceComputed});
+}
+
+// 10/03 for 3 nights holds the room until the morning of the 13th.
+TEST_F(BookingScreenTest, OccupationMessageAndDepartureDay) {
+    ASSERT_GT(
+        newBooking(QStringLiteral("101"), QStringLiteral("10/03/2027"), QStringLiteral("3"), 1), 0);
+    const struct {
+        const char* room;
+        const char* arrival;
+        const char* nights;
+        bool accepted;
+    } cases[] = {
+        {"101", "12/03/2027", "2", false}, {"101", "05/03/2027", "20", false},
+        {"101", "08/03/2027", "2", true},  {"101", "13/03/2027", "1", true},
+        {"102", "11/03/2027", "1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.room) + " " + c.arrival + " x" + c.nights);
+        const int before = data.count(QStringLiteral("Alb_Prenotazioni"));
+        BookingScreen s(data.run);
+        s.openNew();
+        fill(s, QLatin1String(c.room), QLatin1String(c.arrival), QLatin1String(c.nights), 1);
+        EXPECT_EQ(s.save(), c.accepted);
+        EXPECT_EQ(data.count(QStringLiteral("Alb_Prenotazioni")), before + (c.accepted ? 1 : 0));
+        EXPECT_EQ(s.closeRequested(), c.accepted);
+        const QStringList told =
+            c.accepted ? QStringList{kPriceComputed} : QStringList{kPriceComputed, kOccupied};
+        EXPECT_EQ(data.dialogs.takeTexts(), told);
+    }
+}
+
+TEST_F(BookingScreenTest, OccupiedRoomIsToldWithItsTitleAndWritesNothing) {
+    ASSERT_GT(data.booking(QStringLiteral("101"), "05/03/2027", "20/03/2027"), 0);
+    BookingScreen s(data.run);
+    s.openNew();
+    fill(s, QStringLiteral("101"), QStringLiteral("10/03/2027"), QStringLiteral("3"), 1);
+    data.dialogs.takeTexts();
+    EXPECT_FALSE(s.save());
+    const auto messages = data.dialogs.takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, kOccupied);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Attenzione!"));
+    EXPECT_EQ(data.count(QStringLiteral("Alb_Prenotazioni")), 1);
+}
+
+TEST_F(BookingScreenTest, EditingKeepsItsOwnNightsAndRefusesAnothersOnes) {
+    const int first = data.booking(QStringLiteral("101"), "10/03/2027", "12/03/2027");
+    ASSERT_GT(data.booking(QStringLiteral("101"), "20/03/2027", "22/03/2027"), 0);
+    BookingScreen s(data.run);
+    s.open(first);
+    EXPECT_EQ(s.nights, QStringLiteral("3"));
+    EXPECT_EQ(s.deleteCaption(), QStringLiteral("&Cancella"));
+    EXPECT_FALSE(s.fieldsEnabled());
+    s.modify();
+    ASSERT_EQ(s.mode(), BookingScreen::Mode::Editing);
+    s.reference = QStringLiteral("bianchi");
+    ASSERT_TRUE(s.save()); // the booking is no clash with itself
+    EXPECT_EQ(s.mode(), BookingScreen::Mode::View);
+    EXPECT_EQ(data.run.PickedText, QString::number(first));
+    EXPECT_EQ(bookings::read(data.db(), first)->riferimento, QStringLiteral("BIANCHI"));
+
+    s.modify();
+    s.nights = QStringLiteral("12");
+    EXPECT_FALSE(s.save());
+    EXPECT_EQ(data.dialogs.takeTexts(), QStringList{kOccupied});
+    EXPECT_EQ(bookings::read(data.db(), first)->datafine, HotelData::day("12/03/2027"));
+    s.deleteOrCancel(); // "&Annulla": back to the booking as stored
+    EXPECT_EQ(s.mode(), BookingScreen::Mode::View);
+    EXPECT_EQ(s.nights, QStringLiteral("3"));
+}
+
+// What the operator may get wrong: one message each, and nothing written.
+TEST_F(BookingScreenTest, BadInputIsRefusedWithNothingWritten) {
+    const int gone = data.bandedGuest(QStringLiteral("VERDI ANNA"));
+    const struct {
+        const char* what;
+        std::function<void(BookingScreen&)> type;
+        QString message;
+        Field focus;
+    } cases[] = {
+        {"stay ending before it starts", [](BookingScreen& s) { s.nights = QStringLiteral("0"); },
+         kRequired, Field::Arrival},
+        {"31/02", [](BookingScreen& s) { s.arrival = QStringLiteral("31/02/2027"); }, kRequired,
+         Field::Arrival},
+        {"unknown room", [](BookingScreen& s) { s.room = QStringLiteral("999"); }, kRequired,
+         Field::Room},
+        {"no room type", [](BookingScreen& s) { s.roomTypeChosen(0); }, kRequired, Field::RoomType},
+        {"letters in the price", [](BookingScreen& s) { s.price = QStringLiteral("12a"); },
+         QString(), Field::Price},
+        {"letters in the discount", [](BookingScreen& s) { s.discount = QStringLiteral("x"); },
+         QString(), Field::Discount},
+        {"guest deleted meanwhile",
+         [&](BookingScreen& s) {
+             s.guestId = QString::number(gone);
+             s.leave(Field::Guest);
+             data.db().deleteRecords(QStringLiteral("Albergo_Clienti"),
+                                     {{QStringLiteral("ID"), gone}});
+         },
+         QStringLiteral("L'ospite non esiste più nell'anagrafica: è stato cancellato da "
+                        "un'altra postazione"),
+         Field::Guest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookingScreen s(data.run);
+        s.openNew();
+        fill(s, QStringLiteral("101"), QStringLiteral("10/03/2027"), QStringLiteral("2"), 1);
+        data.dialogs.takeTexts();
+        c.type(s);
+        EXPECT_FALSE(s.save());
+        const QStringList told = data.dialogs.takeTexts();
+        ASSERT_EQ(told.size(), 1);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(told[0], c.message);
+        }
+        EXPECT_EQ(s.takeFocusRequest(), c.focus);
+        EXPECT_FALSE(s.closeRequested());
+        EXPECT_EQ(data.count(QStringLiteral("Alb_Prenotazioni")), 0);
+    }
+}
+
+TEST_F(BookingScreenTest, DeleteAsksForTheDisplayedWord) {
+    const int charged = data.booking(QStringLiteral("101"), "01/03/2027", "02/03/2027");
+    data.charge(charged, QStringLiteral("BAR"), "1", "5");
+    const int test = data.booking(QStringLiteral("101"), "03/03/2027", "04/03/2027", "50", true);
+    const int plain = data.booking(QStringLiteral("101"), "05/03/2027", "06/03/2027");
+    const QString word =
+        QStringLiteral("Per eliminare l' intera prenotazione digita la password che è CANVERO");
+    const struct {
+        int id;
+        std::optional<QString> answer;
+        QString message;
+        bool deleted;
+    } cases[] = {
+        {charged, std::nullopt, QStringLiteral("Ci sono addebiti per questa prenotazione!!!"),
+         false},
+        {test, std::nullopt, QStringLiteral("E' un documento di test impossibile proseguire"),
+         false},
+        {plain, QStringLiteral("canvero"), QString(), false},
+        {plain, std::nullopt, QString(), false}, // prompt cancelled
+        {plain, QStringLiteral("CANVERO"), QString(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.value_or(QStringLiteral("-")).toStdString() + " " +
+                     std::to_string(c.id));
+        const bool asks = c.message.isEmpty();
+        if (asks) {
+            data.dialogs.answerPrompt(c.answer);
+        }
+        BookingScreen s(data.run);
+        s.open(c.id);
+        s.deleteOrCancel();
+        const QStringList told = asks ? QStringList() : QStringList{c.message};
+        EXPECT_EQ(data.dialogs.takeTexts(), told);
+        EXPECT_EQ(data.dialogs.takeQuestions(), asks ? QStringList{word} : QStringList());
+        EXPECT_EQ(!bookings::read(data.db(), c.id).has_value(), c.deleted);
+        EXPECT_EQ(s.closeRequested(), c.deleted);
+    }
+}
+
+TEST_F(BookingScreenTest, ABookingWithADocumentIsShownOnly) {
+    const int id = data.booking(QStringLiteral("101"), "01/03/2027", "02/03/2027");
+    data.document(id, QStringLiteral("2027F100000012"));
+    BookingScreen s(data.run);
+    s.open(id);
+    const auto messages = data.dialogs.takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("Per questo conto è già stato emesso il documento F100000012"));
+    EXPECT_EQ(messages[0].title, QString());
+    EXPECT_EQ(s.documentLabel(), QStringLiteral("2027F100000012"));
+    EXPECT_FALSE(s.canModify() || s.canDelete() || s.canCharges() || s.canBill() ||
+                 s.canDocument() || s.canSave());
+    EXPECT_TRUE(s.canGuests());
+}
+
+TEST_F(BookingScreenTest, ScreensNotYetThereSayItAndChangeNothing) {
+    const int id = data.booking(QStringLiteral("101"), "01/03/2027", "02/03/2027");
+    for (const ScreenKind kind : {ScreenKind::DocumentEditor, ScreenKind::BookingCharges,
+                                  ScreenKind::GuestSearch, ScreenKind::GuestRegistry}) {
+        data.dialogs.withoutScreen(kind);
+    }
+    BookingScreen s(data.run);
+    s.open(id);
+    s.document();
+    s.charges();
+    s.modify();
+    s.pickGuest();
+    s.newGuest();
+    const QStringList told = data.dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 4);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("non è ancora disponibile")));
+    EXPECT_TRUE(told[1].contains(QStringLiteral("non sono ancora disponibili")));
+    EXPECT_TRUE(told[2].startsWith(QStringLiteral("La ricerca ospiti non è ancora")));
+    EXPECT_TRUE(told[3].startsWith(QStringLiteral("L'anagrafica ospiti non è ancora")));
+    EXPECT_TRUE(data.dialogs.takeScreenRequests().isEmpty());
+    EXPECT_EQ(s.guestId, QString());
+    EXPECT_EQ(bookings::read(data.db(), id)->status, QString());
+}
+
+TEST_F(BookingScreenTest, GuestsAndDocumentOpenTheirScreensWithTheBooking) {
+    const int id = data.booking(QStringLiteral("101"), "01/03/2027", "02/03/2027");
+    BookingScreen s(data.run);
+    s.open(id);
+    s.reference = QStringLiteral("GITA");
+    data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{true, {}}; });
+    s.guests();
+    data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{true, {}}; });
+    s.document();
+    const QList<ScreenRequest> opened = data.dialogs.takeScreenRequests();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].kind, ScreenKind::BookingGuests);
+    EXPECT_EQ(opened[0].params.value(QStringLiteral("booking")).toInt(), id);
+    EXPECT_EQ(opened[0].params.value(QStringLiteral("heading")).toString(),
+              QStringLiteral("Camera: 101 GITA"));
+    EXPECT_EQ(opened[0].params.value(QStringLiteral("dates")).toString(),
+              QStringLiteral("01/03/202703/03/2027"));
+    EXPECT_EQ(opened[1].kind, ScreenKind::DocumentEditor);
+    EXPECT_EQ(opened[1].params.value(QStringLiteral("mode")).toString(), QStringLiteral("NA"));
+    EXPECT_EQ(opened[1].params.value(QStringLiteral("id")).toInt(), id);
+    EXPECT_EQ(data.run.PickedValue.toInt(), id);
+}
+
+TEST_F(BookingScreenTest, NewGuestFromTheRegistryWithF5) {
+    BookingScreen s(data.run);
+    s.openNew();
+    fill(s, QStringLiteral("101"), QStringLiteral("10/03/2027"), QStringLiteral("1"), 1);
+    data.dialogs.takeTexts();
+    const int made = data.bandedGuest(QStringLiteral("NERI LUCA"), 1);
+    data.dialogs.answerScreen([made](const ScreenRequest&) {
+        return ScreenResult{true, {{QStringLiteral("id"), made}}};
+    });
+    s.newGuest();
+    EXPECT_EQ(data.dialogs.takeScreenRequests().first().kind, ScreenKind::GuestRegistry);
+    EXPECT_EQ(s.guestId, QString::number(made));
+    EXPECT_EQ(s.guestName(), QStringLiteral("NERI LUCA"));
+    // Band A has no price for one: the standard one, already there, and no message.
+    EXPECT_TRUE(data.dialogs.takeTexts().isEmpty());
+    EXPECT_EQ(s.guestBand(), QStringLiteral("A"));
+    EXPECT_EQ(s.price, QStringLiteral("10,00"));
+}
+
+class BookingBillTest : public BookingScreenTest {
+protected:
+    void SetUp() override {
+        data.run.TempDatabasePath = dir.filePath(QStringLiteral("temp.db"));
+        data.run.InstallDir = QStringLiteral(VELMORA_SOURCE_DIR "/layouts/");
+        data.run.reportViewer = &viewer;
+        data.db().insertRecord(QStringLiteral("Articoli"),
+                               {{QStringLiteral("CODART"), QStringLiteral("PERN02")},
+                                {QStringLiteral("DESART"), QStringLiteral("PERNOTTAMENTO DOPPIA")},
+                                {QStringLiteral("ALIVA"), QStringLiteral("10")}});
+    }
+    class Viewer : public ReportViewer {
+    public:
+        void preview(const RenderedReport& report) override { shown << report.html; }
+        QStringList shown;
+    };
+    QTemporaryDir dir;
+    Viewer viewer;
+};
+
+TEST_F(BookingBillTest, PriceWordThenPreBillClosesTheBooking) {
+    const int id = data.booking(QStringLiteral("101"), "10/03/2027", "12/03/2027", "0");
+    data.charge(id, QStringLiteral("BAR"), "2", "7.5");
+    const QString priceWord =
+        QStringLiteral("Il prezzo della camera non è indicato. Digitare TRASVIONE per procedere");
+    {
+        data.dialogs.answerPrompt(QStringLiteral("trasvion"));
+        BookingScreen s(data.run);
+        s.open(id);
+        s.bill();
+        EXPECT_EQ(data.dialogs.takeQuestions(), QStringList{priceWord});
+        EXPECT_EQ(data.dialogs.takeTexts(),
+                  QStringList{QStringLiteral("Occorre indicare prima il prezzo giornaliero")});
+        EXPECT_EQ(s.takeFocusRequest(), Field::Price);
+        EXPECT_TRUE(viewer.shown.isEmpty());
+    }
+    data.db().updateRecords(QStringLiteral("Alb_Prenotazioni"), {{QStringLiteral("id"), id}},
+                            {{QStringLiteral("PrezzoGiorno"), Decimal(60).toVariant()},
+                             {QStringLiteral("Sconto"), Decimal(10).toVariant()}});
+    data.dialogs.answerAsk(true);
+    BookingScreen s(data.run);
+    s.open(id);
+    EXPECT_EQ(s.totalText(), QStringLiteral("185,00")); // 3 × 60 + 15 − 10
+    s.bill();
+    EXPECT_EQ(data.dialogs.takeQuestions(),
+              QStringList{QStringLiteral("Vuoi proprio chiudere questa prenotazione ?")});
+    EXPECT_EQ(s.documentLabel(), QStringLiteral("PRE-CONTO"));
+    EXPECT_EQ(bookings::read(data.db(), id)->status, QStringLiteral("P"));
+    ASSERT_EQ(viewer.shown.size(), 1);
+    const QString& html = viewer.shown.first();
+    EXPECT_TRUE(html.contains(QStringLiteral("CONTO CAMERA 101")));
+    EXPECT_TRUE(html.contains(QStringLiteral("PERNOTTAMENTO DOPPIA")));
+    EXPECT_TRUE(html.contains(QStringLiteral("ADDEBITO BAR")));
+    EXPECT_TRUE(html.contains(QStringLiteral("185,00")));
+    EXPECT_TRUE(html.contains(QStringLiteral("195,00"))); // before the discount
+}
+
+TEST_F(BookingBillTest, ADocumentFoundByTheBillCommandSetsTheState) {
+    const int id = data.booking(QStringLiteral("101"), "10/03/2027", "12/03/2027", "60");
+    BookingScreen s(data.run);
+    s.open(id);
+    data.document(id, QStringLiteral("2027R100000003"));
+    s.bill();
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral(
+                  "Per questo conto è stato già emesso il documento 2027R100000003")});
+    EXPECT_EQ(bookings::read(data.db(), id)->status, QStringLiteral("2"));
+    EXPECT_TRUE(viewer.shown.isEmpty());
+}
+
+} // namespace
+} // namespace velmora
