@@ -38,31 +38,6 @@ const QString kListProc = QStringLiteral("ListinoPiatti");
 // The dishes the chart names one by one; the others share one bar.
 constexpr int kChartDishes = 12;
 
-int widthFor(const QWidget* widget, int characters) {
-    return widget->fontMetrics().horizontalAdvance(QLatin1Char('M')) * characters * 3 / 4 + 16;
-}
-
-QLineEdit* lineEdit(QWidget* parent, int maxLength, int characters) {
-    auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(maxLength);
-    edit->setFixedWidth(widthFor(edit, characters));
-    return edit;
-}
-
-bool leftByOperator(QEvent* event) {
-    if (event->type() != QEvent::FocusOut) {
-        return false;
-    }
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
-void focusLater(QWidget* widget) {
-    if (widget != nullptr && widget->isEnabled()) {
-        QTimer::singleShot(0, widget, qOverload<>(&QWidget::setFocus));
-    }
-}
-
 // Quantities with the decimals they have, amounts with two.
 QString quantityText(const Decimal& value) {
     QString text = value.toItalian(4);

@@ -9,11 +9,13 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDate>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace velmora {
 
@@ -250,6 +252,35 @@ void labelField(QLabel* label, QWidget* field) {
         caption.chop(1);
     }
     field->setAccessibleName(caption);
+}
+
+int widthFor(const QWidget* widget, int characters) {
+    return widget->fontMetrics().horizontalAdvance(QLatin1Char('M')) * characters * 3 / 4 + 16;
+}
+
+QLineEdit* lineEdit(QWidget* parent, int maxLength, int characters) {
+    auto* edit = new QLineEdit(parent);
+    if (maxLength > 0) {
+        edit->setMaxLength(maxLength);
+    }
+    if (characters > 0) {
+        edit->setFixedWidth(widthFor(edit, characters));
+    }
+    return edit;
+}
+
+bool leftByOperator(QEvent* event) {
+    if (event->type() != QEvent::FocusOut) {
+        return false;
+    }
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+void focusLater(QWidget* widget) {
+    if (widget != nullptr && widget->isEnabled()) {
+        QTimer::singleShot(0, widget, qOverload<>(&QWidget::setFocus));
+    }
 }
 
 } // namespace velmora

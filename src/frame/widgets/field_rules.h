@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class QEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -72,5 +73,17 @@ QPushButton* lookupButton(const QString& accessibleName, QWidget* parent);
 void labelField(QLabel* label, QWidget* field);
 // A new label for a field, bound to it as above.
 QLabel* captionFor(const QString& caption, QWidget* field, QWidget* parent);
+
+// Room for `characters` typed characters in the widget's font.
+int widthFor(const QWidget* widget, int characters);
+// An entry field of at most maxLength characters (0: no limit), as wide as
+// `characters` of them (0: as the layout makes it).
+QLineEdit* lineEdit(QWidget* parent, int maxLength, int characters);
+// Leaving a field counts when the operator moves on, not when a message box
+// or another window takes the focus for a moment.
+bool leftByOperator(QEvent* event);
+// Gives the focus once the events under way are done (a message box closing
+// would take it back otherwise); nothing for a missing or disabled widget.
+void focusLater(QWidget* widget);
 
 } // namespace velmora

@@ -31,20 +31,6 @@ const QString kProc = QStringLiteral("GestionePrenotazione");
 
 using Field = BookingScreen::Field;
 
-int widthFor(const QWidget* widget, int characters) {
-    return widget->fontMetrics().horizontalAdvance(QLatin1Char('M')) * characters * 3 / 4 + 16;
-}
-
-// Leaving a field counts when the operator moves on, not when a message box
-// or another window takes the focus for a moment.
-bool leftByOperator(QEvent* event) {
-    if (event->type() != QEvent::FocusOut) {
-        return false;
-    }
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 QHBoxLayout* row() {
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);

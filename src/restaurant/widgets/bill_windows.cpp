@@ -34,38 +34,6 @@ namespace {
 const QString kOpenProc = QStringLiteral("ApriConto");
 const QString kBillProc = QStringLiteral("GestioneConto");
 
-// Room for `characters` typed characters.
-int widthFor(const QWidget* widget, int characters) {
-    return widget->fontMetrics().horizontalAdvance(QLatin1Char('M')) * characters * 3 / 4 + 16;
-}
-
-QLineEdit* lineEdit(QWidget* parent, int maxLength, int characters) {
-    auto* edit = new QLineEdit(parent);
-    if (maxLength > 0) {
-        edit->setMaxLength(maxLength);
-    }
-    if (characters > 0) {
-        edit->setFixedWidth(widthFor(edit, characters));
-    }
-    return edit;
-}
-
-// Leaving a field counts when the operator moves on, not when a message box
-// or another window takes the focus for a moment.
-bool leftByOperator(QEvent* event) {
-    if (event->type() != QEvent::FocusOut) {
-        return false;
-    }
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
-void focusLater(QWidget* widget) {
-    if (widget != nullptr && widget->isEnabled()) {
-        QTimer::singleShot(0, widget, qOverload<>(&QWidget::setFocus));
-    }
-}
-
 QLabel* boldLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     QFont font = label->font();
