@@ -2,19 +2,18 @@
 // synchronisation with documents and room charges, then the list) against the
 // bare statement of the list that returns the same rows, on SQLite and, when
 // VELMORA_BENCH_PG (or VELMORA_TEST_PG) names a server, on PostgreSQL.
+#include "beside_bare.h"
 #include "data_generator.h"
 #include "frame/database.h"
 #include "frame/schema.h"
 #include "restaurant/board_store.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <benchmark/benchmark.h>
-#include <functional>
 #include <map>
 #include <memory>
 
@@ -99,45 +98,12 @@ void BoardListing(benchmark::State& state, bool server, Period period) {
     const BoardFilter filter = filterFor(period);
     const board::Statement sameRows = board::listWithDocumentsStatement(db, filter);
     const board::Statement stored = board::listStatement(db, filter);
-    double boardSeconds = 0;
-    double sameRowsSeconds = 0;
-    double storedSeconds = 0;
     qsizetype rows = 0;
     int written = 0;
-    int round = 0;
-    for (auto _ : state) {
-        double listing = 0;
-        const std::function<void()> steps[] = {
-            [&] {
-                QElapsedTimer timer;
-                timer.start();
-                rows = board::synchroniseAndList(db, filter, &written).size();
-                listing = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-            },
-            [&] {
-                QElapsedTimer timer;
-                timer.start();
-                benchmark::DoNotOptimize(bareList(db, sameRows));
-                sameRowsSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
-            },
-            [&] {
-                QElapsedTimer timer;
-                timer.start();
-                benchmark::DoNotOptimize(bareList(db, stored));
-                storedSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
-            }};
-        for (int i = 0; i < 3; ++i) {
-            steps[(round + i) % 3]();
-        }
-        ++round;
-        boardSeconds += listing;
-        state.SetIterationTime(listing);
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = sameRowsSeconds / iterations * 1000;
-    state.counters["ratio"] = sameRowsSeconds > 0 ? boardSeconds / sameRowsSeconds : 0;
-    state.counters["stored_ms"] = storedSeconds / iterations * 1000;
-    state.counters["ratio_stored"] = storedSeconds > 0 ? boardSeconds / storedSeconds : 0;
+    bench::timeBesideBare(
+        state, [&](int) { rows = board::synchroniseAndList(db, filter, &written).size(); },
+        {{"bare", [&](int) { benchmark::DoNotOptimize(bareList(db, sameRows)); }},
+         {"stored", [&](int) { benchmark::DoNotOptimize(bareList(db, stored)); }}});
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["written"] = written;
 }

@@ -2,11 +2,11 @@
 // against the bare statement that answers the same question, and the save of a
 // new booking (the check and the write in one transaction), on SQLite and,
 // when VELMORA_BENCH_PG (or VELMORA_TEST_PG) names a server, on PostgreSQL.
+#include "beside_bare.h"
 #include "data_generator.h"
 #include "frame/database.h"
 #include "hotel/booking_store.h"
 
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -70,39 +70,22 @@ qsizetype bareClashes(Database& db, const QString& room, const QDate& first, con
 // after, and the ratio of the two is reported.
 void OccupationCheck(benchmark::State& state, bool server) {
     Database& db = Hotel::get(server).db();
-    double checkSeconds = 0;
-    double bareSeconds = 0;
     qsizetype found = 0;
-    int round = 0;
-    for (auto _ : state) {
-        const QString room = QString::number(101 + round % kRooms);
+    const auto nightsOf = [](int round) {
         const QDate first = kFirstDay.addDays(400 + round % 900);
-        const QDate last = first.addDays(6);
-        QElapsedTimer timer;
-        double check = 0;
-        auto timeCheck = [&] {
-            timer.start();
-            found = bookings::clashes(db, room, first, last, 0).size();
-            check = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        };
-        auto timeBare = [&] {
-            timer.start();
-            benchmark::DoNotOptimize(bareClashes(db, room, first, last));
-            bareSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        };
-        if (round++ % 2 == 0) {
-            timeCheck();
-            timeBare();
-        } else {
-            timeBare();
-            timeCheck();
-        }
-        checkSeconds += check;
-        state.SetIterationTime(check);
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = bareSeconds / iterations * 1000;
-    state.counters["ratio"] = bareSeconds > 0 ? checkSeconds / bareSeconds : 0;
+        return std::pair{first, first.addDays(6)};
+    };
+    const auto roomOf = [](int round) { return QString::number(101 + round % kRooms); };
+    bench::timeBesideBare(state,
+                          [&](int round) {
+                              const auto [first, last] = nightsOf(round);
+                              found = bookings::clashes(db, roomOf(round), first, last, 0).size();
+                          },
+                          {{"bare", [&](int round) {
+                                const auto [first, last] = nightsOf(round);
+                                benchmark::DoNotOptimize(
+                                    bareClashes(db, roomOf(round), first, last));
+                            }}});
     state.counters["last_found"] = static_cast<double>(found);
 }
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <vector>
@@ -64,6 +65,46 @@ void fill(Database& db, const QString& table, int columns, const QList<QVariantL
             params);
     }
 }
+
+// Rows added a batch at a time: one statement of many VALUES.
+class BatchInsert {
+public:
+    BatchInsert(Database& db, QString table, QStringList columns)
+        : db_(db), table_(std::move(table)), columns_(std::move(columns)),
+          batch_(std::max<int>(1, 1000 / static_cast<int>(columns_.size()))) {}
+    ~BatchInsert() { flush(); }
+    BatchInsert(const BatchInsert&) = delete;
+    BatchInsert& operator=(const BatchInsert&) = delete;
+
+    void add(const QVariantList& row) {
+        values_ += row;
+        if (++rows_ == batch_) {
+            flush();
+        }
+    }
+    void flush() {
+        if (rows_ == 0) {
+            return;
+        }
+        const QString one = QLatin1Char('(') +
+                            QStringList(columns_.size(), QStringLiteral("?")).join(u',') +
+                            QLatin1Char(')');
+        db_.execute(QStringLiteral("INSERT INTO ") + table_ + QStringLiteral(" (") +
+                        columns_.join(u',') + QStringLiteral(") VALUES ") +
+                        QStringList(rows_, one).join(u','),
+                    values_);
+        values_.clear();
+        rows_ = 0;
+    }
+
+private:
+    Database& db_;
+    QString table_;
+    QStringList columns_;
+    int batch_;
+    int rows_ = 0;
+    QVariantList values_;
+};
 
 } // namespace
 

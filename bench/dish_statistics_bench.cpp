@@ -2,6 +2,7 @@
 // year: the screen's computation against the bare aggregate statement that
 // returns the same rows, on SQLite and, when VELMORA_BENCH_PG (or
 // VELMORA_TEST_PG) names a server, on PostgreSQL.
+#include "beside_bare.h"
 #include "data_generator.h"
 #include "dishes/dish_statistics_screen.h"
 #include "dishes/dish_statistics_store.h"
@@ -9,7 +10,6 @@
 #include "frame/run_context.h"
 #include "silent_dialogs.h"
 
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
@@ -82,39 +82,17 @@ void DishStatistics(benchmark::State& state, bool server, int days) {
     DishStatisticsScreen screen(run);
     screen.startDate = from.toString(QStringLiteral("dd/MM/yyyy"));
     screen.endDate = run.WorkingDate;
-    double screenSeconds = 0;
-    double bareSeconds = 0;
     qsizetype rows = 0;
-    int round = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        double shown = 0;
-        auto timeScreen = [&] {
-            timer.start();
-            if (!screen.show()) {
-                state.SkipWithError("the period was refused");
-            }
-            rows = screen.rows().size();
-            shown = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        };
-        auto timeBare = [&] {
-            timer.start();
-            benchmark::DoNotOptimize(bareSales(db, {from, kLastDay, {}}));
-            bareSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        };
-        if (round++ % 2 == 0) {
-            timeScreen();
-            timeBare();
-        } else {
-            timeBare();
-            timeScreen();
-        }
-        screenSeconds += shown;
-        state.SetIterationTime(shown);
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = bareSeconds / iterations * 1000;
-    state.counters["ratio"] = bareSeconds > 0 ? screenSeconds / bareSeconds : 0;
+    bench::timeBesideBare(state,
+                          [&](int) {
+                              if (!screen.show()) {
+                                  state.SkipWithError("the period was refused");
+                              }
+                              rows = screen.rows().size();
+                          },
+                          {{"bare", [&](int) {
+                                benchmark::DoNotOptimize(bareSales(db, {from, kLastDay, {}}));
+                            }}});
     state.counters["rows"] = static_cast<double>(rows);
 }
 

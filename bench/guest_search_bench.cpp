@@ -2,13 +2,13 @@
 // names beginning with a fragment, against the bare statement that returns
 // the same rows, on SQLite and, when VELMORA_BENCH_PG (or VELMORA_TEST_PG)
 // names a server, on PostgreSQL.
+#include "beside_bare.h"
 #include "data_generator.h"
 #include "frame/database.h"
 #include "frame/run_context.h"
 #include "hotel/guest_search_screen.h"
 #include "silent_dialogs.h"
 
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
@@ -78,38 +78,15 @@ void GuestSearchByName(benchmark::State& state, bool server, const QString& frag
     RunContext run;
     run.db = &db;
     run.dialogs = &dialogs;
-    double screenSeconds = 0;
-    double bareSeconds = 0;
     qsizetype rows = 0;
-    int round = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        double searching = 0;
-        auto timeScreen = [&] {
-            timer.start();
+    bench::timeBesideBare(
+        state,
+        [&](int) {
             GuestSearchScreen screen(run, fragment);
             screen.open();
             rows = screen.lines().size();
-            searching = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        };
-        auto timeBare = [&] {
-            timer.start();
-            benchmark::DoNotOptimize(barePage(db, fragment));
-            bareSeconds += static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        };
-        if (round++ % 2 == 0) {
-            timeScreen();
-            timeBare();
-        } else {
-            timeBare();
-            timeScreen();
-        }
-        screenSeconds += searching;
-        state.SetIterationTime(searching);
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = bareSeconds / iterations * 1000;
-    state.counters["ratio"] = bareSeconds > 0 ? screenSeconds / bareSeconds : 0;
+        },
+        {{"bare", [&](int) { benchmark::DoNotOptimize(barePage(db, fragment)); }}});
     state.counters["rows"] = static_cast<double>(rows);
 }
 
