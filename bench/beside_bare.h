@@ -1,6 +1,10 @@
 #pragma once
 
+#include "frame/database.h"
+
 #include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <string>
@@ -54,6 +58,21 @@ inline void timeBesideBare(benchmark::State& state, const std::function<void(int
         state.counters[name == "bare" ? "ratio" : "ratio_" + name] =
             bareSeconds[i] > 0 ? measuredSeconds / bareSeconds[i] : 0;
     }
+}
+
+// A bare statement run and every column of every row read, nothing else;
+// the rows read.
+inline qsizetype readEveryColumn(Database& db, const QString& sql, const QVariantList& params) {
+    QSqlQuery q = db.exec(sql, params);
+    const int columns = q.record().count();
+    qsizetype rows = 0;
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i) {
+            benchmark::DoNotOptimize(q.value(i));
+        }
+        ++rows;
+    }
+    return rows;
 }
 
 } // namespace velmora::bench

@@ -24,26 +24,7 @@ struct TicketBill {
         run.setWorkingDate(QDate(2026, 12, 12));
         run.TempDatabasePath = dir.filePath(QStringLiteral("temp_risto.db"));
         run.InstallDir = QStringLiteral(VELMORA_SOURCE_DIR) + QStringLiteral("/layouts/");
-        BillHeader h;
-        h.data = run.workingDate();
-        h.orario = QStringLiteral("20:30");
-        h.tavolo = QStringLiteral("007");
-        h.sala = QStringLiteral("1");
-        h.coperti = 8;
-        h.prezzocoperti = Decimal(2);
-        billId = bills::writeHeader(data.db(), h);
-        for (int i = 0; i < 40; ++i) {
-            BillLine l;
-            l.idtesta = billId;
-            l.codart = QStringLiteral("%1").arg(i * 9 + 1, 7, 10, QLatin1Char('0'));
-            l.desart = QStringLiteral("PIATTO %1").arg(i * 9 + 1);
-            l.portata = 1 + i / 14;
-            l.quantita = Decimal(1 + i % 2);
-            l.prezzoun = Decimal(5 + i % 30);
-            l.totale = l.quantita * l.prezzoun;
-            l.note = i % 5 == 0 ? QStringLiteral("senza sale") : QString();
-            bills::saveLine(data.db(), l);
-        }
+        billId = bench::addFortyLineBill(data.db(), run.workingDate(), 8);
     }
 
     bench::BenchDatabase data;

@@ -28,25 +28,7 @@ struct Restaurant {
         run.db = &data.db();
         run.dialogs = &dialogs;
         run.setWorkingDate(kLastDay);
-        BillHeader h;
-        h.data = kLastDay;
-        h.orario = QStringLiteral("20:30");
-        h.tavolo = QStringLiteral("007");
-        h.sala = QStringLiteral("1");
-        h.coperti = 4;
-        h.prezzocoperti = Decimal(2);
-        billId = bills::writeHeader(data.db(), h);
-        for (int i = 0; i < 40; ++i) {
-            BillLine l;
-            l.idtesta = billId;
-            l.codart = QStringLiteral("%1").arg(i * 9 + 1, 7, 10, QLatin1Char('0'));
-            l.desart = QStringLiteral("PIATTO %1").arg(i * 9 + 1);
-            l.portata = 1 + i / 14;
-            l.quantita = Decimal(1 + i % 2);
-            l.prezzoun = Decimal(5 + i % 30);
-            l.totale = l.quantita * l.prezzoun;
-            bills::saveLine(data.db(), l);
-        }
+        billId = bench::addFortyLineBill(data.db(), kLastDay, 4);
     }
     Database& db() { return data.db(); }
 

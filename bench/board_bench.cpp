@@ -57,16 +57,7 @@ private:
 
 // A bare statement: every column of every row read, nothing else.
 qsizetype bareList(Database& db, const board::Statement& s) {
-    QSqlQuery q = db.exec(s.sql, s.params);
-    const int columns = q.record().count();
-    qsizetype rows = 0;
-    while (q.next()) {
-        for (int i = 0; i < columns; ++i) {
-            benchmark::DoNotOptimize(q.value(i));
-        }
-        ++rows;
-    }
-    return rows;
+    return bench::readEveryColumn(db, s.sql, s.params);
 }
 
 enum class Period { Day, Month, NormalLevelYear };

@@ -53,16 +53,11 @@ private:
 
 // The bare statement: the ids of the room's other bookings that meet the nights.
 qsizetype bareClashes(Database& db, const QString& room, const QDate& first, const QDate& last) {
-    QSqlQuery q =
-        db.exec(QStringLiteral("SELECT id FROM alb_prenotazioni WHERE id > 0 AND camera = ? "
-                               "AND datainizio <= ? AND datafine >= ? AND id <> ? ORDER BY id"),
-                {room, db.dialect().date(last), db.dialect().date(first), 0});
-    qsizetype rows = 0;
-    while (q.next()) {
-        benchmark::DoNotOptimize(q.value(0));
-        ++rows;
-    }
-    return rows;
+    return bench::readEveryColumn(
+        db,
+        QStringLiteral("SELECT id FROM alb_prenotazioni WHERE id > 0 AND camera = ? "
+                       "AND datainizio <= ? AND datafine >= ? AND id <> ? ORDER BY id"),
+        {room, db.dialect().date(last), db.dialect().date(first), 0});
 }
 
 // A week in the middle of the hotel's years, room by room; the bare

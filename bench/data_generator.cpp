@@ -4,6 +4,7 @@
 #include "frame/decimal.h"
 #include "frame/input_rules.h"
 #include "frame/schema.h"
+#include "restaurant/bill_store.h"
 #include "restaurant/bill_totals.h"
 
 #include <QCoreApplication>
@@ -124,6 +125,30 @@ void runAtEnd() {
         step();
     }
     endSteps().clear();
+}
+
+int addFortyLineBill(Database& db, const QDate& day, int covers) {
+    BillHeader h;
+    h.data = day;
+    h.orario = QStringLiteral("20:30");
+    h.tavolo = QStringLiteral("007");
+    h.sala = QStringLiteral("1");
+    h.coperti = covers;
+    h.prezzocoperti = Decimal(2);
+    const int id = bills::writeHeader(db, h);
+    for (int i = 0; i < 40; ++i) {
+        BillLine l;
+        l.idtesta = id;
+        l.codart = QStringLiteral("%1").arg(i * 9 + 1, 7, 10, QLatin1Char('0'));
+        l.desart = QStringLiteral("PIATTO %1").arg(i * 9 + 1);
+        l.portata = 1 + i / 14;
+        l.quantita = Decimal(1 + i % 2);
+        l.prezzoun = Decimal(5 + i % 30);
+        l.totale = l.quantita * l.prezzoun;
+        l.note = i % 5 == 0 ? QStringLiteral("senza sale") : QString();
+        bills::saveLine(db, l);
+    }
+    return id;
 }
 
 namespace {

@@ -58,6 +58,10 @@ private:
 // statistics are brought up to date after it.
 void addRestaurant(Database& db, int bills, const QDate& lastDay);
 
+// An open bill of 40 lines at table 007 of hall 1 on `day`, with `covers`
+// covers at 2.00, over three courses; every fifth line carries a note. Its id.
+int addFortyLineBill(Database& db, const QDate& day, int covers);
+
 // Bills a day in addRestaurant.
 constexpr int kBillsPerDay = 137;
 

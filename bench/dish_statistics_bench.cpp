@@ -56,16 +56,7 @@ private:
 // The bare statement: every column of every row read, nothing else.
 qsizetype bareSales(Database& db, const SalesFilter& filter) {
     const dish_statistics::Statement s = dish_statistics::salesStatement(db.dialect(), filter);
-    QSqlQuery q = db.exec(s.sql, s.params);
-    const int columns = q.record().count();
-    qsizetype rows = 0;
-    while (q.next()) {
-        for (int i = 0; i < columns; ++i) {
-            benchmark::DoNotOptimize(q.value(i));
-        }
-        ++rows;
-    }
-    return rows;
+    return bench::readEveryColumn(db, s.sql, s.params);
 }
 
 // "&Visualizza" on the screen: the period read back from its fields, the

@@ -52,22 +52,15 @@ qsizetype barePage(Database& db, const QString& fragment) {
     const bool pg = db.dialect().isPostgres();
     const QString name =
         pg ? QStringLiteral("lower(nominativo::text) COLLATE \"C\"") : QStringLiteral("nominativo");
-    QSqlQuery q = db.exec(QStringLiteral("SELECT id, nominativo, indirizzo, citta FROM "
-                                         "albergo_clienti WHERE ") +
-                              name + QStringLiteral(" >= ? AND ") + name +
-                              QStringLiteral(" LIKE ? ESCAPE '\\' ORDER BY ") + name +
-                              QStringLiteral(", id LIMIT ? OFFSET 0"),
-                          {QStringLiteral("a"),
-                           SqlDialect::startsWithPattern(pg ? fragment.toLower() : fragment),
-                           GuestSearchScreen::kPageSize + 1});
-    qsizetype rows = 0;
-    while (q.next()) {
-        for (int i = 0; i < 4; ++i) {
-            benchmark::DoNotOptimize(q.value(i));
-        }
-        ++rows;
-    }
-    return rows;
+    return bench::readEveryColumn(
+        db,
+        QStringLiteral("SELECT id, nominativo, indirizzo, citta FROM "
+                       "albergo_clienti WHERE ") +
+            name + QStringLiteral(" >= ? AND ") + name +
+            QStringLiteral(" LIKE ? ESCAPE '\\' ORDER BY ") + name +
+            QStringLiteral(", id LIMIT ? OFFSET 0"),
+        {QStringLiteral("a"), SqlDialect::startsWithPattern(pg ? fragment.toLower() : fragment),
+         GuestSearchScreen::kPageSize + 1});
 }
 
 // Times the search; the bare statement runs beside it in every iteration, in
