@@ -1,6 +1,7 @@
 #include "frame/widgets/field_rules.h"
 #include "hotel/hotel_fixture.h"
 #include "hotel/widgets/booking_window.h"
+#include "support/keyboard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,19 +16,9 @@ namespace {
 
 using Field = BookingScreen::Field;
 
-QWidget* focused() {
-    QApplication::processEvents();
-    return QApplication::focusWidget();
-}
-
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(focused(), static_cast<Qt::Key>(key), modifiers);
-    QApplication::processEvents();
-}
-
-void type(const QString& text) {
-    QTest::keyClicks(focused(), text);
-}
+using test::focused;
+using test::press;
+using test::type;
 
 // A receptionist books room 101 for three nights with the keyboard alone:
 // the arrival, Enter, the nights, Enter, the room, Enter, the type with the

@@ -2,6 +2,7 @@
 #include "frame/widgets/field_rules.h"
 #include "restaurant/restaurant_fixture.h"
 #include "restaurant/widgets/bill_windows.h"
+#include "support/keyboard.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -20,19 +21,9 @@ namespace {
 
 using Field = BillScreen::Field;
 
-QWidget* focused() {
-    QApplication::processEvents();
-    return QApplication::focusWidget();
-}
-
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(focused(), static_cast<Qt::Key>(key), modifiers);
-    QApplication::processEvents();
-}
-
-void type(const QString& text) {
-    QTest::keyClicks(focused(), text);
-}
+using test::focused;
+using test::press;
+using test::type;
 
 // A waiter's lines from the keyboard alone: Enter on "Aggiungi", the code,
 // Enter, the quantity, Enter (the weight and Enter for a weighed dish), Enter
