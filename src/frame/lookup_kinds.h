@@ -19,7 +19,7 @@ enum class LookupKind : int {
     CategoriesGroup1 = 68,
     CategoriesGroup2 = 69,
     DishCategories = 70,
-    Waiters = 62, // the suite's "Addetti": the restaurant's waiters
+    Waiters = 62,   // the suite's "Addetti": the restaurant's waiters
     AnyTable = 800, // argument: the table; title: the caller's
     // The restaurant's own code tables, for "&Trova" on their screens.
     Halls = 801,
