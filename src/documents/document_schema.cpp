@@ -118,10 +118,21 @@ TableDef workLines(const QString& name, bool keyedByCategory) {
     return t;
 }
 
+// The last number given in each numbering series and year: saving a new
+// document takes the next one under this row's lock, so two workstations
+// never take the same number.
+TableDef numberCounters() {
+    return TableBuilder(QStringLiteral("doc_numeratori"))
+        .text(QStringLiteral("serie"), 2)
+        .text(QStringLiteral("anno"), 4)
+        .int32(QStringLiteral("ultimo"))
+        .key(QStringLiteral("serie, anno"));
+}
+
 } // namespace
 
 QList<TableDef> documentTables() {
-    return {headers(), lines()};
+    return {headers(), lines(), numberCounters()};
 }
 
 QList<TableDef> documentTempTables() {

@@ -19,5 +19,33 @@ namespace documents {
 // The printing of a document type; nothing when the type does not exist.
 std::optional<DocumentTypePrinting> typePrinting(Database& db, const QString& type);
 
+// The reference that joins a document's header and lines: the year, the
+// type and the number in eight digits ("2026R100000037").
+QString reference(const QString& year, const QString& type, int number);
+
+// The documents that count their numbers together: one type, or every type
+// beginning with a numbering letter when that letter's numbering is shared.
+struct NumberingSeries {
+    QString key;           // the type, or the letter
+    bool byLetter = false; // every type whose code begins with `key`
+};
+// A type's series: its numbering letter is "@" when the type's DOC_NUMAUTO
+// setting is "S", else its first letter; the series is that letter when
+// `sharedLetters` (the installation's letters of shared numbering) holds
+// it, else the type alone.
+NumberingSeries numberingSeries(Database& db, const QString& type, const QString& sharedLetters);
+
+// The number proposed for a new document of the series in the year: one
+// after the highest stored or given; a proposal, not a reservation.
+int proposedNumber(Database& db, const NumberingSeries& series, const QString& year);
+// Whether a document of the series already has the number in the year.
+bool numberTaken(Database& db, const NumberingSeries& series, const QString& year, int number);
+// Takes the next number of the series in the year, inside the caller's
+// transaction (which it requires): the series' counter row is locked until
+// that transaction ends, so a second workstation waits and takes the number
+// after. Numbers stored without the counter (typed by hand, or by an
+// earlier release) are passed over.
+int takeNextNumber(Database& db, const NumberingSeries& series, const QString& year);
+
 } // namespace documents
 } // namespace velmora
