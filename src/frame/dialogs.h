@@ -62,9 +62,11 @@ enum class ScreenKind {
                     // "date" to preset a new one; hands back "id"
     BookingGuests,  // the further guests of a booking; params: "booking"
     BookingCharges, // the charges of a booking; params: "booking"; hands back "total"
-    DocumentEditor, // the document editor; params: "mode" ("N", "NF", "A", ...), "id" the bill or
-                    // booking, "type" the document type chosen on the bill (may be empty); hands
-                    // back "reference", the document issued
+    DocumentEditor, // the document editor; params: "mode" ("N", "NF", "NA", "LOAD", "LOA2"), "id"
+                    // the bill or booking, "type" the document type chosen (may be empty),
+                    // "manual" true for an empty manual document of "type" (mode "N"),
+                    // "reference" the saved document to open (LOAD, LOA2); hands back
+                    // "reference", the document saved
     RoomCharge,     // charges a bill to a room; params: "id", the bill; hands back "reference"
     DishList,       // the dishes' price list, by category and groups
 };
