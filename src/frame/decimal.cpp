@@ -178,6 +178,31 @@ Decimal Decimal::dividedBy(Decimal o) const {
     return fromUnits(checked(divideHalfEven(Wide{units_} * kOne, o.units_)));
 }
 
+Decimal Decimal::timesOver(Decimal multiplier, Decimal divisor, int decimals) const {
+    if (divisor.units_ == 0) {
+        return {};
+    }
+    const int kept = decimals < 0 ? 0 : (decimals > kScale ? kScale : decimals);
+    const std::int64_t step = pow10(kScale - kept);
+    // units × units ÷ units is in units; one step more of division keeps the
+    // wanted decimals only, rounded here and nowhere before.
+    Wide numerator = Wide{units_} * multiplier.units_;
+    Wide denominator = Wide{divisor.units_} * step;
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    Wide quotient = numerator / denominator;
+    Wide remainder = numerator % denominator;
+    if (remainder < 0) {
+        remainder = -remainder;
+    }
+    if (remainder * 2 >= denominator) {
+        quotient += numerator < 0 ? -1 : 1;
+    }
+    return fromUnits(checked(quotient * step));
+}
+
 Decimal Decimal::roundedHalfEven(int decimals) const {
     if (decimals >= kScale) {
         return *this;

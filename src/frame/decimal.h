@@ -65,6 +65,10 @@ public:
     Decimal operator*(Decimal o) const;
     // Quotient rounded half to even to four decimals; division by zero gives 0.
     Decimal dividedBy(Decimal o) const;
+    // this × multiplier ÷ divisor computed exactly and rounded once, half away
+    // from zero, to the given decimals (0..4); division by zero gives 0.
+    // The VAT inside 1,17 at 4 % is 1,17 × 4 ÷ 104 = 0,045 → 0,05.
+    Decimal timesOver(Decimal multiplier, Decimal divisor, int decimals) const;
     // percent(10) of 90 is 9.
     Decimal percent(Decimal rate) const { return (*this * rate).dividedBy(Decimal(100)); }
 
