@@ -81,7 +81,7 @@ bool numberTaken(Database& db, const NumberingSeries& series, const QString& yea
                .toInt() > 0;
 }
 
-int takeNextNumber(Database& db, const NumberingSeries& series, const QString& year) {
+void lockSeries(Database& db, const NumberingSeries& series, const QString& year) {
     if (!db.inTransaction()) {
         throw DbError(DbError::kGeneric, QStringLiteral("Numerazione"),
                       QStringLiteral("Il numero del documento va preso dentro la transazione "
@@ -94,6 +94,10 @@ int takeNextNumber(Database& db, const NumberingSeries& series, const QString& y
     db.execute(QStringLiteral("UPDATE doc_numeratori SET ultimo = ultimo WHERE serie = ? AND "
                               "anno = ?"),
                {series.key, year});
+}
+
+int takeNextNumber(Database& db, const NumberingSeries& series, const QString& year) {
+    lockSeries(db, series, year);
     const int next = proposedNumber(db, series, year);
     db.execute(QStringLiteral("UPDATE doc_numeratori SET ultimo = ? WHERE serie = ? AND anno = ?"),
                {next, series.key, year});

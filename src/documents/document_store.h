@@ -40,6 +40,10 @@ NumberingSeries numberingSeries(Database& db, const QString& type, const QString
 int proposedNumber(Database& db, const NumberingSeries& series, const QString& year);
 // Whether a document of the series already has the number in the year.
 bool numberTaken(Database& db, const NumberingSeries& series, const QString& year, int number);
+// Inside the caller's transaction (which it requires): waits for the series'
+// counter row of the year and holds it until that transaction ends, so saves
+// and deletions of one series take turns.
+void lockSeries(Database& db, const NumberingSeries& series, const QString& year);
 // Takes the next number of the series in the year, inside the caller's
 // transaction (which it requires): the series' counter row is locked until
 // that transaction ends, so a second workstation waits and takes the number

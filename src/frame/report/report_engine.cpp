@@ -623,13 +623,21 @@ void addCalculations(const ReportLayout& layout, QHash<QString, Table>& tables) 
             // An empty value counts as zero, as COALESCE(x, 0) did in SQL.
             // The kind follows the columns (an empty amount is still money).
             const auto operand = [&](const Cell& cell, const QString& n) {
-                if (!cell.number && (cell.present || cell.flag)) {
+                // A column computed by the statement has no declared kind: the
+                // server may hand its numbers over as text ("2.0000").
+                const std::optional<Decimal> number = cell.number ? cell.number
+                                                      : cell.kind == Kind::Text && !cell.flag
+                                                          ? Decimal::parse(cell.raw.trimmed())
+                                                          : std::nullopt;
+                if (!number && (cell.present || cell.flag)) {
                     throw failure(QStringLiteral("usa ") + n +
                                   QStringLiteral(", che non è un numero"));
                 }
                 money = money || cell.kind == Kind::Money;
-                whole = whole && cell.kind == Kind::Integer;
-                return cell.number.value_or(Decimal());
+                whole =
+                    whole && (cell.kind == Kind::Integer ||
+                              (!cell.number && number && *number == number->roundedHalfEven(0)));
+                return number.value_or(Decimal());
             };
             const Decimal value = calc.calculation.evaluate([&](const QString& n) {
                 const auto c = columnOf.constFind(n);

@@ -1,0 +1,947 @@
+#include "documents/document_editor_screen.h"
+
+#include "documents/document_report.h"
+#include "documents/document_store.h"
+#include "documents/work_lines_store.h"
+#include "frame/database.h"
+#include "frame/input_rules.h"
+#include "frame/run_context.h"
+#include "frame/schema.h"
+#include "frame/settings_store.h"
+#include "hotel/booking_store.h"
+#include "restaurant/bill_store.h"
+#include "restaurant/bill_totals.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace velmora {
+
+using documents::Origin;
+using documents::WorkLine;
+
+namespace {
+
+const QString kWarning = QStringLiteral("Attenzione!");
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+const QString kManualTypes[] = {QStringLiteral("R1"), QStringLiteral("F1"), QStringLiteral("O1"),
+                                QStringLiteral("R2"), QStringLiteral("F2"), QStringLiteral("O2"),
+                                QStringLiteral("FD")};
+
+QString dateText(const QDate& day) {
+    return day.isValid() ? day.toString(kDateFormat) : QString();
+}
+
+QDate dateOf(const QString& text) {
+    return QDate::fromString(text.trimmed(), kDateFormat);
+}
+
+std::optional<Decimal> amountOf(const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        return Decimal();
+    }
+    Decimal value;
+    if (input::ReadAmount(text, &value) != input::AmountText::Valid) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+QString amountText(const Decimal& value) {
+    return value.isZero() ? QString() : input::formatAmount(value);
+}
+
+bool isLumpSum(const QString& unit) {
+    return unit.trimmed().compare(QLatin1String("FO"), Qt::CaseInsensitive) == 0;
+}
+
+// The article of the stay: by board type, then the occupant class.
+QString stayArticle(int board, int persons) {
+    const QString stem = board == 1   ? QStringLiteral("PENS-M")
+                         : board == 2 ? QStringLiteral("PENS-C")
+                                      : QStringLiteral("PERN0");
+    return stem + QString::number(persons);
+}
+
+} // namespace
+
+DocumentEditorScreen::DocumentEditorScreen(RunContext& run) : run_(run) {}
+
+DocumentEditorScreen::~DocumentEditorScreen() = default;
+
+Database& DocumentEditorScreen::temp() {
+    if (!temp_) {
+        temp_ = Database::open(run_.TempDatabasePath, Database::OpenMode::CreateIfMissing);
+        schema::createTemp(*temp_);
+    }
+    return *temp_;
+}
+
+QString DocumentEditorScreen::defaultVat() const {
+    return run_.parameters.PARDescrizione1.left(4).trimmed();
+}
+
+QString DocumentEditorScreen::fixedMenuCode() const {
+    return SettingsStore(*run_.db, *run_.dialogs)
+        .read(QStringLiteral("RISTO_CODMENUFISSO"))
+        .trimmed();
+}
+
+void DocumentEditorScreen::tell(const QString& message, const QString& title) {
+    run_.dialogs->tell(message, title);
+}
+
+bool DocumentEditorScreen::open(const QVariantMap& params) {
+    const QString mode = params.value(QStringLiteral("mode")).toString().trimmed().toUpper();
+    const int id = params.value(QStringLiteral("id")).toInt();
+    const QString presetType = params.value(QStringLiteral("type")).toString().trimmed();
+    payments_ = documents::restaurantPayments(*run_.db);
+    worklines::clear(temp());
+    head.date = run_.WorkingDate;
+    bool shown = false;
+    if (mode == QLatin1String("LOAD") || mode == QLatin1String("LOA2")) {
+        shown = openSaved(params.value(QStringLiteral("reference")).toString().trimmed());
+    } else if (mode == QLatin1String("N") && params.value(QStringLiteral("manual")).toBool()) {
+        openManual(presetType);
+        shown = true;
+    } else if (mode == QLatin1String("N") || mode == QLatin1String("NF")) {
+        shown = openBill(id, mode == QLatin1String("NF"), presetType);
+    } else if (mode == QLatin1String("NA")) {
+        shown = openBooking(id);
+    } else {
+        tell(QStringLiteral("Modo di apertura del documento sconosciuto: ") + mode, kWarning);
+    }
+    if (!shown) {
+        return false;
+    }
+    if (inserting) {
+        const auto cash = std::find_if(payments_.cbegin(), payments_.cend(), [](const auto& p) {
+            return (p.code + QLatin1Char('|') + p.description)
+                .startsWith(QLatin1String("CONT"), Qt::CaseInsensitive);
+        });
+        paymentIndex = cash == payments_.cend() ? -1 : int(cash - payments_.cbegin());
+        proposeNumber();
+    }
+    reloadLines();
+    return true;
+}
+
+bool DocumentEditorScreen::alreadyIssued(bool booking, int id) {
+    const QString issued =
+        bills::documentFor(*run_.db, booking ? bills::Owner::Booking : bills::Owner::Bill, id);
+    if (issued.left(4).toInt() > 2000) {
+        tell(QStringLiteral("Per questo conto è già stato emesso il documento ") + issued.mid(4),
+             kWarning);
+        return true;
+    }
+    return false;
+}
+
+void DocumentEditorScreen::setTypes(const QStringList& types, const QString& preset) {
+    types_ = types;
+    typeIndex = std::max(0, int(types_.indexOf(preset)));
+}
+
+bool DocumentEditorScreen::openBill(int billId, bool fixedMenu, const QString& presetType) {
+    origin_ = Origin::Restaurant;
+    if (alreadyIssued(false, billId)) {
+        return false;
+    }
+    const auto bill = bills::header(*run_.db, billId);
+    if (!bill) {
+        tell(QStringLiteral("Errore nel caricamento del conto ") + QString::number(billId),
+             kWarning);
+        return false;
+    }
+    sourceId_ = billId;
+    hall_ = bill->sala;
+    table_ = bill->tavolo;
+    head.time = bill->orario;
+    head.reference = bill->riferimento;
+    head.covers = QString::number(bill->coperti);
+    head.date = dateText(bill->data);
+    head.customer = bill->codconto.trimmed();
+    head.coverPrice = input::formatAmount(bill->prezzocoperti);
+    head.discount = amountText(bill->totsconto);
+    head.servicePercent = bill->percserv.isZero() ? QString() : bill->percserv.toItalian(2);
+    storedDiscount_ = head.discount;
+    storedService_ = head.servicePercent;
+    setTypes(head.customer.size() == 8
+                 ? QStringList{QStringLiteral("F1"), QStringLiteral("O1"), QStringLiteral("R1")}
+                 : QStringList{QStringLiteral("R1")},
+             presetType);
+    fillCustomer();
+    if (fixedMenu) {
+        const QString code = fixedMenuCode();
+        if (code.isEmpty()) {
+            tell(QStringLiteral("Il codice articolo per il menù fisso non è definito"), kWarning);
+            return false;
+        }
+        const auto article = documents::articleForLine(*run_.db, code);
+        if (!article) {
+            tell(QStringLiteral("Il codice menu fisso ") + code + QStringLiteral(" non esiste "),
+                 QStringLiteral("Attenzione!!!"));
+            return false;
+        }
+        WorkLine line;
+        line.idtesta = billId;
+        line.codart = article->codart;
+        line.desart = article->desart;
+        line.macrocateg = article->catmerce;
+        line.codiva = article->aliva.isEmpty() ? defaultVat() : article->aliva;
+        line.quantita = Decimal(bill->coperti);
+        line.prezzoUn = bill->totale - bill->totsconto;
+        line.totale = line.prezzoUn;
+        line.unmis = article->unmis;
+        head.discount.clear();
+        // The bill's total already holds its covers.
+        head.coverPrice = input::formatAmount(Decimal());
+        composeLines({line});
+    } else {
+        QList<WorkLine> grouped = documents::groupedByCategory(
+            documents::billLinesForDocument(*run_.db, billId), defaultVat());
+        for (WorkLine& line : grouped) {
+            line.idtesta = billId;
+        }
+        worklines::replaceCategorySums(temp(), grouped);
+        composeLines(grouped);
+    }
+    return true;
+}
+
+bool DocumentEditorScreen::openBooking(int bookingId) {
+    origin_ = Origin::Hotel;
+    if (alreadyIssued(true, bookingId)) {
+        return false;
+    }
+    const auto booking = bookings::read(*run_.db, bookingId);
+    if (!booking) {
+        tell(QStringLiteral("Errore nel caricamento della prenotazione ") +
+                 QString::number(bookingId),
+             kWarning);
+        return false;
+    }
+    sourceId_ = bookingId;
+    room_ = booking->camera;
+    arrival_ = booking->datainizio;
+    lastNight_ = booking->datafine;
+    guestId_ = booking->idOspite;
+    head.reference = booking->riferimento;
+    head.covers = QString::number(booking->nights());
+    head.coverPrice.clear();
+    head.discount = amountText(booking->sconto);
+    head.customer = booking->codConto.trimmed();
+    const bool company = head.customer.size() == 8;
+    setTypes(company ? QStringList{QStringLiteral("F2"), QStringLiteral("O2"), QStringLiteral("R2")}
+                     : QStringList{QStringLiteral("R2")},
+             company ? QStringLiteral("F2") : QStringLiteral("R2"));
+    fillCustomer();
+    if (const auto guest = documents::guestForDocument(*run_.db, guestId_)) {
+        head.heading[0] = guest->nominativo;
+        head.heading[1] = guest->indirizzo;
+        const QString fiscal = !guest->partitaIva.trimmed().isEmpty()
+                                   ? QStringLiteral("P.IVA ") + guest->partitaIva.trimmed()
+                               : !guest->codiceFiscale.trimmed().isEmpty()
+                                   ? QStringLiteral("C.F. ") + guest->codiceFiscale.trimmed()
+                                   : QString();
+        head.heading[2] = (guest->citta.trimmed() + QLatin1Char(' ') + fiscal).trimmed();
+    }
+    WorkLine stay;
+    stay.idtesta = bookingId;
+    stay.codart = stayArticle(booking->idPensione, booking->posti);
+    if (const auto article = documents::articleForLine(*run_.db, stay.codart)) {
+        stay.desart = article->desart;
+        stay.codiva = article->aliva;
+        stay.unmis = article->unmis;
+    }
+    stay.quantita = Decimal(booking->nights());
+    stay.prezzoUn = booking->prezzoGiorno;
+    stay.totale = stay.prezzoUn * stay.quantita;
+    QList<WorkLine> lines{stay};
+    lines += documents::bookingChargeLines(*run_.db, bookingId);
+    // Every line counts in the breakdown with the VAT code it is posted with.
+    for (WorkLine& line : lines) {
+        if (line.codiva.isEmpty() && !line.codart.isEmpty()) {
+            line.codiva = defaultVat();
+        }
+    }
+    composeLines(lines);
+    return true;
+}
+
+bool DocumentEditorScreen::openSaved(const QString& reference) {
+    const auto saved = documents::savedDocument(*run_.db, reference, fixedMenuCode());
+    if (!saved) {
+        tell(QStringLiteral("Impossibile leggere documento ") + reference, kWarning);
+        return false;
+    }
+    inserting = false;
+    origin_ = saved->type.endsWith(QLatin1Char('2')) ? Origin::Hotel : Origin::Restaurant;
+    reference_ = saved->reference;
+    setTypes({saved->type}, saved->type);
+    head.number = QString::number(saved->number);
+    head.date = dateText(saved->datdoc);
+    head.customer = saved->codcf.trimmed();
+    head.discount = amountText(saved->discount);
+    sourceId_ = saved->sourceId;
+    head.covers = QString::number(saved->colli);
+    head.time = saved->ora;
+    head.coverPrice = input::formatAmount(saved->coverPrice);
+    head.reference = saved->vsRifer;
+    fiscalReceipt_ = saved->vsOrd;
+    guestId_ = saved->guestId;
+    head.description = saved->description;
+    for (int i = 0; i < 3; ++i) {
+        head.heading[i] = saved->heading[i];
+    }
+    storedDiscount_ = head.discount;
+    customer_ = documents::customer(*run_.db, head.customer);
+    selectPayment(saved->codpag);
+    composeLines(saved->lines);
+    if (saved->type.startsWith(QLatin1Char('R')) && saved->vsOrd.toInt() >= 1) {
+        tell(QStringLiteral("Emesso scontrino fiscale per questo documento"), kWarning);
+        locked_ = true;
+    }
+    return true;
+}
+
+void DocumentEditorScreen::openManual(const QString& type) {
+    manual = true;
+    origin_ = type.endsWith(QLatin1Char('2')) ? Origin::Hotel : Origin::Restaurant;
+    QStringList all;
+    for (const QString& t : kManualTypes) {
+        all.append(t);
+    }
+    setTypes(all, type);
+    head.covers = QStringLiteral("0");
+}
+
+void DocumentEditorScreen::selectPayment(const QString& code) {
+    paymentIndex = -1;
+    for (int i = 0; i < payments_.size(); ++i) {
+        if (payments_[i].code.left(5) == code.left(5) && !code.isEmpty()) {
+            paymentIndex = i;
+            return;
+        }
+    }
+}
+
+QStringList DocumentEditorScreen::paymentEntries() const {
+    QStringList out;
+    for (const auto& p : payments_) {
+        out.append(p.code + QLatin1Char('|') + p.description);
+    }
+    return out;
+}
+
+QString DocumentEditorScreen::title() const {
+    const auto description = documents::documentType(*run_.db, type());
+    return QStringLiteral("Gestione documenti - ") +
+           (description ? description->description : type());
+}
+
+QString DocumentEditorScreen::typeCaption() const {
+    if (!inserting) {
+        return QStringLiteral("Variazione ");
+    }
+    const auto description = documents::documentType(*run_.db, type());
+    return QStringLiteral("Inserimento - ") + (description ? description->description : QString());
+}
+
+QString DocumentEditorScreen::coversCaption() const {
+    return isHotel() ? QStringLiteral("Giorni") : QStringLiteral("Coperti:");
+}
+
+QString DocumentEditorScreen::stayText() const {
+    if (!arrival_.isValid()) {
+        return {};
+    }
+    return QStringLiteral("dal ") + dateText(arrival_) + QStringLiteral(" al ") +
+           dateText(lastNight_.addDays(1));
+}
+
+QString DocumentEditorScreen::customerText() const {
+    if (!customer_) {
+        return {};
+    }
+    QStringList parts{customer_->ragsoc.trimmed(), customer_->indirizzo.trimmed(),
+                      (customer_->cap + QLatin1Char(' ') + customer_->citta.trimmed() +
+                       QLatin1Char(' ') + customer_->provincia)
+                          .trimmed()};
+    if (!customer_->partitaIva.trimmed().isEmpty()) {
+        parts.append(QStringLiteral("P.IVA ") + customer_->partitaIva.trimmed());
+    }
+    if (!customer_->codfisc.trimmed().isEmpty()) {
+        parts.append(QStringLiteral("C.F. ") + customer_->codfisc.trimmed());
+    }
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(" - "));
+}
+
+void DocumentEditorScreen::proposeNumber() {
+    if (!inserting || type().isEmpty()) {
+        return;
+    }
+    const auto series =
+        documents::numberingSeries(*run_.db, type(), run_.parameters.HANNOLASTESSANUMERAZIONE);
+    proposedNumber_ =
+        QString::number(documents::proposedNumber(*run_.db, series, run_.WorkingYear));
+    head.number = proposedNumber_;
+}
+
+void DocumentEditorScreen::fillCustomer() {
+    head.customer = input::CleanTyped(head.customer).trimmed().left(8);
+    customer_ = documents::customer(*run_.db, head.customer);
+    if (customer_ && origin_ == Origin::Restaurant) {
+        head.heading[0] = customer_->ragsoc.trimmed();
+        head.heading[1] = customer_->indirizzo.trimmed();
+        const QString fiscal = !customer_->partitaIva.trimmed().isEmpty()
+                                   ? QStringLiteral("P.IVA ") + customer_->partitaIva.trimmed()
+                                   : QStringLiteral("C.F. ") + customer_->codfisc.trimmed();
+        head.heading[2] = (customer_->cap + QLatin1Char(' ') + customer_->citta.trimmed() +
+                           QLatin1Char(' ') + customer_->provincia + QLatin1Char(' ') + fiscal)
+                              .simplified();
+    }
+}
+
+void DocumentEditorScreen::pickCustomer() {
+    const PickResult picked =
+        run_.dialogs->pick(PickRequest(AccountSearchKind::Customers, head.customer.trimmed()));
+    if (!picked.value.isEmpty()) {
+        head.customer = picked.value;
+        fillCustomer();
+    }
+}
+
+void DocumentEditorScreen::fieldLeft(Field field) {
+    switch (field) {
+    case Field::Type:
+        proposeNumber();
+        break;
+    case Field::Customer:
+        fillCustomer();
+        break;
+    case Field::Date: {
+        const QString normal = input::NormalizeDate(head.date, run_.WorkingYear);
+        if (!normal.isEmpty()) {
+            head.date = normal;
+        }
+        break;
+    }
+    case Field::FromDate:
+    case Field::ToDate: {
+        QString& text = field == Field::FromDate ? head.fromDate : head.toDate;
+        const QString normal = input::NormalizeDate(text, run_.WorkingYear);
+        if (!normal.isEmpty()) {
+            text = normal;
+        }
+        break;
+    }
+    case Field::Covers:
+    case Field::CoverPrice:
+        recompute();
+        break;
+    case Field::LineCode:
+        lookUpLineArticle();
+        break;
+    case Field::Discount:
+    case Field::ServicePercent:
+        recompute();
+        writeBackToBill(field);
+        break;
+    default:
+        break;
+    }
+}
+
+void DocumentEditorScreen::writeBackToBill(Field field) {
+    if (origin_ != Origin::Restaurant || sourceId_ <= 0 || !inserting) {
+        return;
+    }
+    if (field == Field::Discount && head.discount != storedDiscount_) {
+        const auto discount = amountOf(head.discount);
+        if (!discount) {
+            tell(QStringLiteral("Sconto non valido: ") + head.discount, kWarning);
+            focus_ = Field::Discount;
+            return;
+        }
+        bills::storeDiscount(*run_.db, sourceId_, *discount);
+        storedDiscount_ = head.discount;
+    }
+    if (field == Field::ServicePercent && head.servicePercent != storedService_) {
+        const bills::TypedValue percent = bills::readServicePercent(head.servicePercent);
+        if (!percent.value) {
+            tell(percent.refusal, kWarning);
+            focus_ = Field::ServicePercent;
+            return;
+        }
+        bills::storeServicePercent(*run_.db, sourceId_, *percent.value);
+        storedService_ = head.servicePercent;
+    }
+}
+
+void DocumentEditorScreen::composeLines(const QList<WorkLine>& lines) {
+    worklines::replace(temp(), lines);
+}
+
+void DocumentEditorScreen::reloadLines() {
+    lines_ = worklines::all(temp());
+    if (current_ >= lines_.size()) {
+        current_ = int(lines_.size()) - 1;
+    }
+    if (current_ < 0 && !lines_.isEmpty()) {
+        current_ = 0;
+    }
+    rates_ = documents::vatRates(*run_.db, documents::vatCodesOf(lines_));
+    recompute();
+    if (mode_ == Mode::Idle) {
+        showLine(current_);
+    }
+}
+
+void DocumentEditorScreen::recompute() {
+    const int covers = input::WholeNumber(head.covers, 0, 99999).value_or(0);
+    totals_ =
+        documents::documentTotals(lines_, covers, amountOf(head.coverPrice).value_or(Decimal()),
+                                  amountOf(head.discount).value_or(Decimal()), rates_);
+}
+
+// --- Lines
+
+void DocumentEditorScreen::moveTo(int row) {
+    if (mode_ != Mode::Idle || row < 0 || row >= lines_.size()) {
+        return;
+    }
+    current_ = row;
+    showLine(row);
+}
+
+void DocumentEditorScreen::showLine(int row) {
+    if (row < 0 || row >= lines_.size()) {
+        clearLineEditor();
+        return;
+    }
+    const WorkLine& l = lines_[row];
+    lineCode = l.codart;
+    lineDescription = l.desart;
+    lineQuantity = l.quantita.toItalian(l.quantita == l.quantita.roundedHalfEven(0) ? 0 : 2);
+    linePrice = input::formatAmount(l.prezzoUn);
+    lineHalfPortion = l.mezzaPorzione;
+}
+
+void DocumentEditorScreen::clearLineEditor() {
+    lineCode.clear();
+    lineDescription.clear();
+    lineQuantity.clear();
+    linePrice.clear();
+    lineHalfPortion = false;
+}
+
+void DocumentEditorScreen::lookUpLineArticle() {
+    if (mode_ == Mode::Idle) {
+        return;
+    }
+    lineCode = input::CleanTyped(lineCode).trimmed().toUpper();
+    const auto article = documents::articleForLine(*run_.db, lineCode);
+    if (!article) {
+        return;
+    }
+    lineDescription = article->desart;
+    // The half portion has its own price; a whole one starts from the list price.
+    if (lineHalfPortion) {
+        linePrice = input::formatAmount(article->prezzo2);
+    } else if (linePrice.trimmed().isEmpty() || amountOf(linePrice) == Decimal()) {
+        linePrice = input::formatAmount(article->prezzo1);
+    }
+}
+
+QString DocumentEditorScreen::lineTotalText() const {
+    const auto quantity = amountOf(lineQuantity);
+    const auto price = amountOf(linePrice);
+    if (!quantity || !price) {
+        return {};
+    }
+    const QString code = lineCode.trimmed();
+    bool whole = !code.isEmpty() && code == fixedMenuCode();
+    if (!whole && !code.isEmpty()) {
+        if (const auto article = documents::articleForLine(*run_.db, code)) {
+            whole = isLumpSum(article->unmis);
+        }
+    }
+    return input::formatAmount(documents::lineAmount(*quantity, *price, whole));
+}
+
+QString DocumentEditorScreen::addCaption() const {
+    return mode_ == Mode::Adding ? QStringLiteral("&Annulla") : QStringLiteral("&Aggiungi");
+}
+
+QString DocumentEditorScreen::modifyCaption() const {
+    return mode_ == Mode::Editing ? QStringLiteral("&Annulla") : QStringLiteral("&Modifica");
+}
+
+void DocumentEditorScreen::add() {
+    if (mode_ != Mode::Idle) { // "&Annulla"
+        mode_ = Mode::Idle;
+        showLine(current_);
+        return;
+    }
+    if (!canAdd()) {
+        return;
+    }
+    mode_ = Mode::Adding;
+    clearLineEditor();
+    lineQuantity = QStringLiteral("1");
+    focus_ = Field::LineCode;
+}
+
+void DocumentEditorScreen::modify() {
+    if (mode_ != Mode::Idle) {
+        mode_ = Mode::Idle;
+        showLine(current_);
+        return;
+    }
+    if (!canModify()) {
+        return;
+    }
+    mode_ = Mode::Editing;
+    showLine(current_);
+    focus_ = Field::LineQuantity;
+}
+
+bool DocumentEditorScreen::dateInYear(const QString& text) const {
+    return text.trimmed().size() <= 4 || text.trimmed().right(4) == run_.WorkingYear;
+}
+
+bool DocumentEditorScreen::storeLine() {
+    if (mode_ == Mode::Idle) {
+        return false;
+    }
+    if (!dateInYear(head.date)) {
+        tell(QStringLiteral("Data non appartentente all'esercizio"), kWarning);
+        focus_ = Field::Date;
+        return false;
+    }
+    const auto quantity = amountOf(lineQuantity);
+    const auto price = amountOf(linePrice);
+    if (!dateOf(head.date).isValid() || !quantity || !price ||
+        (lineCode.trimmed().isEmpty() && lineDescription.trimmed().isEmpty())) {
+        tell(QStringLiteral("Dato non valido o non inserito"), kWarning);
+        focus_ = !quantity ? Field::LineQuantity : !price ? Field::LinePrice : Field::LineCode;
+        return false;
+    }
+    if (price->isZero() &&
+        !run_.dialogs->ask(QStringLiteral("Prezzo non indicato. Confermi lo stesso la riga ?"),
+                           QStringLiteral("Attenzione"), false)) {
+        focus_ = Field::LinePrice;
+        return false;
+    }
+    WorkLine line = mode_ == Mode::Editing && current_ >= 0 ? lines_[current_] : WorkLine{};
+    line.idtesta = line.idtesta ? line.idtesta : sourceId_;
+    line.codart = input::CleanTyped(lineCode).trimmed().toUpper().left(20);
+    line.desart = input::CleanTyped(lineDescription).left(60);
+    line.quantita = *quantity;
+    line.prezzoUn = *price;
+    line.mezzaPorzione = lineHalfPortion;
+    bool whole = !line.codart.isEmpty() && line.codart == fixedMenuCode();
+    if (!line.codart.isEmpty()) {
+        if (const auto article = documents::articleForLine(*run_.db, line.codart)) {
+            line.codiva = article->aliva;
+            line.macrocateg = article->catmerce;
+            line.unmis = article->unmis;
+            whole = whole || isLumpSum(article->unmis);
+        }
+    }
+    if (line.codiva.isEmpty()) {
+        line.codiva = defaultVat();
+    }
+    line.totale = documents::lineAmount(line.quantita, line.prezzoUn, whole);
+    int id = line.id;
+    if (mode_ == Mode::Adding) {
+        id = worklines::add(temp(), line);
+    } else if (!worklines::update(temp(), line)) {
+        tell(QStringLiteral("Non riesco a leggere record ") + QString::number(line.id), kWarning);
+        mode_ = Mode::Idle;
+        reloadLines();
+        return false;
+    }
+    mode_ = Mode::Idle;
+    reloadLines();
+    for (int i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].id == id) {
+            current_ = i;
+        }
+    }
+    showLine(current_);
+    return true;
+}
+
+void DocumentEditorScreen::deleteLine() {
+    if (lines_.isEmpty()) {
+        tell(QStringLiteral("Tabella vuota.Aggiungete un record o uscire"), kWarning);
+        return;
+    }
+    if (!canDelete() ||
+        !run_.dialogs->ask(QStringLiteral("Vuoi proprio cancellare questo record ?"),
+                           QStringLiteral("Attenzione"), false)) {
+        return;
+    }
+    worklines::remove(temp(), lines_[current_].id);
+    reloadLines();
+}
+
+void DocumentEditorScreen::findArticle() {
+    if (mode_ == Mode::Idle) {
+        return;
+    }
+    const PickResult picked =
+        run_.dialogs->pick(PickRequest(PickerKind::DishSearch, lineCode.trimmed()));
+    if (picked.value.isEmpty()) {
+        focus_ = Field::LineCode;
+        return;
+    }
+    lineCode = picked.value.trimmed().toUpper();
+    fieldLeft(Field::LineCode);
+    focus_ = Field::LineQuantity;
+}
+
+bool DocumentEditorScreen::exit() {
+    if (!run_.dialogs->ask(QStringLiteral("Confermi uscita dal documento? "),
+                           QStringLiteral("Attenzione"), false)) {
+        return false;
+    }
+    worklines::clear(temp());
+    return true;
+}
+
+// --- Deferred invoice
+
+void DocumentEditorScreen::generateFromServiceNotes() {
+    const QDate from = dateOf(head.fromDate);
+    const QDate to = dateOf(head.toDate);
+    if (head.customer.trimmed().isEmpty() || !from.isValid() || !to.isValid()) {
+        tell(QStringLiteral("Cliente o Data non indicata "), kWarning);
+        return;
+    }
+    const QString customer = head.customer.trimmed();
+    const auto describe = [this](const char* type) {
+        const auto t = documents::documentType(*run_.db, QLatin1String(type));
+        return t ? t->description : QString::fromLatin1(type);
+    };
+    const auto heading = [](const QString& text) {
+        WorkLine line;
+        line.desart = text.left(60);
+        return line;
+    };
+    const QString meals =
+        SettingsStore(*run_.db, *run_.dialogs).read(QStringLiteral("ALB_CODPASTI")).trimmed();
+    const auto mealArticle = documents::articleForLine(*run_.db, meals);
+    QList<WorkLine> lines;
+    for (const auto& note : documents::restaurantNotes(*run_.db, customer, from, to)) {
+        lines.append(heading(QStringLiteral("*** ") + describe("O1") + QStringLiteral(" del ") +
+                             dateText(note.datdoc)));
+        lines.append(heading(QStringLiteral("Rif.: ") + note.vsRifer));
+        WorkLine meal;
+        meal.codart = meals;
+        meal.desart =
+            (bills::hourOf(note.ora) > 17 ? QStringLiteral("CENA") : QStringLiteral("PRANZO")) +
+            QStringLiteral("  ") + QString::number(note.coperti) + QStringLiteral(" COPERTI");
+        meal.quantita = Decimal(1);
+        meal.prezzoUn = note.total;
+        meal.totale = note.total;
+        meal.unmis = mealArticle ? mealArticle->unmis : QString();
+        meal.codiva =
+            mealArticle && !mealArticle->aliva.isEmpty() ? mealArticle->aliva : defaultVat();
+        lines.append(meal);
+    }
+    for (const auto& note : documents::hotelNotes(*run_.db, run_.WorkingYear, customer, from, to)) {
+        lines.append(heading(QStringLiteral("*** ") + describe("O2") + QStringLiteral(" del ") +
+                             dateText(note.datdoc)));
+        lines.append(heading(
+            QStringLiteral("Arrivo: ") + dateText(note.arrival) + QStringLiteral(" Partenza: ") +
+            dateText(note.lastNight.isValid() ? note.lastNight.addDays(1) : QDate())));
+        for (WorkLine line : note.lines) {
+            if (line.codiva.isEmpty() && !line.codart.isEmpty() &&
+                line.codart != QLatin1String(".")) {
+                line.codiva = defaultVat();
+            }
+            lines.append(line);
+        }
+    }
+    composeLines(lines);
+    current_ = -1;
+    reloadLines();
+}
+
+// --- Saving
+
+bool DocumentEditorScreen::checksPass(Decimal discount) {
+    // Every check runs in its order; the last one that fails decides.
+    std::function<void()> outcome;
+    const QString t = type();
+    if (paymentIndex < 0 || paymentIndex >= payments_.size()) {
+        outcome = [this] {
+            tell(QStringLiteral("Pagamento non selezionato"), kWarning);
+            focus_ = Field::Payment;
+        };
+    }
+    const bool invoiceLike = t.startsWith(QLatin1Char('O')) || t.startsWith(QLatin1Char('F'));
+    if (invoiceLike && head.customer.trimmed().isEmpty()) {
+        outcome = [this] {
+            tell(QStringLiteral("Per i documenti di tipo fattura/prestazione occorre indicare un "
+                                "cliente. Assegnarlo al conto"),
+                 kWarning);
+            focus_ = Field::Customer;
+        };
+    } else if (invoiceLike && (!customer_ || (customer_->partitaIva.trimmed().isEmpty() &&
+                                              customer_->codfisc.trimmed().isEmpty()))) {
+        // An invoice names its customer by VAT number or tax code.
+        const QString code = head.customer.trimmed();
+        const bool known = customer_.has_value();
+        outcome = [this, code, known] {
+            tell(known ? QStringLiteral("Il cliente ") + code +
+                             QStringLiteral(" non ha né partita IVA né codice fiscale: "
+                                            "completarne l'anagrafica prima di emettere il "
+                                            "documento.")
+                       : QStringLiteral("Il cliente ") + code +
+                             QStringLiteral(" non esiste nel piano dei conti."),
+                 kWarning);
+            focus_ = Field::Customer;
+        };
+    }
+    if (t.startsWith(QLatin1Char('R')) && !head.customer.trimmed().isEmpty()) {
+        const auto answer = run_.dialogs->prompt(
+            QStringLiteral("Se indicata una ditta si può selezionare solo documento tipo "
+                           "fattura/prestazione. Per forzare digitare la password VARLO"),
+            QStringLiteral("Attenzione!"));
+        if (!answer || answer->trimmed().toUpper() != QLatin1String("VARLO")) {
+            outcome = [this] {
+                tell(QStringLiteral("Se indicata una ditta si può selezionare solo documento "
+                                    "tipo fattura/prestazione"),
+                     kWarning);
+                focus_ = Field::Customer;
+            };
+        }
+    }
+    if (totals_.lines <= Decimal(0)) {
+        outcome = [] {};
+    }
+    if (!dateInYear(head.date) || !dateOf(head.date).isValid()) {
+        const bool otherYear = !dateInYear(head.date);
+        outcome = [this, otherYear] {
+            if (otherYear) {
+                tell(QStringLiteral("Data non appartentente all'esercizio"), kWarning);
+            }
+            tell(QStringLiteral("Dato inserito mancante o non valido"),
+                 QStringLiteral("Impossibile registrare !"));
+            focus_ = Field::Date;
+        };
+    }
+    if (!outcome && !totals_.refusal.isEmpty()) {
+        outcome = [this] { tell(totals_.refusal, kWarning); };
+    }
+    if (!outcome && discount > totals_.lines + totals_.covers) {
+        outcome = [this] {
+            tell(QStringLiteral("Lo sconto supera il totale del documento."), kWarning);
+            focus_ = Field::Discount;
+        };
+    }
+    if (outcome) {
+        outcome();
+        return false;
+    }
+    return true;
+}
+
+documents::DocumentToPost DocumentEditorScreen::toPost(Decimal discount) const {
+    documents::DocumentToPost d;
+    d.origin = origin_;
+    d.type = type();
+    d.year = run_.WorkingYear;
+    d.number = head.number.trimmed().toInt();
+    d.reference = reference_;
+    d.date = dateOf(head.date);
+    d.customer = head.customer.trimmed();
+    d.payment = payments_.value(paymentIndex).code;
+    d.time = head.time;
+    d.sourceId = sourceId_;
+    d.guestId = guestId_;
+    d.totals = totals_;
+    d.totals.discount = discount;
+    d.covers = input::WholeNumber(head.covers, 0, 99999).value_or(0);
+    d.coverPrice = amountOf(head.coverPrice).value_or(Decimal());
+    d.riferimento = input::CleanTyped(head.reference);
+    d.description = head.description;
+    for (int i = 0; i < 3; ++i) {
+        d.heading[i] = input::CleanTyped(head.heading[i]);
+    }
+    d.defaultVat = defaultVat();
+    d.currency = run_.parameters.currencyCode;
+    return d;
+}
+
+bool DocumentEditorScreen::save() {
+    if (!canSave()) {
+        return false;
+    }
+    focus_ = Field::None;
+    recompute();
+    const auto discount = amountOf(head.discount);
+    const auto number = input::WholeNumber(head.number, 1, 99999999);
+    if (!discount || !number || head.covers.trimmed().isEmpty() ||
+        !input::WholeNumber(head.covers, 0, 99999)) {
+        tell(QStringLiteral("Dato non valido o non inserito"), kWarning);
+        focus_ = !discount ? Field::Discount : !number ? Field::Number : Field::Covers;
+        return false;
+    }
+    if (!checksPass(*discount)) {
+        return false;
+    }
+    documents::Numbering numbering;
+    numbering.isNew = inserting;
+    numbering.typedByHand = inserting && head.number.trimmed() != proposedNumber_;
+    numbering.series =
+        documents::numberingSeries(*run_.db, type(), run_.parameters.HANNOLASTESSANUMERAZIONE);
+    saving_ = true;
+    const documents::PostResult result =
+        documents::post(*run_.db, toPost(*discount), lines_, numbering);
+    saving_ = false;
+    switch (result.outcome) {
+    case documents::PostOutcome::NumberTaken:
+        tell(QStringLiteral("Documento già esistente"), kWarning);
+        focus_ = Field::Number;
+        if (!numbering.typedByHand) {
+            proposeNumber();
+        }
+        return false;
+    case documents::PostOutcome::SourceGone:
+        tell((isHotel() ? QStringLiteral("La prenotazione ") : QStringLiteral("Il conto ")) +
+                 QString::number(sourceId_) +
+                 QStringLiteral(" è stato eliminato da un'altra postazione: il documento non è "
+                                "stato registrato."),
+             kWarning);
+        return false;
+    case documents::PostOutcome::DocumentGone:
+        tell(QStringLiteral("Il documento ") + reference_ +
+                 QStringLiteral(" è stato eliminato da un'altra postazione: le modifiche non "
+                                "sono state registrate."),
+             kWarning);
+        return false;
+    case documents::PostOutcome::Posted:
+        break;
+    }
+    if (inserting && !numbering.typedByHand && QString::number(result.number) != proposedNumber_) {
+        tell(QStringLiteral("Il numero ") + proposedNumber_ +
+                 QStringLiteral(" è stato preso da un'altra postazione: il documento è "
+                                "registrato con il numero ") +
+                 QString::number(result.number) + QLatin1Char('.'),
+             QStringLiteral("Attenzione"));
+    }
+    head.number = QString::number(result.number);
+    reference_ = result.reference;
+    inserting = false;
+    // The document is stored: printing comes after, and a failed print loses nothing.
+    document_report::print(run_, reference_, secondaryReport, run_.reportViewer);
+    return true;
+}
+
+} // namespace velmora

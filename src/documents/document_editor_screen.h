@@ -1,0 +1,204 @@
+#pragma once
+
+#include "documents/document_posting_store.h"
+#include "documents/document_sources_store.h"
+#include "documents/document_totals.h"
+
+#include <QDate>
+#include <QHash>
+#include <QStringList>
+#include <QVariantMap>
+#include <memory>
+
+namespace velmora {
+
+class Database;
+struct RunContext;
+
+// "Gestione documenti": one sales document composed from a bill, a booking,
+// the service notes of a period or by hand, its lines in the work table of
+// the temporary database, its totals and VAT breakdown, and its save
+// (numbering, checks, posting, printing).
+class DocumentEditorScreen {
+public:
+    enum class Mode { Idle, Adding, Editing };
+    enum class Field {
+        None,
+        Type,
+        Number,
+        Date,
+        Covers,
+        CoverPrice,
+        Customer,
+        Payment,
+        Reference,
+        Discount,
+        ServicePercent,
+        FromDate,
+        ToDate,
+        LineCode,
+        LineQuantity,
+        LinePrice,
+    };
+
+    explicit DocumentEditorScreen(RunContext& run);
+    ~DocumentEditorScreen();
+
+    // Opens as the caller asks: "mode" ("N", "NF", "NA", "LOAD", "LOA2"),
+    // "id" (the bill or booking), "type", "manual", "reference". False when
+    // there is nothing to show (the operator was told): the screen closes.
+    bool open(const QVariantMap& params);
+
+    QString title() const;       // "Gestione documenti - " and the type's description
+    QString typeCaption() const; // "Inserimento - ..." or "Variazione "
+    documents::Origin origin() const { return origin_; }
+    bool isHotel() const { return origin_ == documents::Origin::Hotel; }
+    QString coversCaption() const; // "Coperti:" or "Giorni"
+
+    // --- Header: the texts the operator types.
+    struct HeaderTexts {
+        QString number;
+        QString date;
+        QString time;
+        QString covers;
+        QString coverPrice;
+        QString customer;
+        QString reference;
+        QString description;
+        QString discount;
+        QString servicePercent;
+        QString fromDate;
+        QString toDate;
+        QString heading[3];
+    };
+    HeaderTexts head;
+    const QStringList& types() const { return types_; }
+    int typeIndex = 0;
+    QString type() const { return types_.value(typeIndex); }
+    // "code|description" entries.
+    QStringList paymentEntries() const;
+    int paymentIndex = -1;
+    bool inserting = true;
+    bool manual = false;
+    bool secondaryReport = false;
+
+    // Shown, not edited.
+    int sourceId() const { return sourceId_; }
+    const QString& hall() const { return hall_; }
+    const QString& table() const { return table_; }
+    const QString& room() const { return room_; }
+    QString stayText() const; // "dal ... al ..." of a booking
+    int guestId() const { return guestId_; }
+    const QString& reference() const { return reference_; }
+    QString customerText() const; // name, address, town, VAT number, tax code
+    const QString& fiscalReceipt() const { return fiscalReceipt_; }
+    // A receipt the fiscal printer has printed cannot change.
+    bool locked() const { return locked_; }
+    bool deferredInvoice() const { return type() == QLatin1String("FD"); }
+
+    // Leaving a field: the type proposes its number, the customer fills its
+    // data, covers, cover price, discount and service recompute the totals
+    // (the discount and the service also go back to the bill).
+    void fieldLeft(Field field);
+    // The account search for the customer.
+    void pickCustomer();
+
+    // --- Totals
+    const documents::DocumentTotals& totals() const { return totals_; }
+
+    // --- Lines
+    const QList<documents::WorkLine>& lines() const { return lines_; }
+    int currentRow() const { return current_; }
+    void moveTo(int row);
+
+    // The line editor's texts. Leaving the code (or ticking the half
+    // portion) looks its article up: description and price.
+    QString lineCode;
+    QString lineDescription;
+    QString lineQuantity;
+    QString linePrice;
+    bool lineHalfPortion = false;
+    QString lineTotalText() const;
+
+    Mode mode() const { return mode_; }
+    bool canAdd() const { return mode_ == Mode::Idle && !locked_ && !saving_; }
+    bool canModify() const { return canAdd() && current_ >= 0; }
+    bool canStore() const { return mode_ != Mode::Idle; }
+    bool canDelete() const { return canModify(); }
+    bool canSave() const { return mode_ == Mode::Idle && !locked_ && !saving_; }
+    QString addCaption() const;    // "&Aggiungi" or "&Annulla"
+    QString modifyCaption() const; // "&Modifica" or "&Annulla"
+    void add();
+    void modify();
+    // "&Registra": the line into the work table; false when refused.
+    bool storeLine();
+    void deleteLine();
+    // "&Trova": the dish search for the line's code.
+    void findArticle();
+    // "&Uscita": true when the operator confirmed and the work lines are gone.
+    bool exit();
+
+    // "Genera da prestazioni de periodo:": the deferred invoice's lines from
+    // the customer's service notes of the period.
+    void generateFromServiceNotes();
+
+    // "Salva Doc" (F12): numbering, checks, posting in one transaction, then
+    // printing. False when nothing was saved.
+    bool save();
+    // Which field the operator is sent to after a refusal.
+    Field focus() const { return focus_; }
+
+private:
+    bool openBill(int billId, bool fixedMenu, const QString& presetType);
+    bool openBooking(int bookingId);
+    bool openSaved(const QString& reference);
+    void openManual(const QString& type);
+    bool alreadyIssued(bool booking, int id);
+    void setTypes(const QStringList& types, const QString& preset);
+    void proposeNumber();
+    void fillCustomer();
+    void selectPayment(const QString& code);
+    void composeLines(const QList<documents::WorkLine>& lines);
+    void reloadLines();
+    void recompute();
+    void showLine(int row);
+    void clearLineEditor();
+    void lookUpLineArticle();
+    void writeBackToBill(Field field);
+    Database& temp();
+    QString defaultVat() const;
+    QString fixedMenuCode() const;
+    bool dateInYear(const QString& text) const;
+    void tell(const QString& message, const QString& title);
+    bool checksPass(Decimal discount);
+    documents::DocumentToPost toPost(Decimal discount) const;
+
+    RunContext& run_;
+    std::unique_ptr<Database> temp_;
+    documents::Origin origin_ = documents::Origin::Restaurant;
+    QStringList types_;
+    QList<documents::PaymentChoice> payments_;
+    int sourceId_ = 0;
+    QString hall_;
+    QString table_;
+    QString room_;
+    QDate arrival_;
+    QDate lastNight_;
+    int guestId_ = 0;
+    QString reference_;
+    QString fiscalReceipt_;
+    bool locked_ = false;
+    bool saving_ = false;
+    std::optional<documents::Customer> customer_;
+    QString proposedNumber_;
+    documents::DocumentTotals totals_;
+    QHash<QString, documents::VatRate> rates_;
+    QList<documents::WorkLine> lines_;
+    int current_ = -1;
+    Mode mode_ = Mode::Idle;
+    Field focus_ = Field::None;
+    QString storedDiscount_;
+    QString storedService_;
+};
+
+} // namespace velmora

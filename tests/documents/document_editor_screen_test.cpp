@@ -1,0 +1,489 @@
+#include "documents/document_fixture.h"
+
+#include <QRegularExpression>
+
+namespace velmora {
+namespace {
+
+using Field = DocumentEditorScreen::Field;
+
+class DocumentEditor : public ::testing::Test {
+protected:
+    QString value(const QString& sql, const QVariantList& params = {}) {
+        return data.value(sql, params);
+    }
+    // A dinner bill: two primi (one half portion), a tagliata and a wine.
+    int dinner(const QString& customer = {}, const char* discount = "0") {
+        const int id = data.bill(customer, discount);
+        data.line(id, "CARB", "2", "19.00");
+        data.line(id, "AMAT", "0.5", "5.50");
+        data.line(id, "TAGL", "1", "18.00");
+        data.line(id, "CHIA", "1", "24.00");
+        return id;
+    }
+
+    test::DocumentData data;
+};
+
+TEST_F(DocumentEditor, AClosedBillBecomesReceiptOneWithItsBreakdown) {
+    const int billId = dinner({}, "1.50");
+    auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
+                               {QStringLiteral("id"), billId},
+                               {QStringLiteral("type"), QStringLiteral("R1")}});
+    EXPECT_EQ(screen->types(), QStringList{QStringLiteral("R1")}); // no customer: receipts only
+    EXPECT_EQ(screen->head.number, QStringLiteral("1"));
+    EXPECT_EQ(screen->typeCaption(), QStringLiteral("Inserimento - RICEVUTA RISTORANTE"));
+    // One line per category in code order, the unit price the quotient.
+    ASSERT_EQ(screen->lines().size(), 3);
+    EXPECT_EQ(screen->lines()[0].codart, QStringLiteral("PRIMI"));
+    EXPECT_EQ(screen->lines()[0].quantita, data.money("2.5"));
+    EXPECT_EQ(screen->lines()[0].totale, data.money("24.50"));
+    EXPECT_EQ(screen->lines()[0].prezzoUn, data.money("9.80"));
+    const auto& t = screen->totals();
+    EXPECT_EQ(t.lines, data.money("66.50"));
+    EXPECT_EQ(t.covers, data.money("4.00"));
+    EXPECT_EQ(t.toPay, data.money("69.00"));
+    ASSERT_EQ(t.breakdown.size(), 2);
+    // Slot 1 (10 %): 42.50 of food + 4.00 covers − 1.50 discount = 45.00.
+    EXPECT_EQ(t.breakdown[0].vat, data.money("4.09"));
+    EXPECT_EQ(t.breakdown[1].vat, data.money("4.33")); // 24.00 at 22 %
+    EXPECT_EQ(screen->paymentEntries().value(screen->paymentIndex),
+              QStringLiteral("CONT|CONTANTI"));
+
+    ASSERT_TRUE(screen->save()) << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
+    const QString ref = QStringLiteral("2026R100000001");
+    EXPECT_EQ(screen->reference(), ref);
+    EXPECT_EQ(screen->typeCaption(), QStringLiteral("Variazione "));
+    // Header, lines and the bill's link, all from one save.
+    EXPECT_EQ(value(QStringLiteral("SELECT rifdoc FROM risto_contitesta WHERE id = ?"), {billId}),
+              ref);
+    const auto head = data.db().selectRow(
+        QStringLiteral("SELECT webid, numbol, totaledoc, totimp, totiva, tot004, speseTrasporto, "
+                       "codiva1, imponibileiva1, impostaiva1, codiva2, codiva3, annotazione1, "
+                       "descrtipodoc, colli, peso FROM tabfat01 WHERE rifdoc = ?"),
+        {ref});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->value(0).toInt(), billId);
+    EXPECT_EQ(head->value(1).toInt(), 0);
+    EXPECT_EQ(Decimal::fromVariant(head->value(2)), data.money("69.00"));
+    EXPECT_EQ(Decimal::fromVariant(head->value(3)) + Decimal::fromVariant(head->value(4)),
+              data.money("69.00"));
+    EXPECT_EQ(Decimal::fromVariant(head->value(5)), data.money("1.50"));
+    EXPECT_EQ(Decimal::fromVariant(head->value(6)), data.money("4.00"));
+    EXPECT_EQ(head->value(7).toString(), QStringLiteral("10"));
+    EXPECT_EQ(Decimal::fromVariant(head->value(8)), data.money("40.91"));
+    EXPECT_EQ(Decimal::fromVariant(head->value(9)), data.money("4.09"));
+    EXPECT_EQ(head->value(10).toString(), QStringLiteral("22"));
+    EXPECT_EQ(head->value(11).toString(), QString()); // slots 3 to 5 cleared
+    EXPECT_EQ(head->value(12).toString(), QStringLiteral("CORRISPETTIVO PAGATO"));
+    EXPECT_EQ(head->value(13).toString(), QStringLiteral("RICEVUTA RISTORANTE"));
+    EXPECT_EQ(head->value(14).toInt(), 2);
+    EXPECT_EQ(Decimal::fromVariant(head->value(15)), data.money("2.00"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tabfat02 WHERE rifdoc = ?"), {ref}),
+              QStringLiteral("3"));
+    // Printed with the receipt's layout once stored.
+    ASSERT_EQ(data.viewer.shown.size(), 1);
+    EXPECT_TRUE(data.viewer.shown[0].contains(QStringLiteral("69,00")));
+}
+
+TEST_F(DocumentEditor, TheSaveChecksRunInOrderAndTheLastFailingOneDecides) {
+    const int billId = dinner(QStringLiteral("02010001"));
+    const struct {
+        const char* name;
+        const char* type;
+        const char* customer;
+        bool noPayment;
+        const char* date;
+        std::optional<QString> password;
+        QStringList texts;
+        Field focus;
+    } cases[] = {
+        {"no payment",
+         "F1",
+         "02010001",
+         true,
+         "12/12/2026",
+         {},
+         {QStringLiteral("Pagamento non selezionato")},
+         Field::Payment},
+        {"invoice without customer",
+         "F1",
+         "",
+         true,
+         "12/12/2026",
+         {},
+         {QStringLiteral("Per i documenti di tipo fattura/prestazione occorre indicare un "
+                         "cliente. Assegnarlo al conto")},
+         Field::Customer},
+        {"invoice to a customer without tax data",
+         "O1",
+         "02010002",
+         false,
+         "12/12/2026",
+         {},
+         {QStringLiteral("Il cliente 02010002 non ha né partita IVA né codice fiscale: "
+                         "completarne l'anagrafica prima di emettere il documento.")},
+         Field::Customer},
+        {"receipt with a customer, wrong word",
+         "R1",
+         "02010001",
+         false,
+         "12/12/2026",
+         QStringLiteral("varlox"),
+         {QStringLiteral("Se indicata una ditta si può selezionare solo documento tipo "
+                         "fattura/prestazione")},
+         Field::Customer},
+        {"date of another year after a missing payment",
+         "R1",
+         "",
+         true,
+         "30/12/2025",
+         {},
+         {QStringLiteral("Data non appartentente all'esercizio"),
+          QStringLiteral("Dato inserito mancante o non valido")},
+         Field::Date},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
+                                   {QStringLiteral("id"), billId},
+                                   {QStringLiteral("type"), QLatin1String(c.type)}});
+        screen->head.customer = QLatin1String(c.customer);
+        screen->fieldLeft(Field::Customer);
+        if (c.noPayment) {
+            screen->paymentIndex = -1;
+        }
+        screen->head.date = QLatin1String(c.date);
+        if (c.password) {
+            data.dialogs.answerPrompt(*c.password);
+        }
+        EXPECT_FALSE(screen->save());
+        EXPECT_EQ(data.dialogs.takeTexts(), c.texts);
+        EXPECT_EQ(screen->focus(), c.focus);
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tabfat01")), QStringLiteral("0"));
+        EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM doc_numeratori WHERE ultimo > 0")),
+                  QStringLiteral("0"));
+    }
+    // The word is compared upper-cased: typed in lower case it is accepted.
+    auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
+                               {QStringLiteral("id"), billId},
+                               {QStringLiteral("type"), QStringLiteral("R1")}});
+    data.dialogs.answerPrompt(QStringLiteral("varlo"));
+    EXPECT_TRUE(screen->save());
+    EXPECT_EQ(value(QStringLiteral("SELECT codcf FROM tabfat01")), QStringLiteral("02010001"));
+}
+
+TEST_F(DocumentEditor, ASavedDocumentKeepsItsNumberAndHasItsLinesReplaced) {
+    const int billId = dinner(QStringLiteral("02010001"));
+    auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
+                               {QStringLiteral("id"), billId},
+                               {QStringLiteral("type"), QStringLiteral("F1")}});
+    ASSERT_TRUE(screen->save());
+    const QString ref = screen->reference();
+    EXPECT_EQ(ref, QStringLiteral("2026F100000001"));
+
+    auto again = data.editor(
+        {{QStringLiteral("mode"), QStringLiteral("LOAD")}, {QStringLiteral("reference"), ref}});
+    EXPECT_FALSE(again->inserting);
+    ASSERT_EQ(again->lines().size(), 3);
+    EXPECT_EQ(again->totals().toPay, screen->totals().toPay);
+    EXPECT_EQ(again->head.coverPrice, QStringLiteral("2,00")); // the price, not the covers' total
+    again->moveTo(2);
+    data.dialogs.answerAsk(true);
+    again->deleteLine();
+    ASSERT_EQ(again->lines().size(), 2);
+    again->head.heading[0] = QStringLiteral("L'OSTERIA DI BIANCHI"); // stored as typed
+    ASSERT_TRUE(again->save());
+    EXPECT_EQ(again->reference(), ref);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tabfat01")), QStringLiteral("1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT max(numrig) FROM tabfat02 WHERE rifdoc = ?"), {ref}),
+              QStringLiteral("2"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tabfat02")), QStringLiteral("2"));
+    EXPECT_EQ(value(QStringLiteral("SELECT destinatario FROM tabfat01")),
+              QStringLiteral("L'OSTERIA DI BIANCHI"));
+    EXPECT_EQ(Decimal::fromVariant(value(QStringLiteral("SELECT totaledoc FROM tabfat01"))),
+              again->totals().toPay);
+}
+
+TEST_F(DocumentEditor, ANumberTakenMeanwhileMovesOnAndATypedOneIsChecked) {
+    const int first = dinner();
+    const int second = dinner();
+    auto a =
+        data.editor({{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), first}});
+    auto b = data.editor(
+        {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), second}});
+    EXPECT_EQ(a->head.number, QStringLiteral("1"));
+    EXPECT_EQ(b->head.number, QStringLiteral("1"));
+    ASSERT_TRUE(a->save());
+    data.viewer.shown.clear();
+    ASSERT_TRUE(b->save());
+    EXPECT_EQ(b->head.number, QStringLiteral("2"));
+    EXPECT_EQ(data.dialogs.takeTexts().value(0),
+              QStringLiteral("Il numero 1 è stato preso da un'altra postazione: il documento è "
+                             "registrato con il numero 2."));
+
+    // A number typed by hand is checked, and the series' counter stays where it was.
+    const int third = dinner();
+    auto c =
+        data.editor({{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), third}});
+    EXPECT_EQ(c->head.number, QStringLiteral("3"));
+    c->head.number = QStringLiteral("2");
+    EXPECT_FALSE(c->save());
+    EXPECT_EQ(data.dialogs.takeTexts(), QStringList{QStringLiteral("Documento già esistente")});
+    EXPECT_EQ(c->focus(), Field::Number);
+    c->head.number = QStringLiteral("7");
+    ASSERT_TRUE(c->save());
+    EXPECT_EQ(c->reference(), QStringLiteral("2026R100000007"));
+}
+
+TEST_F(DocumentEditor, ABillDeletedMeanwhilePostsNothingAndGivesItsNumberBack) {
+    const int billId = dinner();
+    auto screen = data.editor(
+        {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), billId}});
+    data.db().execute(QStringLiteral("DELETE FROM risto_contitesta WHERE id = ?"), {billId});
+    EXPECT_FALSE(screen->save());
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Il conto %1 è stato eliminato da un'altra postazione: "
+                                         "il documento non è stato registrato.")
+                              .arg(billId)});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tabfat01")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tabfat02")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM doc_numeratori WHERE ultimo > 0")),
+              QStringLiteral("0"));
+}
+
+TEST_F(DocumentEditor, OpeningRefusesWhatCannotBecomeADocument) {
+    const int issued = dinner();
+    data.billDocument(issued, QStringLiteral("2026R100000004"));
+    const int fixed = dinner();
+    const struct {
+        const char* name;
+        QVariantMap params;
+        QString text;
+    } cases[] = {
+        {"already issued",
+         {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), issued}},
+         QStringLiteral("Per questo conto è già stato emesso il documento R100000004")},
+        {"no bill",
+         {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), 999}},
+         QStringLiteral("Errore nel caricamento del conto 999")},
+        {"no fixed menu setting",
+         {{QStringLiteral("mode"), QStringLiteral("NF")}, {QStringLiteral("id"), fixed}},
+         QStringLiteral("Il codice articolo per il menù fisso non è definito")},
+        {"no saved document",
+         {{QStringLiteral("mode"), QStringLiteral("LOAD")},
+          {QStringLiteral("reference"), QStringLiteral("2026R100000009")}},
+         QStringLiteral("Impossibile leggere documento 2026R100000009")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentEditorScreen screen(data.run);
+        EXPECT_FALSE(screen.open(c.params));
+        EXPECT_EQ(data.dialogs.takeTexts(), QStringList{c.text});
+    }
+}
+
+// The bill's total holds its covers: the menu line is what the customer pays,
+// and the covers are not charged a second time beside it.
+TEST_F(DocumentEditor, AFixedMenuBillIsOneLineOfItsTotalLessTheDiscount) {
+    data.setting(QStringLiteral("RISTO_CODMENUFISSO"), QStringLiteral("MENUF"));
+    const int billId = dinner({}, "6.50");
+    auto screen = data.editor(
+        {{QStringLiteral("mode"), QStringLiteral("NF")}, {QStringLiteral("id"), billId}});
+    ASSERT_EQ(screen->lines().size(), 1);
+    EXPECT_EQ(screen->lines()[0].codart, QStringLiteral("MENUF"));
+    EXPECT_EQ(screen->lines()[0].quantita, Decimal(2));
+    EXPECT_EQ(screen->lines()[0].totale, data.money("64.00")); // 66.50 + 4.00 − 6.50
+    EXPECT_EQ(screen->head.discount, QString());
+    EXPECT_EQ(screen->head.covers, QStringLiteral("2"));
+    EXPECT_EQ(screen->totals().covers, Decimal());
+    EXPECT_EQ(screen->totals().toPay, data.money("64.00"));
+}
+
+TEST_F(DocumentEditor, ABookingBecomesAServiceNoteLinkedToIt) {
+    data.pricedRoom(QStringLiteral("101"));
+    const int guest =
+        data.bandedGuest(QStringLiteral("ROSSI MARIO"), 0, QStringLiteral("02010001"));
+    const int booking = data.booking(QStringLiteral("101"), "10/12/2026", "12/12/2026", "80");
+    data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET idpensione = 1, idospite = ?, "
+                                     "codconto = ? WHERE id = ?"),
+                      {guest, QStringLiteral("02010001"), booking});
+    data.charge(booking, QStringLiteral("CHIA"), "1", "24.00");
+    auto screen = data.editor(
+        {{QStringLiteral("mode"), QStringLiteral("NA")}, {QStringLiteral("id"), booking}});
+    EXPECT_EQ(screen->types(),
+              (QStringList{QStringLiteral("F2"), QStringLiteral("O2"), QStringLiteral("R2")}));
+    EXPECT_EQ(screen->type(), QStringLiteral("F2"));
+    EXPECT_EQ(screen->coversCaption(), QStringLiteral("Giorni"));
+    EXPECT_EQ(screen->head.covers, QStringLiteral("3"));
+    EXPECT_EQ(screen->head.heading[0], QStringLiteral("ROSSI MARIO"));
+    ASSERT_EQ(screen->lines().size(), 2);
+    EXPECT_EQ(screen->lines()[0].codart, QStringLiteral("PENS-M2"));
+    EXPECT_EQ(screen->lines()[0].totale, data.money("240.00"));
+    EXPECT_EQ(screen->totals().toPay, data.money("264.00"));
+    screen->typeIndex = 1; // O2
+    screen->fieldLeft(Field::Type);
+    ASSERT_TRUE(screen->save()) << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT numbol FROM tabfat01 WHERE rifdoc = ?"),
+                    {QStringLiteral("2026O200000001")}),
+              QString::number(booking));
+    EXPECT_EQ(value(QStringLiteral("SELECT webid FROM tabfat01")).toInt(), 0);
+    EXPECT_EQ(bills::documentFor(data.db(), bills::Owner::Booking, booking),
+              QStringLiteral("2026O200000001"));
+}
+
+TEST_F(DocumentEditor, ADeferredInvoiceGathersTheServiceNotesOfThePeriod) {
+    data.setting(QStringLiteral("ALB_CODPASTI"), QStringLiteral("PASTI"));
+    const QString customer = QStringLiteral("02010001");
+    // Two restaurant notes, a lunch at 17:30 and a dinner at 18:00.
+    for (const char* time : {"17:30", "18:00"}) {
+        const int billId = dinner(customer);
+        data.db().execute(QStringLiteral("UPDATE risto_contitesta SET orario = ? WHERE id = ?"),
+                          {QLatin1String(time), billId});
+        auto note = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
+                                 {QStringLiteral("id"), billId},
+                                 {QStringLiteral("type"), QStringLiteral("O1")}});
+        ASSERT_TRUE(note->save());
+    }
+    // And a hotel note.
+    data.pricedRoom(QStringLiteral("101"));
+    const int booking = data.booking(QStringLiteral("101"), "10/12/2026", "11/12/2026", "80");
+    data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET codconto = ? WHERE id = ?"),
+                      {customer, booking});
+    auto stay = data.editor(
+        {{QStringLiteral("mode"), QStringLiteral("NA")}, {QStringLiteral("id"), booking}});
+    stay->typeIndex = int(stay->types().indexOf(QStringLiteral("O2")));
+    stay->fieldLeft(Field::Type);
+    ASSERT_TRUE(stay->save()) << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
+
+    auto invoice = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
+                                {QStringLiteral("manual"), true},
+                                {QStringLiteral("type"), QStringLiteral("FD")}});
+    EXPECT_TRUE(invoice->deferredInvoice());
+    invoice->generateFromServiceNotes();
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Cliente o Data non indicata ")});
+    invoice->head.customer = customer;
+    invoice->fieldLeft(Field::Customer);
+    invoice->head.fromDate = QStringLiteral("01/12/2026");
+    invoice->head.toDate = QStringLiteral("12/12/2026");
+    invoice->generateFromServiceNotes();
+    QStringList texts;
+    for (const auto& l : invoice->lines()) {
+        texts.append(l.desart);
+    }
+    EXPECT_EQ(texts, (QStringList{
+                         QStringLiteral("*** PRESTAZIONE RIST. del 12/12/2026"),
+                         QStringLiteral("Rif.: TAVOLO DI ROSSI"),
+                         QStringLiteral("PRANZO  2 COPERTI"),
+                         QStringLiteral("*** PRESTAZIONE RIST. del 12/12/2026"),
+                         QStringLiteral("Rif.: TAVOLO DI ROSSI"),
+                         QStringLiteral("CENA  2 COPERTI"),
+                         QStringLiteral("*** PRESTAZIONE ALBERGO del 12/12/2026"),
+                         QStringLiteral("Arrivo: 10/12/2026 Partenza: 12/12/2026"),
+                         QStringLiteral("PERNOTTAMENTO"),
+                     }));
+    // Each meal is the note's total; the stay is its nights.
+    EXPECT_EQ(invoice->totals().lines,
+              data.money("70.50") + data.money("70.50") + data.money("160.00"));
+    ASSERT_TRUE(invoice->save()) << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
+    // Heading lines go with the code ".".
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tabfat02 WHERE rifdoc = ? AND codart = "
+                                   "'.'"),
+                    {QStringLiteral("2026FD00000001")}),
+              QStringLiteral("6"));
+}
+
+TEST_F(DocumentEditor, LinesAreEnteredByHand) {
+    auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
+                               {QStringLiteral("manual"), true},
+                               {QStringLiteral("type"), QStringLiteral("R1")}});
+    EXPECT_TRUE(screen->manual);
+    EXPECT_TRUE(screen->lines().isEmpty());
+    screen->deleteLine();
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Tabella vuota.Aggiungete un record o uscire")});
+    screen->add();
+    EXPECT_EQ(screen->addCaption(), QStringLiteral("&Annulla"));
+    screen->lineHalfPortion = true;
+    screen->lineCode = QStringLiteral("carb");
+    screen->fieldLeft(Field::LineCode);
+    EXPECT_EQ(screen->lineDescription, QStringLiteral("SPAGHETTI CARBONARA"));
+    EXPECT_EQ(screen->linePrice, QStringLiteral("5,00"));
+    screen->lineQuantity = QStringLiteral("3");
+    EXPECT_EQ(screen->lineTotalText(), QStringLiteral("15,00"));
+    ASSERT_TRUE(screen->storeLine());
+    // A lump sum is its price whatever the quantity; a zero price asks first.
+    screen->add();
+    screen->lineCode = QStringLiteral("PASTI");
+    screen->fieldLeft(Field::LineCode);
+    screen->lineQuantity = QStringLiteral("4");
+    screen->linePrice = QStringLiteral("0");
+    data.dialogs.answerAsk(false);
+    EXPECT_FALSE(screen->storeLine());
+    EXPECT_EQ(data.dialogs.takeQuestions(),
+              QStringList{QStringLiteral("Prezzo non indicato. Confermi lo stesso la riga ?")});
+    screen->linePrice = QStringLiteral("40,00");
+    ASSERT_TRUE(screen->storeLine());
+    // Letters in a price and a date of another year are refused.
+    screen->add();
+    screen->lineDescription = QStringLiteral("COPERTO EXTRA");
+    screen->linePrice = QStringLiteral("dieci");
+    EXPECT_FALSE(screen->storeLine());
+    EXPECT_EQ(screen->focus(), Field::LinePrice);
+    screen->linePrice = QStringLiteral("3");
+    screen->head.date = QStringLiteral("01/01/2025");
+    EXPECT_FALSE(screen->storeLine());
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              (QStringList{QStringLiteral("Dato non valido o non inserito"),
+                           QStringLiteral("Data non appartentente all'esercizio")}));
+    screen->head.date = QStringLiteral("12/12/2026");
+    ASSERT_TRUE(screen->storeLine());
+    ASSERT_EQ(screen->lines().size(), 3);
+    EXPECT_EQ(screen->lines()[1].totale, data.money("40.00"));
+    EXPECT_EQ(screen->lines()[2].codiva, QStringLiteral("10")); // the default VAT code
+    EXPECT_EQ(screen->totals().lines, data.money("58.00"));
+    // Leaving asks first and empties the work table.
+    data.dialogs.answerAsk(true);
+    EXPECT_TRUE(screen->exit());
+    auto temp = Database::open(data.run.TempDatabasePath);
+    EXPECT_EQ(temp->selectValue(QStringLiteral("SELECT count(*) FROM risto_docrighe")),
+              QStringLiteral("0"));
+}
+
+TEST_F(DocumentEditor, ASixthVatRateIsRefusedAtTheSave) {
+    auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
+                               {QStringLiteral("manual"), true},
+                               {QStringLiteral("type"), QStringLiteral("R1")}});
+    int n = 0;
+    for (const char* vat : {"04", "05", "10", "22", "E", "N"}) {
+        const QString code = QStringLiteral("ART%1").arg(++n);
+        data.dish(code.toLatin1().constData(), "ARTICOLO", "", vat, "1.00");
+        screen->add();
+        screen->lineCode = code;
+        screen->fieldLeft(Field::LineCode);
+        ASSERT_TRUE(screen->storeLine());
+    }
+    EXPECT_FALSE(screen->save());
+    EXPECT_TRUE(data.dialogs.takeTexts().value(0).contains(QStringLiteral("il sesto è N")));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tabfat01")), QStringLiteral("0"));
+}
+
+TEST_F(DocumentEditor, AFiscalisedReceiptOpensLocked) {
+    const int billId = dinner();
+    auto screen = data.editor(
+        {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), billId}});
+    ASSERT_TRUE(screen->save());
+    data.db().execute(QStringLiteral("UPDATE tabfat01 SET vsord = '12'"));
+    auto again = data.editor({{QStringLiteral("mode"), QStringLiteral("LOAD")},
+                              {QStringLiteral("reference"), screen->reference()}});
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Emesso scontrino fiscale per questo documento")});
+    EXPECT_TRUE(again->locked());
+    EXPECT_FALSE(again->canAdd());
+    EXPECT_FALSE(again->canSave());
+    EXPECT_FALSE(again->save());
+}
+
+} // namespace
+} // namespace velmora
