@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <memory>
+#include <utility>
 
 namespace velmora {
 
@@ -147,6 +148,8 @@ public:
     bool save();
     // Which field the operator is sent to after a refusal.
     Field focus() const { return focus_; }
+    // The same, once: the window moves the focus and forgets it.
+    Field takeFocus() { return std::exchange(focus_, Field::None); }
 
 private:
     bool openBill(int billId, bool fixedMenu, const QString& presetType);

@@ -19,6 +19,13 @@ inline void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QApplication::processEvents();
 }
 
+// A command button's Alt shortcut: the button clicks itself a moment later,
+// as it shows the press.
+inline void pressCommand(int key) {
+    press(key, Qt::AltModifier);
+    QTest::qWait(150);
+}
+
 // Text typed where the focus is.
 inline void type(const QString& text) {
     QTest::keyClicks(focused(), text);

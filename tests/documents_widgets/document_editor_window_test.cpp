@@ -1,0 +1,64 @@
+#include "documents/document_fixture.h"
+#include "documents/widgets/document_editor_window.h"
+#include "frame/widgets/field_rules.h"
+#include "support/keyboard.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace velmora {
+namespace {
+
+using Field = DocumentEditorScreen::Field;
+using test::focused;
+using test::press;
+using test::type;
+
+// The cashier closes a bill into a receipt: the window shows the bill's lines
+// by category and the breakdown, a line is added from the keyboard, F12 saves.
+// The captions' and the commands' Alt keys differ (Data, Trova...).
+TEST(DocumentEditorWindow, ABillIsClosedIntoAReceiptFromTheKeyboard) {
+    FieldNavigation::install();
+    test::DocumentData data;
+    const int billId = data.bill();
+    data.line(billId, "CARB", "2", "19.00");
+    data.line(billId, "CHIA", "1", "24.00");
+    DocumentEditorScreen screen(data.run);
+    ASSERT_TRUE(screen.open(
+        {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), billId}}));
+    DocumentEditorWindow window(screen, data.run);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Gestione documenti - RICEVUTA RISTORANTE"));
+    EXPECT_EQ(window.linesView()->model()->rowCount(), 2);
+    EXPECT_EQ(window.caption(QStringLiteral("Totali A pagare:"))->text(), QStringLiteral("47,00"));
+
+    test::pressCommand(Qt::Key_A);
+    ASSERT_EQ(focused(), window.field(Field::LineCode));
+    type(QStringLiteral("tagl"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(screen.lineDescription, QStringLiteral("TAGLIATA"));
+    EXPECT_EQ(window.field(Field::LinePrice)->text(), QStringLiteral("18,00"));
+    window.field(Field::LineQuantity)->setFocus();
+    window.field(Field::LineQuantity)->selectAll();
+    type(QStringLiteral("2"));
+    test::pressCommand(Qt::Key_R);
+    EXPECT_EQ(window.linesView()->model()->rowCount(), 3);
+    EXPECT_EQ(window.caption(QStringLiteral("Totali A pagare:"))->text(), QStringLiteral("83,00"));
+
+    press(Qt::Key_F12);
+    EXPECT_EQ(
+        data.value(QStringLiteral("SELECT rifdoc FROM risto_contitesta WHERE id = ?"), {billId}),
+        QStringLiteral("2026R100000001"));
+    EXPECT_EQ(window.caption(QStringLiteral("Riferimento documento:"))->text(),
+              QStringLiteral("2026R100000001"));
+    EXPECT_EQ(data.viewer.shown.size(), 1);
+}
+
+} // namespace
+} // namespace velmora
