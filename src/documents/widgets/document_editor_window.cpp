@@ -209,7 +209,9 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     auto* source = row();
     for (const char* name : {"Id_Conto:", "Sala:", "Tav.:", "Camera:", "Soggiorno:", "Id ospite:",
                              "Riferimento documento:"}) {
-        source->addWidget(new QLabel(QLatin1String(name), header));
+        auto* caption = new QLabel(QLatin1String(name), header);
+        sourceCaptions_.insert(QLatin1String(name), caption);
+        source->addWidget(caption);
         source->addWidget(valueLabel(QLatin1String(name), header, true));
         source->addSpacing(10);
     }
@@ -387,7 +389,11 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     bottom->addSpacing(16);
     vatModel_ = new VatBreakdownModel(screen_, this);
     QTableView* vat = gridView(this, vatModel_, QStringLiteral("Riepilogo IVA"));
+    for (int column = 0; column < 4; ++column) {
+        vat->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     vat->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    vat->setMinimumWidth(widthFor(vat, 56));
     vat->setFixedHeight(vat->verticalHeader()->defaultSectionSize() * 6 + 4);
     vat->setFocusPolicy(Qt::NoFocus);
     bottom->addWidget(vat, 1);
@@ -550,6 +556,18 @@ void DocumentEditorWindow::refresh() {
     fields_[Field::Number]->setReadOnly(!screen_.inserting);
 
     captions_[QStringLiteral("Tipo documento")]->setText(screen_.typeCaption());
+    // A bill shows its hall and table, a booking its room, stay and guest.
+    const bool hotel = screen_.isHotel();
+    sourceCaptions_[QStringLiteral("Id_Conto:")]->setText(hotel ? QStringLiteral("Prenotazione:")
+                                                                : QStringLiteral("Id_Conto:"));
+    for (const char* name : {"Sala:", "Tav.:"}) {
+        sourceCaptions_[QLatin1String(name)]->setVisible(!hotel);
+        captions_[QLatin1String(name)]->setVisible(!hotel);
+    }
+    for (const char* name : {"Camera:", "Soggiorno:", "Id ospite:"}) {
+        sourceCaptions_[QLatin1String(name)]->setVisible(hotel);
+        captions_[QLatin1String(name)]->setVisible(hotel);
+    }
     captions_[QStringLiteral("Id_Conto:")]->setText(
         screen_.sourceId() > 0 ? QString::number(screen_.sourceId()) : QString());
     captions_[QStringLiteral("Sala:")]->setText(screen_.hall());

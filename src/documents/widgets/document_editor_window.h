@@ -81,6 +81,7 @@ private:
     RunContext& run_;
     QHash<DocumentEditorScreen::Field, QLineEdit*> fields_;
     QHash<QString, QLabel*> captions_;
+    QHash<QString, QLabel*> sourceCaptions_; // the captions beside the source's values
     QList<QPushButton*> commands_;
     QComboBox* type_ = nullptr;
     QLineEdit* time_ = nullptr;
