@@ -87,6 +87,14 @@ int takeNextNumber(Database& db, const NumberingSeries& series, const QString& y
                       QStringLiteral("Il numero del documento va preso dentro la transazione "
                                      "che lo registra."));
     }
+    lockSeries(db, series, year);
+    const int next = proposedNumber(db, series, year);
+    db.execute(QStringLiteral("UPDATE doc_numeratori SET ultimo = ? WHERE serie = ? AND anno = ?"),
+               {next, series.key, year});
+    return next;
+}
+
+void lockSeries(Database& db, const NumberingSeries& series, const QString& year) {
     db.execute(QStringLiteral("INSERT INTO doc_numeratori (serie, anno, ultimo) VALUES (?, ?, 0) "
                               "ON CONFLICT DO NOTHING"),
                {series.key, year});
@@ -94,10 +102,15 @@ int takeNextNumber(Database& db, const NumberingSeries& series, const QString& y
     db.execute(QStringLiteral("UPDATE doc_numeratori SET ultimo = ultimo WHERE serie = ? AND "
                               "anno = ?"),
                {series.key, year});
-    const int next = proposedNumber(db, series, year);
-    db.execute(QStringLiteral("UPDATE doc_numeratori SET ultimo = ? WHERE serie = ? AND anno = ?"),
-               {next, series.key, year});
-    return next;
+}
+
+void numberDeleted(Database& db, const NumberingSeries& series, const QString& year, int number) {
+    const int highestLeft = highestStored(db, series, year);
+    if (highestLeft < number) {
+        db.execute(QStringLiteral("UPDATE doc_numeratori SET ultimo = ? WHERE serie = ? AND "
+                                  "anno = ?"),
+                   {highestLeft, series.key, year});
+    }
 }
 
 } // namespace velmora::documents

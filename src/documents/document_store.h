@@ -46,6 +46,14 @@ bool numberTaken(Database& db, const NumberingSeries& series, const QString& yea
 // after. Numbers stored without the counter (typed by hand, or by an
 // earlier release) are passed over.
 int takeNextNumber(Database& db, const NumberingSeries& series, const QString& year);
+// Holds the series' counter row of the year (made when missing) until the
+// caller's transaction ends: the writers of one series take turns.
+void lockSeries(Database& db, const NumberingSeries& series, const QString& year);
+// After a document of the series was deleted, inside the caller's
+// transaction that holds lockSeries: when no number above `number` is left,
+// the counter goes back to the highest one left, so that the number is given
+// again; an earlier number leaves its gap.
+void numberDeleted(Database& db, const NumberingSeries& series, const QString& year, int number);
 
 } // namespace documents
 } // namespace velmora
