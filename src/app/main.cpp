@@ -1,5 +1,6 @@
 #include "dishes/widgets/dish_screens.h"
 #include "dishes/widgets/dish_search_windows.h"
+#include "documents/widgets/document_search_window.h"
 #include "frame/access.h"
 #include "frame/process_launcher.h"
 #include "frame/qt_translations.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     velmora::registerDishScreens(window, dialogs, run);
     velmora::registerHotelScreens(window, dialogs, run);
     velmora::registerBookingScreens(window, dialogs, run);
+    velmora::registerDocumentListScreens(window, dialogs, run);
     window.show();
     return QApplication::exec();
 }

@@ -77,8 +77,6 @@ bool DocumentSearchScreen::dateLeft(QString& field) {
 }
 
 void DocumentSearchScreen::customerLeft() {
-    customer = input::CleanTyped(customer).trimmed().toUpper();
-    customerName_ = customer.isEmpty() ? QString() : Lookups(run_).companyName(customer);
     extract();
 }
 
@@ -101,7 +99,12 @@ std::optional<DocumentFilter> DocumentSearchScreen::filter() {
     f.type = type();
     f.from = readDate(fromDate.isEmpty() ? QStringLiteral("01/01/") + run_.WorkingYear : fromDate);
     f.to = readDate(toDate.isEmpty() ? QStringLiteral("31/12/") + run_.WorkingYear : toDate);
-    f.customer = input::CleanTyped(customer).trimmed();
+    customer = input::CleanTyped(customer).trimmed().toUpper();
+    if (customer != namedCustomer_) {
+        customerName_ = customer.isEmpty() ? QString() : Lookups(run_).companyName(customer);
+        namedCustomer_ = customer;
+    }
+    f.customer = customer;
     return f;
 }
 

@@ -46,7 +46,8 @@ public:
     // Leaving a date: completed, or false with a message.
     bool fromDateLeft() { return dateLeft(fromDate); }
     bool toDateLeft() { return dateLeft(toDate); }
-    // Leaving the customer: its company name shown, the list filled again.
+    // Leaving the customer: the list filled again, the customer's company
+    // name shown (as at every extraction).
     void customerLeft();
     const QString& customerName() const { return customerName_; }
     // The account search from the customer field's text, then as leaving it.
@@ -87,6 +88,7 @@ private:
     RunContext& run_;
     int periodIndex_ = kFreePeriod;
     QString customerName_;
+    QString namedCustomer_; // the customer whose name customerName_ is
     DocumentFilter listed_;
     QList<DocumentListRow> rows_;
     bool hasMore_ = false;
