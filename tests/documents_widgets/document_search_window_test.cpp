@@ -29,6 +29,15 @@ QLabel* labelNamed(QWidget& window, const QString& name) {
     return nullptr;
 }
 
+QLineEdit* editNamed(QWidget& window, const QString& name) {
+    for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+        if (edit->accessibleName() == name) {
+            return edit;
+        }
+    }
+    return nullptr;
+}
+
 // The list is worked from the keyboard: the type chosen with the arrows,
 // F3 and Enter open the row, Del deletes it after the password.
 TEST(DocumentSearchWindow, TheKeysWorkTheDocumentsOfTheGrid) {
@@ -38,9 +47,13 @@ TEST(DocumentSearchWindow, TheKeysWorkTheDocumentsOfTheGrid) {
         data.db(), {.number = 1, .date = QDate(2026, 12, 11), .total = QStringLiteral("1234,5")});
     addDocumentWithLines(data.db(),
                          {.number = 2, .date = QDate(2026, 12, 12), .total = QStringLiteral("10")});
+    // Before the last two days.
+    addDocumentWithLines(data.db(), {.number = 3, .date = QDate(2026, 12, 9)});
     DocumentSearchWindow window(std::make_unique<DocumentSearchScreen>(data.run), data.run);
     window.show();
     QApplication::setActiveWindow(&window);
+    EXPECT_EQ(editNamed(window, QStringLiteral("Da data"))->text(), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(editNamed(window, QStringLiteral("A data"))->text(), QStringLiteral("12/12/2026"));
     QTableView* grid = window.grid();
     EXPECT_EQ(grid->model()->rowCount(), 0);
     ASSERT_EQ(test::focused()->accessibleName(), QStringLiteral("Tipo documento"));
@@ -82,17 +95,12 @@ TEST(DocumentSearchWindow, AQuarterFillsTheDates) {
     DocumentSearchWindow window(std::make_unique<DocumentSearchScreen>(data.run), data.run);
     window.show();
     QComboBox* period = nullptr;
-    QLineEdit* from = nullptr;
     for (QComboBox* box : window.findChildren<QComboBox*>()) {
         if (box->accessibleName() == QLatin1String("Periodo")) {
             period = box;
         }
     }
-    for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
-        if (edit->accessibleName() == QLatin1String("Da data")) {
-            from = edit;
-        }
-    }
+    QLineEdit* from = editNamed(window, QStringLiteral("Da data"));
     ASSERT_NE(period, nullptr);
     ASSERT_NE(from, nullptr);
     EXPECT_FALSE(from->isReadOnly());

@@ -169,12 +169,15 @@ DocumentSearchWindow::DocumentSearchWindow(std::unique_ptr<DocumentSearchScreen>
     period_->addItems(DocumentSearchScreen::periodChoices());
     period_->setCurrentIndex(s.periodIndex());
     from_ = lineEdit(this, 10, 10);
+    from_->setText(s.fromDate);
     to_ = lineEdit(this, 10, 10);
+    to_->setText(s.toDate);
     for (QLineEdit* date : {from_, to_}) {
         DateField::attach(date, [this] { return run_.WorkingYear; });
     }
     customer_ = lineEdit(this, 8, 9);
     auto* findCustomer = lookupButton(QStringLiteral("Cerca Cliente:"), this);
+    findCustomer->setFixedWidth(widthFor(findCustomer, 2));
     company_ = new QLabel(this);
     company_->setMinimumWidth(widthFor(company_, 24));
     auto* extract = commandButton(QStringLiteral("&Estrai"), this);
