@@ -226,7 +226,8 @@ void addRestaurant(Database& db, int bills, const QDate& lastDay) {
         QStringLiteral("CREATE TABLE bench_tables (k %1, sala %2, tavolo %2)").arg(integer, text));
     db.execute(
         QStringLiteral("CREATE TABLE bench_times (k %1, orario %2, poc %2)").arg(integer, text));
-    db.execute(QStringLiteral("CREATE TABLE bench_totals (id %1 PRIMARY KEY, importo %2)")
+    db.execute(QStringLiteral("CREATE TABLE bench_totals (id %1 PRIMARY KEY, importo %2, "
+                              "imponibile %2, iva %2)")
                    .arg(integer, money));
     // Each dish's unit price and line total for a whole or half portion, one or two.
     db.execute(QStringLiteral("CREATE TABLE bench_dishes (k %1, codart %2, desart %2, intero %3, "
@@ -263,9 +264,12 @@ void addRestaurant(Database& db, int bills, const QDate& lastDay) {
         for (int line = 0; line < linesOf(id); ++line) {
             total += lineTotalOf(id, line);
         }
-        rows.append({id, total.toVariant()});
+        // Everything at 10% VAT, the amounts VAT included.
+        const Decimal taxable =
+            total.dividedBy(*Decimal::parse(QStringLiteral("1.1"))).roundedHalfEven(2);
+        rows.append({id, total.toVariant(), taxable.toVariant(), (total - taxable).toVariant()});
     }
-    fill(db, QStringLiteral("bench_totals"), 2, rows);
+    fill(db, QStringLiteral("bench_totals"), 4, rows);
     rows.clear();
     int k = 0;
     for (const auto& dish : db.selectRows(QStringLiteral(
@@ -315,8 +319,9 @@ void addRestaurant(Database& db, int bills, const QDate& lastDay) {
             .arg(kCoverPrice.toPlainString()));
     db.execute(QStringLiteral(
         "INSERT INTO tabfat01 (tipdoc, anndoc, numdoc, datdoc, rifdoc, webid, numbol, codpag, "
-        "totaledoc) SELECT substr(rifdoc, 5, 2), substr(rifdoc, 1, 4), id, data, rifdoc, id, 0, "
-        "codpag, apagare FROM risto_contitesta WHERE rifdoc LIKE '20%'"));
+        "codcf, totaledoc, totimp, totiva) SELECT substr(t.rifdoc, 5, 2), substr(t.rifdoc, 1, 4), "
+        "t.id, t.data, t.rifdoc, t.id, 0, t.codpag, t.codconto, t.apagare, a.imponibile, a.iva "
+        "FROM risto_contitesta t JOIN bench_totals a ON a.id = t.id WHERE t.rifdoc LIKE '20%'"));
     db.execute(QStringLiteral(
         "INSERT INTO risto_contiriga (idtesta, codart, desart, portata, note, prezzoun, quantita, "
         "sconto, totale, flgmezzaporzione, macrocateg, pesogr) "

@@ -52,8 +52,10 @@ private:
 // dishes, and its bills: 137 a day up to the last day (150,000 are three
 // years), six or eight lines each (a million for 150,000 bills; some of two
 // portions, some half portions), headers whose totals are their lines and
-// covers, a receipt, invoice or service note for nine bills in ten, the
-// others open, waiting after the pre-bill or charged to a room. The states
+// covers, a receipt, invoice or service note for nine bills in ten (its
+// number the bill's id, with the bill's customer, total, and taxable amount
+// and VAT at 10%), the others open, waiting after the pre-bill or charged to
+// a room. The states
 // are those the board's synchronisation would leave. One transaction; the
 // statistics are brought up to date after it.
 void addRestaurant(Database& db, int bills, const QDate& lastDay);

@@ -1,6 +1,7 @@
 #include "dishes/widgets/dish_screens.h"
 #include "dishes/widgets/dish_search_windows.h"
 #include "documents/widgets/document_editor_window.h"
+#include "documents/widgets/document_search_window.h"
 #include "frame/access.h"
 #include "frame/process_launcher.h"
 #include "frame/qt_translations.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     velmora::registerHotelScreens(window, dialogs, run);
     velmora::registerBookingScreens(window, dialogs, run);
     velmora::registerDocumentEditor(dialogs, run);
+    velmora::registerDocumentListScreens(window, dialogs, run);
     window.show();
     return QApplication::exec();
 }

@@ -104,4 +104,13 @@ int takeNextNumber(Database& db, const NumberingSeries& series, const QString& y
     return next;
 }
 
+void numberDeleted(Database& db, const NumberingSeries& series, const QString& year, int number) {
+    const int highestLeft = highestStored(db, series, year);
+    if (highestLeft < number) {
+        db.execute(QStringLiteral("UPDATE doc_numeratori SET ultimo = ? WHERE serie = ? AND "
+                                  "anno = ?"),
+                   {highestLeft, series.key, year});
+    }
+}
+
 } // namespace velmora::documents

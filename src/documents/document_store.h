@@ -40,16 +40,21 @@ NumberingSeries numberingSeries(Database& db, const QString& type, const QString
 int proposedNumber(Database& db, const NumberingSeries& series, const QString& year);
 // Whether a document of the series already has the number in the year.
 bool numberTaken(Database& db, const NumberingSeries& series, const QString& year, int number);
-// Inside the caller's transaction (which it requires): waits for the series'
-// counter row of the year and holds it until that transaction ends, so saves
-// and deletions of one series take turns.
-void lockSeries(Database& db, const NumberingSeries& series, const QString& year);
 // Takes the next number of the series in the year, inside the caller's
 // transaction (which it requires): the series' counter row is locked until
 // that transaction ends, so a second workstation waits and takes the number
 // after. Numbers stored without the counter (typed by hand, or by an
 // earlier release) are passed over.
 int takeNextNumber(Database& db, const NumberingSeries& series, const QString& year);
+// Inside the caller's transaction (which it requires): holds the series'
+// counter row of the year (made when missing) until that transaction ends,
+// so the saves and deletions of one series take turns.
+void lockSeries(Database& db, const NumberingSeries& series, const QString& year);
+// After a document of the series was deleted, inside the caller's
+// transaction that holds lockSeries: when no number above `number` is left,
+// the counter goes back to the highest one left, so that the number is given
+// again; an earlier number leaves its gap.
+void numberDeleted(Database& db, const NumberingSeries& series, const QString& year, int number);
 
 } // namespace documents
 } // namespace velmora

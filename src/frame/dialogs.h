@@ -69,6 +69,7 @@ enum class ScreenKind {
                     // "reference", the document saved
     RoomCharge,     // charges a bill to a room; params: "id", the bill; hands back "reference"
     DishList,       // the dishes' price list, by category and groups
+    DocumentReferences, // the reference data of a saved document; params: "reference"
 };
 
 // A screen to open, with everything it needs as explicit parameters.

@@ -593,7 +593,7 @@ void DocumentEditorWindow::refresh() {
     vatModel_->reload();
     if (screen_.currentRow() >= 0) {
         const QSignalBlocker quiet(lines_->selectionModel());
-        lines_->selectRow(screen_.currentRow());
+        lines_->setCurrentIndex(linesModel_->index(screen_.currentRow(), 0));
     }
     const bool idle = screen_.mode() == DocumentEditorScreen::Mode::Idle;
     lines_->setEnabled(idle);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <kainjow/mustache.hpp>
 #include <optional>
@@ -452,7 +453,15 @@ Table runQuery(Database& db, const ReportLayout& layout, const LayoutQuery& quer
         QList<Kind> kinds;
         for (int i = 0; i < record.count(); ++i) {
             table.columns << record.fieldName(i).toLower();
-            kinds << columnKind(table.columns.last(), tables, layout.moneyColumns);
+            Kind kind = columnKind(table.columns.last(), tables, layout.moneyColumns);
+            // A column the statement computes or renames has no declared kind;
+            // PostgreSQL hands its exact numbers over as text ("10.0000"), so
+            // the server's type of the column says what they are.
+            if (kind == Kind::Automatic && db.dialect().isPostgres() &&
+                record.field(i).metaType().id() == QMetaType::Double) {
+                kind = Kind::Quantity;
+            }
+            kinds << kind;
         }
         while (result.next()) {
             QList<Cell> row;
@@ -623,21 +632,13 @@ void addCalculations(const ReportLayout& layout, QHash<QString, Table>& tables) 
             // An empty value counts as zero, as COALESCE(x, 0) did in SQL.
             // The kind follows the columns (an empty amount is still money).
             const auto operand = [&](const Cell& cell, const QString& n) {
-                // A column computed by the statement has no declared kind: the
-                // server may hand its numbers over as text ("2.0000").
-                const std::optional<Decimal> number = cell.number ? cell.number
-                                                      : cell.kind == Kind::Text && !cell.flag
-                                                          ? Decimal::parse(cell.raw.trimmed())
-                                                          : std::nullopt;
-                if (!number && (cell.present || cell.flag)) {
+                if (!cell.number && (cell.present || cell.flag)) {
                     throw failure(QStringLiteral("usa ") + n +
                                   QStringLiteral(", che non è un numero"));
                 }
                 money = money || cell.kind == Kind::Money;
-                whole =
-                    whole && (cell.kind == Kind::Integer ||
-                              (!cell.number && number && *number == number->roundedHalfEven(0)));
-                return number.value_or(Decimal());
+                whole = whole && cell.kind == Kind::Integer;
+                return cell.number.value_or(Decimal());
             };
             const Decimal value = calc.calculation.evaluate([&](const QString& n) {
                 const auto c = columnOf.constFind(n);

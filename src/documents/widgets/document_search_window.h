@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace velmora {
+
+class DocumentSearchScreen;
+class MainWindow;
+class QtDialogs;
+struct RunContext;
+
+// The listed documents as grid rows; the next page is read when the grid
+// reaches the end of the rows it has.
+class DocumentGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    DocumentGridModel(DocumentSearchScreen& screen, RunContext& run, QObject* parent = nullptr);
+
+    static QStringList captions();
+    // The screen's rows read again.
+    void reset();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+private:
+    DocumentSearchScreen& screen_;
+    RunContext& run_;
+    int shown_ = 0;
+};
+
+// "Elenco Fatture e Ricevute fiscali emesse" over its screen model, a child
+// window of the main window.
+class DocumentSearchWindow : public QWidget {
+    Q_OBJECT
+public:
+    DocumentSearchWindow(std::unique_ptr<DocumentSearchScreen> screen, RunContext& run,
+                         QWidget* parent = nullptr);
+    ~DocumentSearchWindow() override;
+
+    DocumentSearchScreen& screen() { return *screen_; }
+    QTableView* grid() const { return grid_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Runs a command of the screen, then shows its state again.
+    void command(const QString& procName, const std::function<void()>& action);
+    void readFilters();
+    void showState();
+
+    std::unique_ptr<DocumentSearchScreen> screen_;
+    RunContext& run_;
+    QComboBox* type_;
+    QComboBox* period_;
+    QLineEdit* from_;
+    QLineEdit* to_;
+    QLineEdit* customer_;
+    QLabel* company_;
+    QTableView* grid_;
+    DocumentGridModel* model_;
+    QLabel* total_;
+    QLabel* taxable_;
+    QLabel* vat_;
+    QLabel* count_;
+};
+
+// "Documenti" of the main window opens the list; the references screen is
+// registered for the list to open.
+void registerDocumentListScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run);
+
+} // namespace velmora
