@@ -14,6 +14,7 @@
 #include "frame/widgets/report_preview.h"
 #include "hotel/widgets/booking_window.h"
 #include "hotel/widgets/hotel_screens.h"
+#include "hotel/widgets/planning_window.h"
 #include "restaurant/widgets/bill_windows.h"
 #include "restaurant/widgets/board_window.h"
 #include "restaurant/widgets/restaurant_setup_screens.h"
@@ -86,12 +87,14 @@ int main(int argc, char** argv) {
         dialogs.openScreen({velmora::ScreenKind::DishEditor, {{QStringLiteral("code"), code}}});
     });
     velmora::registerFrameScreens(window, run);
+    velmora::registerDayPicker(dialogs, run);
     velmora::registerRestaurantSetupScreens(window, dialogs, run);
     velmora::registerBillScreens(dialogs, run);
     velmora::registerBoardScreen(window, run, launcher);
     velmora::registerDishScreens(window, dialogs, run);
     velmora::registerHotelScreens(window, dialogs, run);
     velmora::registerBookingScreens(window, dialogs, run);
+    velmora::registerPlanningScreen(window, run);
     window.show();
     return QApplication::exec();
 }
