@@ -77,6 +77,10 @@ bool documented(const QString& reference) {
     return text.left(digits).toLongLong() > 0;
 }
 
+QString Cell::shown() const {
+    return text.left(kCellText).simplified();
+}
+
 Cell nightCell(const PlannedStay& stay) {
     Cell cell;
     cell.bookingId = stay.id;

@@ -21,6 +21,10 @@ struct Cell {
     bool bold = false; // the guest has arrived
     int bookingId = 0; // 0 for an empty day
     QString tooltip;   // the booking's two notes
+
+    // The guest and the reference as a narrow cell shows them, without the
+    // padding and the booking id.
+    QString shown() const;
 };
 
 // The week shown: Monday to Sunday.

@@ -112,6 +112,7 @@ TEST(PlanningGrid, TheCellNamesGuestReferenceAndBooking) {
     const Cell c = planning::nightCell(s);
     EXPECT_EQ(c.text,
               QStringLiteral("ROSSI MARIO GITA").leftJustified(60) + QStringLiteral(" [42"));
+    EXPECT_EQ(c.shown(), QStringLiteral("ROSSI MARIO GITA"));
     EXPECT_EQ(c.bookingId, 42);
     EXPECT_EQ(c.tooltip, QStringLiteral("CULLA TARDI"));
     // A long reference is cut at 60 characters before the id.

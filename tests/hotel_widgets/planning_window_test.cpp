@@ -25,7 +25,9 @@ TEST(PlanningWindow, ADoubleClickedDayOpensItsBooking) {
     // Tuesday and Wednesday of the working date's week, the guest arrived.
     const int stay = data.booking(QStringLiteral("102"), "08/12/2026", "09/12/2026");
     data.db().updateRecords(QStringLiteral("Alb_Prenotazioni"), {{QStringLiteral("id"), stay}},
-                            {{QStringLiteral("ARRIVATO"), true}});
+                            {{QStringLiteral("ARRIVATO"), true},
+                             {QStringLiteral("riferimento"), QStringLiteral("GITA")},
+                             {QStringLiteral("Nota"), QStringLiteral("CULLA")}});
     PlanningWindow window(std::make_unique<PlanningScreen>(data.run), data.run);
     window.resize(1200, 500);
     window.show();
@@ -45,7 +47,9 @@ TEST(PlanningWindow, ADoubleClickedDayOpensItsBooking) {
     const QModelIndex night = model->index(1, 3);
     EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("102"));
     EXPECT_EQ(night.data(PlanningGridModel::BookingIdRole).toInt(), stay);
-    EXPECT_TRUE(night.data().toString().endsWith(QStringLiteral("[%1").arg(stay)));
+    EXPECT_EQ(night.data().toString(), QStringLiteral("GITA"));
+    EXPECT_EQ(night.data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Prenotazione n. %1\nCULLA").arg(stay));
     EXPECT_EQ(night.data(Qt::BackgroundRole).value<QColor>(), QColor(192, 255, 192));
     EXPECT_TRUE(night.data(Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(model->index(1, 4).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));

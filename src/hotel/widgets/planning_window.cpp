@@ -22,9 +22,10 @@ namespace velmora {
 namespace {
 
 const QString kCaptionRoom = QStringLiteral("Camera");
-// Room codes are at most 10 characters; a day shows about a guest's name.
+// Room codes are at most 10 characters; a day shows about a guest's name,
+// and the window still fits a main window of 1024 points.
 constexpr int kRoomCharacters = 8;
-constexpr int kDayCharacters = 16;
+constexpr int kDayCharacters = 11;
 
 QString colourName(const QColor& colour) {
     return colour.name(QColor::HexRgb);
@@ -67,8 +68,8 @@ QVariant PlanningGridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        // The padding that keeps the id apart is no use in a narrow cell.
-        return cell.text.simplified();
+        // Guest and reference; the booking's number is in the tooltip.
+        return cell.shown();
     case Qt::BackgroundRole:
         return cell.background;
     case Qt::ForegroundRole:
@@ -81,7 +82,11 @@ QVariant PlanningGridModel::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::ToolTipRole:
-        return cell.bookingId > 0 && !cell.tooltip.isEmpty() ? QVariant(cell.tooltip) : QVariant();
+        if (cell.bookingId == 0) {
+            return {};
+        }
+        return QStringLiteral("Prenotazione n. %1").arg(cell.bookingId) +
+               (cell.tooltip.isEmpty() ? QString() : QLatin1Char('\n') + cell.tooltip);
     case BookingIdRole:
         return cell.bookingId;
     default:
@@ -124,7 +129,10 @@ PlanningWindow::PlanningWindow(std::unique_ptr<PlanningScreen> screen, RunContex
     date_ = lineEdit(this, 10, 11);
     date_->setAccessibleName(QStringLiteral("Vai alla data:"));
     auto* pickDay = lookupButton(QStringLiteral("Seleziona Giorno"), this);
+    pickDay->setToolTip(QStringLiteral("Seleziona Giorno"));
+    pickDay->setFixedWidth(widthFor(pickDay, 3));
     auto* refresh = commandButton(QStringLiteral("&Aggiorna"), this);
+    refresh->setToolTip(QStringLiteral("Rilegge la settimana (F5)"));
     top->addWidget(caption_);
     top->addStretch();
     top->addWidget(previous);
@@ -133,8 +141,6 @@ PlanningWindow::PlanningWindow(std::unique_ptr<PlanningScreen> screen, RunContex
     top->addWidget(captionFor(QStringLiteral("&Vai alla data:"), date_, this));
     top->addWidget(date_);
     top->addWidget(pickDay);
-    top->addSpacing(widthFor(this, 2));
-    top->addWidget(refresh);
     layout->addLayout(top);
 
     grid_ = new QTableView(this);
@@ -171,6 +177,7 @@ PlanningWindow::PlanningWindow(std::unique_ptr<PlanningScreen> screen, RunContex
     bookings->setToolTip(QStringLiteral("Apre la prenotazione del giorno scelto"));
     auto* guests = commandButton(QStringLiteral("Anagrafica &Ospiti"), this);
     auto* close = commandButton(QStringLiteral("&Uscita"), this);
+    commands->addWidget(refresh);
     commands->addWidget(bookings);
     commands->addWidget(guests);
     commands->addStretch();
