@@ -1,11 +1,14 @@
 // Bookings in a hotel of 60 rooms with 20,000 bookings: the occupation check
-// against the bare statement that answers the same question, and the save of a
-// new booking (the check and the write in one transaction), on SQLite and,
-// when VELMORA_BENCH_PG (or VELMORA_TEST_PG) names a server, on PostgreSQL.
+// against the bare statement that answers the same question, the save of a
+// new booking (the check and the write in one transaction), and the planning's
+// week against its bare statement, on SQLite and, when VELMORA_BENCH_PG (or
+// VELMORA_TEST_PG) names a server, on PostgreSQL.
 #include "beside_bare.h"
 #include "data_generator.h"
 #include "frame/database.h"
 #include "hotel/booking_store.h"
+#include "hotel/hotel_store.h"
+#include "hotel/planning_grid.h"
 
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -107,6 +110,65 @@ void SaveBooking(benchmark::State& state, bool server) {
     }
 }
 
+// The planning's week: the rooms, the week's bookings in one statement with
+// their guests and documents, and the cells. Beside it, the bare statements
+// (the rooms and the week's bookings, every column read), and the week read
+// room by room, a statement for each of the 60 rooms.
+void PlanningWeek(benchmark::State& state, bool server) {
+    Database& db = Hotel::get(server).db();
+    const SqlDialect& d = db.dialect();
+    const auto weekOf = [](int round) {
+        return planning::Week::of(kFirstDay.addDays(400 + (7 * round) % 900));
+    };
+    const QString rooms = QStringLiteral("SELECT codice FROM alb_camere WHERE codice > ? ORDER BY "
+                                         "codice");
+    qsizetype stays = 0;
+    int nights = 0;
+    bench::timeBesideBare(
+        state,
+        [&](int round) {
+            const planning::Week week = weekOf(round);
+            const QList<PlannedStay> read =
+                bookings::staysBetween(db, week.monday, week.sunday(), true);
+            const planning::Grid grid =
+                planning::grid(hotel::planningRooms(db), read, week, {false, week.monday});
+            stays = read.size();
+            nights = 0;
+            for (const auto& row : grid.cells) {
+                for (const planning::Cell& cell : row) {
+                    nights += cell.bookingId > 0 ? 1 : 0;
+                }
+            }
+        },
+        {{"bare",
+          [&](int round) {
+              const planning::Week week = weekOf(round);
+              benchmark::DoNotOptimize(bench::readEveryColumn(db, rooms, {QStringLiteral("0")}));
+              benchmark::DoNotOptimize(bench::readEveryColumn(
+                  db,
+                  QStringLiteral(
+                      "SELECT p.id, p.camera, p.datainizio, p.datafine, p.posti, c.nominativo, "
+                      "p.riferimento, p.nota, p.nota2, p.daconfermare, p.flgtest, p.arrivato, "
+                      "p.nonpronta, p.status, (SELECT min(f.rifdoc) FROM tabfat01 f WHERE "
+                      "f.numbol = p.id) FROM alb_prenotazioni p LEFT JOIN albergo_clienti c ON "
+                      "c.id = p.idospite WHERE p.id > 0 AND p.datainizio <= ? AND p.datafine >= ? "
+                      "ORDER BY p.id"),
+                  {d.date(week.sunday()), d.date(week.monday)}));
+          }},
+         {"per_room", [&](int round) {
+              const planning::Week week = weekOf(round);
+              for (const QString& room : hotel::planningRooms(db)) {
+                  benchmark::DoNotOptimize(bench::readEveryColumn(
+                      db,
+                      QStringLiteral("SELECT * FROM alb_prenotazioni WHERE id > 0 AND camera = ? "
+                                     "AND datainizio <= ? AND datafine >= ? ORDER BY id"),
+                      {room, d.date(week.sunday()), d.date(week.monday)}));
+              }
+          }}});
+    state.counters["last_bookings"] = static_cast<double>(stays);
+    state.counters["last_nights"] = nights;
+}
+
 const bool registered = [] {
     for (const bool server : {false, true}) {
         if (server && serverUri().isEmpty()) {
@@ -121,6 +183,10 @@ const bool registered = [] {
                                                                             benchmark::State& s) {
             SaveBooking(s, server);
         })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("PlanningWeek/" + engine).c_str(),
+                                     [server](benchmark::State& s) { PlanningWeek(s, server); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

@@ -508,6 +508,100 @@ void bills(Database& db, const QDate& today) {
     }
 }
 
+// Bookings around the current week, so that the planning shows a week in
+// use: each room type, one to confirm, one not ready, guests arrived, a
+// pre-bill, a test booking, and a few charges.
+void bookings(Database& db, const QDate& today) {
+    if (db.selectValue(QStringLiteral("SELECT count(*) FROM alb_prenotazioni")) !=
+        QLatin1String("0")) {
+        return;
+    }
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    const struct {
+        const char* room;
+        const char* guest;
+        const char* reference;
+        int fromMonday; // the first night, in days from this week's Monday
+        int nights;
+        int posti;
+        const char* price;
+        bool toConfirm;
+        bool arrived;
+        bool notReady;
+        bool test;
+        const char* status;
+        const char* note;
+    } list[] = {
+        {"101", "ROSSI MARIO", "", -2, 4, 2, "85.00", false, true, false, false, "", ""},
+        {"102", "BIANCHI LAURA", "CONGRESSO MEDICO", 0, 3, 1, "57.00", false, true, false, false,
+         "", "FATTURA ALLA DITTA"},
+        {"103", "MÜLLER HANS", "FAMIGLIA MÜLLER", 3, 6, 4, "120.00", false, false, false, false, "",
+         "CULLA IN CAMERA"},
+        {"104", "ESPOSITO ANTONIO", "", 1, 2, 5, "130.00", false, false, true, false, "", ""},
+        {"201", "D'ANGELO GIUSEPPE", "", -3, 4, 3, "100.00", false, true, false, false, "P", ""},
+        {"202", "FERRARI CHIARA", "VIAGGIO DI NOZZE", 4, 3, 2, "100.00", true, false, false, false,
+         "", "ARRIVO IN SERATA"},
+        {"203", "", "AGENZIA SOLE E MARE", 2, 2, 6, "210.00", false, false, false, false, "", ""},
+        {"204", "", "PROVA", 5, 1, 1, "0", false, false, false, true, "", ""},
+        {"201", "BIANCHI LAURA", "", 8, 2, 2, "100.00", false, false, false, false, "", ""},
+    };
+    QList<int> ids;
+    for (const auto& b : list) {
+        const QDate first = monday.addDays(b.fromMonday);
+        const QVariant guest =
+            *b.guest == '\0' ? QVariant(0)
+                             : db.selectValue(QStringLiteral("SELECT id FROM albergo_clienti WHERE "
+                                                             "nominativo = ?"),
+                                              {QString::fromUtf8(b.guest)});
+        ids << db.insertRecord(
+                     QStringLiteral("alb_prenotazioni"),
+                     {{QStringLiteral("data"), db.dialect().date(first.addDays(-20))},
+                      {QStringLiteral("datainizio"), db.dialect().date(first)},
+                      {QStringLiteral("datafine"), db.dialect().date(first.addDays(b.nights - 1))},
+                      {QStringLiteral("camera"), QLatin1String(b.room)},
+                      {QStringLiteral("Posti"), b.posti},
+                      {QStringLiteral("riferimento"), QString::fromUtf8(b.reference)},
+                      {QStringLiteral("Nota"), QLatin1String(b.note)},
+                      {QStringLiteral("CodConto"), QString()},
+                      {QStringLiteral("IdOspite"), guest.toInt()},
+                      {QStringLiteral("PrezzoGiorno"), money(b.price)},
+                      {QStringLiteral("Sconto"), 0},
+                      {QStringLiteral("DaConfermare"), b.toConfirm},
+                      {QStringLiteral("FlgTest"), b.test},
+                      {QStringLiteral("ARRIVATO"), b.arrived},
+                      {QStringLiteral("NONPRONTA"), b.notReady},
+                      {QStringLiteral("IDPENSIONE"), 0},
+                      {QStringLiteral("Status"), QLatin1String(b.status)}},
+                     QStringLiteral("id"))
+                   .toInt();
+    }
+    // Coffees and a limoncello for room 101, a dinner charged to room 102.
+    const struct {
+        int booking;
+        int dayFromMonday;
+        const char* code;
+        const char* description;
+        const char* quantity;
+        const char* price;
+    } charges[] = {{0, -1, "0000042", "CAFFE' ESPRESSO", "2", "1.50"},
+                   {0, 0, "0000042", "CAFFE' ESPRESSO", "2", "1.50"},
+                   {0, 0, "0000044", "LIMONCELLO", "1", "3.50"},
+                   {1, 0, "PASTI", "PASTO 2 COPERTI", "1", "48.00"}};
+    for (const auto& c : charges) {
+        const Decimal quantity = Decimal::parse(QLatin1String(c.quantity)).value();
+        const Decimal price = Decimal::parse(QLatin1String(c.price)).value();
+        db.insertRecord(
+            QStringLiteral("Alb_PrenotazioniADD"),
+            {{QStringLiteral("IdPrenotazione"), ids.at(c.booking)},
+             {QStringLiteral("Data"), db.dialect().date(monday.addDays(c.dayFromMonday))},
+             {QStringLiteral("Codart"), QLatin1String(c.code)},
+             {QStringLiteral("Desart"), QLatin1String(c.description)},
+             {QStringLiteral("Quantita"), quantity.toVariant()},
+             {QStringLiteral("Importo"), price.toVariant()},
+             {QStringLiteral("Totale"), (quantity * price).toVariant()}});
+    }
+}
+
 } // namespace
 
 void fillDemo(Database& db) {
@@ -517,6 +611,7 @@ void fillDemo(Database& db) {
     hotel(db);
     customers(db);
     bills(db, QDate::currentDate());
+    bookings(db, QDate::currentDate());
     tx.commit();
 }
 

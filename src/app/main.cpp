@@ -16,6 +16,7 @@
 #include "frame/widgets/report_preview.h"
 #include "hotel/widgets/booking_window.h"
 #include "hotel/widgets/hotel_screens.h"
+#include "hotel/widgets/planning_window.h"
 #include "restaurant/widgets/bill_windows.h"
 #include "restaurant/widgets/board_window.h"
 #include "restaurant/widgets/restaurant_setup_screens.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
         dialogs.openScreen({velmora::ScreenKind::DishEditor, {{QStringLiteral("code"), code}}});
     });
     velmora::registerFrameScreens(window, run);
+    velmora::registerDayPicker(dialogs, run);
     velmora::registerRestaurantSetupScreens(window, dialogs, run);
     velmora::registerBillScreens(dialogs, run);
     velmora::registerBoardScreen(window, run, launcher);
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
     velmora::registerBookingScreens(window, dialogs, run);
     velmora::registerDocumentEditor(dialogs, run);
     velmora::registerDocumentListScreens(window, dialogs, run);
+    velmora::registerPlanningScreen(window, run);
     window.show();
     return QApplication::exec();
 }

@@ -56,8 +56,9 @@ enum class ScreenKind {
                     // PickedText)
     Bill,           // "Gestione conto"; params: "id", the bill
     GuestSearch,    // the guest search; params: "text", what to look for first; hands back "id"
-    GuestRegistry,  // the guest registry; params: "id", the guest to show (absent: a new one);
-                    // hands back "id", the guest saved or shown last
+    GuestRegistry,  // the guest registry; params: "id", the guest to show (absent: a new one,
+                    // or the list as it is with "browse" true); hands back "id", the guest
+                    // saved or shown last
     Booking,        // "Gestione Prenotazione"; params: "id" (absent: a new booking), "room" and
                     // "date" to preset a new one; hands back "id"
     BookingGuests,  // the further guests of a booking; params: "booking"
@@ -70,6 +71,8 @@ enum class ScreenKind {
     RoomCharge,     // charges a bill to a room; params: "id", the bill; hands back "reference"
     DishList,       // the dishes' price list, by category and groups
     DocumentReferences, // the reference data of a saved document; params: "reference"
+    DayPicker,          // "Seleziona Giorno"; hands back "date", the day chosen ("dd/mm/yyyy", also
+                        // in PickedText), empty when closed without one
 };
 
 // A screen to open, with everything it needs as explicit parameters.

@@ -161,10 +161,13 @@ SaveResult save(Database& db, const Booking& booking) {
 }
 
 Decimal chargesTotal(Database& db, int bookingId) {
-    const auto row = db.selectRow(
-        QStringLiteral("SELECT sum(totale) FROM alb_prenotazioniadd WHERE idprenotazione = ?"),
-        {bookingId});
-    return row ? Decimal::fromVariant(row->value(0)) : Decimal();
+    // Added exactly: SQLite keeps the amounts as binary reals.
+    const auto row =
+        db.selectRow(QStringLiteral("SELECT ") + db.dialect().exactSum(QStringLiteral("totale")) +
+                         QStringLiteral(" FROM alb_prenotazioniadd WHERE "
+                                        "idprenotazione = ?"),
+                     {bookingId});
+    return row ? db.dialect().exactSumValue(row->value(0)) : Decimal();
 }
 
 int chargeCount(Database& db, int bookingId) {
@@ -225,6 +228,55 @@ void copyPreBill(Database& main, Database& temp, int bookingId, const PreBill& b
                             Decimal::fromVariant(c.value(4)).toVariant(), c.value(6).toString()});
     }
     tx.commit();
+}
+
+QList<PlannedStay> staysBetween(Database& db, const QDate& first, const QDate& last,
+                                bool withTests) {
+    const SqlDialect& d = db.dialect();
+    QString sql = QStringLiteral(
+        "SELECT p.id, p.camera, p.datainizio, p.datafine, p.posti, c.nominativo, "
+        "p.riferimento, p.nota, p.nota2, p.daconfermare, p.flgtest, p.arrivato, p.nonpronta, "
+        "p.status, (SELECT min(f.rifdoc) FROM tabfat01 f WHERE f.numbol = p.id) "
+        "FROM alb_prenotazioni p LEFT JOIN albergo_clienti c ON c.id = p.idospite "
+        "WHERE p.id > 0 AND p.datainizio <= ? AND p.datafine >= ?");
+    QVariantList params{d.date(last), d.date(first)};
+    if (!withTests) {
+        sql += QStringLiteral(" AND (p.flgtest IS NULL OR p.flgtest = ?)");
+        params << false;
+    }
+    sql += QStringLiteral(" ORDER BY p.id");
+    QList<PlannedStay> stays;
+    for (const QSqlRecord& row : db.selectRows(sql, params)) {
+        PlannedStay s;
+        s.id = row.value(0).toInt();
+        s.camera = row.value(1).toString().trimmed();
+        s.datainizio = SqlDialect::toDate(row.value(2));
+        s.datafine = SqlDialect::toDate(row.value(3));
+        s.posti = row.value(4).toInt();
+        s.guestName = row.value(5).toString();
+        s.riferimento = row.value(6).toString();
+        s.nota = row.value(7).toString();
+        s.nota2 = row.value(8).toString();
+        s.daConfermare = row.value(9).toBool();
+        s.flgTest = row.value(10).toBool();
+        s.arrivato = row.value(11).toBool();
+        s.nonPronta = row.value(12).toBool();
+        s.status = row.value(13).toString();
+        s.document = row.value(14).toString();
+        stays << s;
+    }
+    return stays;
+}
+
+RecordSource chargesSource(int bookingId) {
+    RecordSource source;
+    source.table = QStringLiteral("Alb_PrenotazioniADD");
+    source.keyColumn = QStringLiteral("Id");
+    source.codeColumn = QStringLiteral("Codart");
+    source.fixedValues = {{QStringLiteral("IdPrenotazione"), bookingId}};
+    source.order = {QStringLiteral("Data"), QStringLiteral("Id")};
+    source.dateOrder = {QStringLiteral("Data")};
+    return source;
 }
 
 RecordSource guestsSource(int bookingId) {

@@ -52,6 +52,25 @@ struct PreBill {
     Decimal total; // the stay's total, discount taken off
 };
 
+// A booking as the weekly planning draws it.
+struct PlannedStay {
+    int id = 0;
+    QString camera;
+    QDate datainizio; // the first night
+    QDate datafine;   // the last night
+    int posti = 0;
+    QString guestName; // the main guest's Nominativo; "" without a guest
+    QString riferimento;
+    QString nota;
+    QString nota2;
+    bool daConfermare = false;
+    bool flgTest = false;
+    bool arrivato = false;
+    bool nonPronta = false;
+    QString status;
+    QString document; // the reference of a document issued for it, as stored; "" when none
+};
+
 namespace bookings {
 
 // --- Rules
@@ -98,6 +117,19 @@ void setStatus(Database& db, int bookingId, const QString& status);
 // the header, the stay's line and one line per charge. Articles are read
 // from the main database. One transaction on the temporary database.
 void copyPreBill(Database& main, Database& temp, int bookingId, const PreBill& bill);
+
+// --- The planning
+
+// Every booking with a night in first..last, in id order, with its guest's
+// name and its document, in one statement; test bookings only when asked.
+QList<PlannedStay> staysBetween(Database& db, const QDate& first, const QDate& last,
+                                bool withTests);
+
+// --- Charges
+
+// Where the booking's charges are listed and written: one row per charge,
+// by day and then as entered.
+RecordSource chargesSource(int bookingId);
 
 // --- Further guests
 

@@ -61,6 +61,17 @@ std::optional<BandedGuest> bandedGuest(Database& db, int id) {
     return guest;
 }
 
+QStringList planningRooms(Database& db) {
+    QStringList codes;
+    for (const QSqlRecord& row :
+         db.selectRows(QStringLiteral("SELECT codice FROM alb_camere WHERE codice > ? ORDER BY "
+                                      "codice"),
+                       {QStringLiteral("0")})) {
+        codes << row.value(0).toString().trimmed();
+    }
+    return codes;
+}
+
 QString existingRoom(Database& db, const QString& code) {
     return db.selectValue(QStringLiteral("SELECT codice FROM alb_camere WHERE codice = ?"), {code})
         .trimmed();

@@ -86,6 +86,9 @@ struct RoomPrices {
 // The room with that code, or nothing.
 std::optional<RoomPrices> roomPrices(Database& db, const QString& code);
 
+// The rooms the planning lists, by code: every code after "0".
+QStringList planningRooms(Database& db);
+
 // The room's code as stored; "" when there is no such room.
 QString existingRoom(Database& db, const QString& code);
 

@@ -2,6 +2,7 @@
 
 #include "frame/database.h"
 
+#include <QDate>
 #include <QSqlRecord>
 
 namespace velmora {
@@ -77,9 +78,19 @@ QString RecordStore::fromWhere(QVariantList& params) const {
     return sql + QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
 }
 
+bool RecordStore::isDateOrder(const QString& column) const {
+    return source_.dateOrder.contains(column, Qt::CaseInsensitive);
+}
+
 QString RecordStore::orderTerm(const QString& column) const {
     if (column.compare(source_.keyColumn, Qt::CaseInsensitive) == 0) {
         return qualified(column);
+    }
+    // A missing date sorts with the earliest day, first, on both engines.
+    if (isDateOrder(column)) {
+        return QStringLiteral("COALESCE(") + qualified(column) +
+               (db_.dialect().isPostgres() ? QStringLiteral(", DATE '0001-01-01')")
+                                           : QStringLiteral(", '0001-01-01')"));
     }
     // Empty and missing texts sort together, first, on both engines.
     QString term = QStringLiteral("COALESCE(") + qualified(column) + QStringLiteral(", '')");
@@ -155,9 +166,12 @@ int RecordStore::position(const StoredRow& row) {
     for (const QString& column : source_.order) {
         terms << orderTerm(column);
         const QVariant v = row.value(column);
-        values << (column.compare(source_.keyColumn, Qt::CaseInsensitive) == 0 || !v.isNull()
-                       ? v
-                       : QVariant(QString()));
+        if (column.compare(source_.keyColumn, Qt::CaseInsensitive) == 0 || !v.isNull()) {
+            values << v;
+        } else {
+            values << (isDateOrder(column) ? db_.dialect().date(QDate(1, 1, 1))
+                                           : QVariant(QString()));
+        }
     }
     if (source_.order.isEmpty() ||
         source_.order.last().compare(source_.keyColumn, Qt::CaseInsensitive) != 0) {

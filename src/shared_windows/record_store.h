@@ -35,6 +35,7 @@ struct RecordSource {
     QVariantList filterParams;
     QVariantMap fixedValues;    // part of every row's identity: listed by, written with
     QStringList order;          // columns of t, text; the key breaks ties
+    QStringList dateOrder;      // the order's columns that hold dates (a missing date first)
     QList<ListedColumn> joined; // read from the joins, never written
 };
 
@@ -83,6 +84,7 @@ private:
     QString fromWhere(QVariantList& params) const;
     QString orderBy() const;
     QString orderTerm(const QString& column) const;
+    bool isDateOrder(const QString& column) const;
     StoredRow toRow(const QSqlRecord& record) const;
     // The first listed row whose column holds the value.
     std::optional<StoredRow> firstListed(const QString& column, const QVariant& value);

@@ -241,6 +241,11 @@ TEST(AdminCommands, InitAndDemoBuildAWorkingDatabaseTwice) {
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT parametro FROM configurazione WHERE comando = "
                                             "'RISTO' AND codice = 'CODCOPERTO'")),
               QStringLiteral("COPERTO"));
+    // Bookings around this week with a few charges, added once.
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM alb_prenotazioni")),
+              QStringLiteral("9"));
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM alb_prenotazioniadd")),
+              QStringLiteral("4"));
     // A day of bills and the day before, added once; the closed ones have their document.
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM risto_contitesta")),
               QStringLiteral("11"));

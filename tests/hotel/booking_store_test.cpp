@@ -227,5 +227,61 @@ TEST(BookingStore, TwentyConnectionsAtOnceLeaveOneBooking) {
     EXPECT_EQ(data.count(QStringLiteral("Alb_Prenotazioni")), 1);
 }
 
+// The planning's week: every booking with a night in it, and no other, in id
+// order, with the guest's name and the document; test bookings on request.
+TEST(BookingStore, TheWeekReadsOnlyTheBookingsWithANightInIt) {
+    HotelData data;
+    for (const char* room : {"101", "102", "103"}) {
+        data.pricedRoom(QLatin1String(room));
+    }
+    const int before = data.booking(QStringLiteral("102"), "01/12/2026", "13/12/2026");
+    const int acrossStart = data.booking(QStringLiteral("101"), "10/12/2026", "14/12/2026");
+    const int inside = data.booking(QStringLiteral("102"), "16/12/2026", "17/12/2026");
+    const int acrossEnd = data.booking(QStringLiteral("103"), "20/12/2026", "23/12/2026");
+    const int after = data.booking(QStringLiteral("101"), "21/12/2026", "22/12/2026");
+    const int test = data.booking(QStringLiteral("101"), "16/12/2026", "17/12/2026", "0", true);
+    ASSERT_TRUE(before > 0 && acrossStart > 0 && inside > 0 && acrossEnd > 0 && after > 0 &&
+                test > 0);
+    const int guest = data.bandedGuest(QStringLiteral("ROSSI MARIO"));
+    data.db().updateRecords(QStringLiteral("Alb_Prenotazioni"), {{QStringLiteral("id"), inside}},
+                            {{QStringLiteral("IdOspite"), guest},
+                             {QStringLiteral("riferimento"), QStringLiteral("GITA")},
+                             {QStringLiteral("Nota"), QStringLiteral("CULLA")},
+                             {QStringLiteral("DaConfermare"), true},
+                             {QStringLiteral("ARRIVATO"), true},
+                             {QStringLiteral("Status"), QStringLiteral("P")}});
+    data.document(acrossEnd, QStringLiteral("2026FA00000003"));
+
+    auto ids = [](const QList<PlannedStay>& stays) {
+        QList<int> out;
+        for (const PlannedStay& s : stays) {
+            out << s.id;
+        }
+        return out;
+    };
+    const QDate monday = HotelData::day("14/12/2026");
+    const QDate sunday = HotelData::day("20/12/2026");
+    const QList<PlannedStay> week = bookings::staysBetween(data.db(), monday, sunday, false);
+    EXPECT_EQ(ids(week), (QList<int>{acrossStart, inside, acrossEnd}));
+    EXPECT_EQ(ids(bookings::staysBetween(data.db(), monday, sunday, true)),
+              (QList<int>{acrossStart, inside, acrossEnd, test}));
+
+    ASSERT_EQ(week.size(), 3);
+    const PlannedStay& s = week[1];
+    EXPECT_EQ(s.camera, QStringLiteral("102"));
+    EXPECT_EQ(s.datainizio, HotelData::day("16/12/2026"));
+    EXPECT_EQ(s.datafine, HotelData::day("17/12/2026"));
+    EXPECT_EQ(s.posti, 2);
+    EXPECT_EQ(s.guestName, QStringLiteral("ROSSI MARIO"));
+    EXPECT_EQ(s.riferimento, QStringLiteral("GITA"));
+    EXPECT_EQ(s.nota, QStringLiteral("CULLA"));
+    EXPECT_TRUE(s.daConfermare && s.arrivato);
+    EXPECT_FALSE(s.flgTest || s.nonPronta);
+    EXPECT_EQ(s.status, QStringLiteral("P"));
+    EXPECT_EQ(s.document, QString());
+    EXPECT_EQ(week[0].guestName, QString());
+    EXPECT_EQ(week[2].document, QStringLiteral("2026FA00000003"));
+}
+
 } // namespace
 } // namespace velmora

@@ -6,6 +6,7 @@
 #include "frame/run_context.h"
 #include "frame/widgets/frame_dialogs.h"
 #include "frame/widgets/main_window.h"
+#include "frame/widgets/qt_dialogs.h"
 #include "frame/working_date_screens.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,19 @@ void registerFrameScreens(MainWindow& window, RunContext& run) {
     });
     window.registerOpener(Command::SendMenu, [&run](MainWindow& w) {
         safely(run, QStringLiteral("InviaMenu"), [&] { w.model().sendMenuToTerminal(); });
+    });
+}
+
+void registerDayPicker(QtDialogs& dialogs, RunContext& run) {
+    dialogs.registerScreen(ScreenKind::DayPicker, [&run](const ScreenRequest&, QWidget* parent) {
+        DayPickerScreen screen(run);
+        DayPickerDialog dialog(screen, parent);
+        const bool chosen = dialog.exec() == QDialog::Accepted && !run.PickedText.isEmpty();
+        if (!chosen) {
+            screen.close(); // closed from the title bar as with "Chiudi"
+        }
+        return ScreenResult{chosen,
+                            {{QStringLiteral("date"), chosen ? run.PickedText : QString()}}};
     });
 }
 

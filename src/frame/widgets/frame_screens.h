@@ -7,6 +7,7 @@ namespace velmora {
 
 class MainWindow;
 class ProcessLauncher;
+class QtDialogs;
 struct RunContext;
 
 // Runs one operator command: engine errors go to the shared error report and
@@ -16,5 +17,7 @@ void safely(RunContext& run, const QString& procName, const std::function<void()
 // The frame's own commands: working date, receipt printing parameters,
 // remote assistance and sending the menu to the order terminal.
 void registerFrameScreens(MainWindow& window, RunContext& run);
+// The day picker that other screens open through the dialogs port.
+void registerDayPicker(QtDialogs& dialogs, RunContext& run);
 
 } // namespace velmora

@@ -6,6 +6,7 @@
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
 #include "frame/widgets/qt_dialogs.h"
+#include "hotel/booking_charges_screen.h"
 #include "hotel/booking_guests_screen.h"
 #include "shared_windows/widgets/record_editor_view.h"
 
@@ -459,6 +460,23 @@ void registerBookingScreens(MainWindow& window, QtDialogs& dialogs, RunContext& 
             view.exec();
         });
         return ScreenResult{true, {}};
+    });
+    dialogs.registerScreen(ScreenKind::BookingCharges, [&run](const ScreenRequest& request,
+                                                              QWidget* parent) {
+        const int booking = request.params.value(QStringLiteral("booking")).toInt();
+        ScreenResult result;
+        safely(run, QStringLiteral("PrenotazioneAddebiti"), [&] {
+            RecordEditor editor(
+                run,
+                bookingChargesScreen(
+                    run, chargedStay(run, booking,
+                                     request.params.value(QStringLiteral("heading")).toString(),
+                                     request.params.value(QStringLiteral("dates")).toString())));
+            RecordEditorView view(editor, parent);
+            view.exec();
+            result = bookingChargesClosed(run, booking);
+        });
+        return result;
     });
     // Until the planning lists them, the saved booking is shown again at once,
     // so that its guests, charges and pre-bill can be reached.

@@ -156,19 +156,20 @@ void openRooms(RunContext& run, QWidget* parent) {
 
 // The registry on a guest (0: a new one); the guest saved last, or else the
 // one asked for, goes back.
-ScreenResult openGuestRegistry(RunContext& run, QWidget* parent, int id) {
+ScreenResult openGuestRegistry(RunContext& run, QWidget* parent, int id, bool browse) {
     ScreenResult result;
     safely(run, QStringLiteral("AnagraficaOspiti"), [&] {
         QVariant saved;
         RecordEditor editor(run, guestRegistryScreen(run, &saved));
         RecordEditorView view(editor, parent);
+        const bool adding = id <= 0 && !browse;
         if (id > 0) {
             editor.showKey(id);
-        } else {
+        } else if (adding) {
             editor.add();
         }
         view.refresh();
-        if (id <= 0) {
+        if (adding) {
             view.fieldWidget(QStringLiteral("Nominativo"))->setFocus();
         }
         view.exec();
@@ -210,7 +211,8 @@ void registerGuestScreens(QtDialogs& dialogs, RunContext& run) {
     });
     dialogs.registerScreen(ScreenKind::GuestRegistry, [&run](const ScreenRequest& request,
                                                              QWidget* parent) {
-        return openGuestRegistry(run, parent, request.params.value(QStringLiteral("id")).toInt());
+        return openGuestRegistry(run, parent, request.params.value(QStringLiteral("id")).toInt(),
+                                 request.params.value(QStringLiteral("browse")).toBool());
     });
 }
 

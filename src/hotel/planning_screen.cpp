@@ -1,0 +1,95 @@
+#include "hotel/planning_screen.h"
+
+#include "frame/dialogs.h"
+#include "frame/input_rules.h"
+#include "frame/run_context.h"
+#include "hotel/booking_store.h"
+#include "hotel/hotel_store.h"
+
+namespace velmora {
+
+namespace {
+const QString kDayFormat = QStringLiteral("dd/MM/yyyy");
+} // namespace
+
+PlanningScreen::PlanningScreen(RunContext& run) : run_(run) {}
+
+void PlanningScreen::open() {
+    const QDate working = run_.workingDate();
+    choose(working.isValid() ? working : QDate::currentDate());
+}
+
+void PlanningScreen::choose(const QDate& day) {
+    chosen_ = day;
+    dateText = day.toString(kDayFormat);
+    refresh();
+}
+
+void PlanningScreen::refresh() {
+    const planning::Week week = planning::Week::of(chosen_);
+    const bool ordinary = run_.AccessLevel == 1;
+    const QStringList rooms = hotel::planningRooms(*run_.db);
+    const QList<PlannedStay> stays =
+        bookings::staysBetween(*run_.db, week.monday, week.sunday(), !ordinary);
+    grid_ = planning::grid(rooms, stays, week, {ordinary, run_.workingDate()});
+    if (row_ >= grid_.rooms.size()) {
+        row_ = -1;
+        day_ = -1;
+    }
+}
+
+void PlanningScreen::previousWeek() {
+    choose(chosen_.addDays(-planning::kDays));
+}
+
+void PlanningScreen::nextWeek() {
+    choose(chosen_.addDays(planning::kDays));
+}
+
+void PlanningScreen::goToDate() {
+    const QString day = input::NormalizeDate(dateText, run_.WorkingYear);
+    if (day.size() != 10) {
+        input::ShowInvalid(*run_.dialogs);
+        dateText = chosen_.toString(kDayFormat);
+        return;
+    }
+    choose(QDate::fromString(day, kDayFormat));
+}
+
+void PlanningScreen::pickDay() {
+    const ScreenResult picked = run_.dialogs->openScreen({ScreenKind::DayPicker, {}});
+    const QDate day =
+        QDate::fromString(picked.values.value(QStringLiteral("date")).toString(), kDayFormat);
+    if (picked.accepted && day.isValid()) {
+        choose(day);
+    }
+}
+
+void PlanningScreen::select(int row, int day) {
+    const bool inside = row >= 0 && row < grid_.rooms.size() && day >= 0 && day < planning::kDays;
+    row_ = inside ? row : -1;
+    day_ = inside ? day : -1;
+}
+
+void PlanningScreen::openDay(int row, int day) {
+    if (row < 0 || row >= grid_.rooms.size() || day < 0 || day >= planning::kDays) {
+        return;
+    }
+    select(row, day);
+    const planning::Cell& cell = grid_.cell(row, day);
+    ScreenRequest request{ScreenKind::Booking, {}};
+    if (cell.bookingId > 0) {
+        request.params.insert(QStringLiteral("id"), cell.bookingId);
+    } else {
+        request.params.insert(QStringLiteral("room"), grid_.rooms.at(row));
+        request.params.insert(QStringLiteral("date"), grid_.week.day(day).toString(kDayFormat));
+    }
+    run_.dialogs->openScreen(request);
+    refresh();
+}
+
+void PlanningScreen::guestRegistry() {
+    run_.dialogs->openScreen({ScreenKind::GuestRegistry, {{QStringLiteral("browse"), true}}});
+}
+
+} // namespace velmora

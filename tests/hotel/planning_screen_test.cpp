@@ -1,0 +1,137 @@
+#include "hotel/hotel_fixture.h"
+#include "hotel/planning_screen.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using test::HotelData;
+
+// Rooms 101 and 102 (and a room "0", which the planning leaves out); the
+// working date is Saturday 12 December 2026.
+class PlanningScreenTest : public ::testing::Test {
+protected:
+    PlanningScreenTest() {
+        data.room(QStringLiteral("102"));
+        data.room(QStringLiteral("101"));
+        data.room(QStringLiteral("0"));
+    }
+    // The booking ids of a room's week.
+    QList<int> row(const PlanningScreen& s, int r) {
+        QList<int> ids;
+        for (int d = 0; d < planning::kDays; ++d) {
+            ids << s.grid().cell(r, d).bookingId;
+        }
+        return ids;
+    }
+    HotelData data;
+};
+
+TEST_F(PlanningScreenTest, TheWeekOfTheWorkingDateAndItsNeighbours) {
+    const int stay = data.booking(QStringLiteral("102"), "12/12/2026", "14/12/2026");
+    PlanningScreen s(data.run);
+    s.open();
+    EXPECT_EQ(s.caption(), QStringLiteral("SETTIMANA DAL 07/12/2026 AL 13/12/2026"));
+    EXPECT_EQ(s.dateText, QStringLiteral("12/12/2026"));
+    EXPECT_EQ(s.grid().rooms, (QStringList{QStringLiteral("101"), QStringLiteral("102")}));
+    EXPECT_EQ(row(s, 1), (QList<int>{0, 0, 0, 0, 0, stay, stay}));
+    s.nextWeek();
+    EXPECT_EQ(s.caption(), QStringLiteral("SETTIMANA DAL 14/12/2026 AL 20/12/2026"));
+    EXPECT_EQ(s.dateText, QStringLiteral("19/12/2026"));
+    EXPECT_EQ(row(s, 1), (QList<int>{stay, 0, 0, 0, 0, 0, 0}));
+    s.previousWeek();
+    s.previousWeek();
+    EXPECT_EQ(s.caption(), QStringLiteral("SETTIMANA DAL 30/11/2026 AL 06/12/2026"));
+    EXPECT_EQ(row(s, 1), QList<int>(planning::kDays, 0));
+}
+
+TEST_F(PlanningScreenTest, ADateTypedOrPickedChoosesTheWeek) {
+    PlanningScreen s(data.run);
+    s.open();
+    s.dateText = QStringLiteral("0101");
+    s.goToDate();
+    EXPECT_EQ(s.dateText, QStringLiteral("01/01/2026"));
+    EXPECT_EQ(s.caption(), QStringLiteral("SETTIMANA DAL 29/12/2025 AL 04/01/2026"));
+    // Not a date: told, and the week stays.
+    s.dateText = QStringLiteral("31/02");
+    s.goToDate();
+    EXPECT_EQ(data.dialogs.takeTexts().size(), 1);
+    EXPECT_EQ(s.dateText, QStringLiteral("01/01/2026"));
+    EXPECT_EQ(s.chosenDate(), HotelData::day("01/01/2026"));
+
+    data.dialogs.answerScreen([](const ScreenRequest&) {
+        return ScreenResult{true, {{QStringLiteral("date"), QStringLiteral("24/12/2026")}}};
+    });
+    s.pickDay();
+    // Closed without a day: the week stays.
+    data.dialogs.answerScreen([](const ScreenRequest&) {
+        return ScreenResult{false, {{QStringLiteral("date"), QString()}}};
+    });
+    s.pickDay();
+    const QList<ScreenRequest> opened = data.dialogs.takeScreenRequests();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].kind, ScreenKind::DayPicker);
+    EXPECT_EQ(s.caption(), QStringLiteral("SETTIMANA DAL 21/12/2026 AL 27/12/2026"));
+    EXPECT_EQ(s.dateText, QStringLiteral("24/12/2026"));
+}
+
+// A day opens its booking, or a new booking of its room from that day; the
+// week is read again when the booking screen closes.
+TEST_F(PlanningScreenTest, ADayOpensItsBookingOrANewOneAndTheWeekIsReadAgain) {
+    const int stay = data.booking(QStringLiteral("101"), "07/12/2026", "08/12/2026");
+    PlanningScreen s(data.run);
+    s.open();
+    data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{true, {}}; });
+    s.openDay(0, 1);
+    // Room 102 on Wednesday: a new booking, written while the screen is open.
+    data.dialogs.answerScreen([this](const ScreenRequest&) {
+        const int made = data.booking(QStringLiteral("102"), "09/12/2026", "09/12/2026");
+        return ScreenResult{made > 0, {{QStringLiteral("id"), made}}};
+    });
+    s.select(1, 2);
+    s.openSelected();
+    const QList<ScreenRequest> opened = data.dialogs.takeScreenRequests();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].kind, ScreenKind::Booking);
+    EXPECT_EQ(opened[0].params, (QVariantMap{{QStringLiteral("id"), stay}}));
+    EXPECT_EQ(opened[1].kind, ScreenKind::Booking);
+    EXPECT_EQ(opened[1].params,
+              (QVariantMap{{QStringLiteral("room"), QStringLiteral("102")},
+                           {QStringLiteral("date"), QStringLiteral("09/12/2026")}}));
+    EXPECT_NE(s.grid().cell(1, 2).bookingId, 0);
+    EXPECT_EQ(s.selectedRow(), 1);
+    EXPECT_EQ(s.selectedDay(), 2);
+    // Outside the grid nothing opens.
+    s.openDay(5, 0);
+    s.openDay(0, 7);
+    EXPECT_TRUE(data.dialogs.takeScreenRequests().isEmpty());
+}
+
+// Test bookings only above the standard level, in red.
+TEST_F(PlanningScreenTest, TestBookingsShowOnlyAboveTheStandardLevel) {
+    const int test = data.booking(QStringLiteral("101"), "08/12/2026", "08/12/2026", "0", true);
+    PlanningScreen standard(data.run);
+    standard.open();
+    EXPECT_EQ(standard.grid().cell(0, 1).bookingId, 0);
+    data.run.AccessLevel = 2;
+    PlanningScreen technician(data.run);
+    technician.open();
+    EXPECT_EQ(technician.grid().cell(0, 1).bookingId, test);
+    EXPECT_EQ(technician.grid().cell(0, 1).foreground, QColor(255, 0, 0));
+}
+
+TEST_F(PlanningScreenTest, TheGuestRegistryOpensOnItsList) {
+    PlanningScreen s(data.run);
+    s.open();
+    data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{}; });
+    s.guestRegistry();
+    const QList<ScreenRequest> opened = data.dialogs.takeScreenRequests();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].kind, ScreenKind::GuestRegistry);
+    EXPECT_TRUE(opened[0].params.value(QStringLiteral("browse")).toBool());
+    EXPECT_FALSE(opened[0].params.contains(QStringLiteral("id")));
+}
+
+} // namespace
+} // namespace velmora
