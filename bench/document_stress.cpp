@@ -23,9 +23,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
@@ -75,8 +77,10 @@ struct Tally {
 // thread of its own, `saves` each (forever when negative); `rollback` in a
 // hundred are rolled back after post() has taken their number. `ready` is
 // called once every connection is open; the saves start when it returns.
+// `inside`, when given, holds a byte per connection: 1 while it is saving,
+// 2 once its transaction is open (begun, writing or committing).
 Tally saveReceipts(const QString& location, int connections, int saves, int rollback, quint32 seed,
-                   const std::function<void()>& ready) {
+                   const std::function<void()>& ready, uchar* inside = nullptr) {
     std::mutex mutex;
     std::condition_variable changed;
     int opened = 0;
@@ -105,10 +109,16 @@ Tally saveReceipts(const QString& location, int connections, int saves, int roll
                 const bool rollBack = static_cast<int>(random.bounded(100)) < rollback;
                 QElapsedTimer timer;
                 timer.start();
+                if (inside) {
+                    inside[k] = 1;
+                }
                 try {
                     // post() commits its own transaction; inside this one
                     // only this one's end decides.
                     Transaction outer(*db);
+                    if (inside) {
+                        inside[k] = 2;
+                    }
                     const documents::PostResult result =
                         documents::post(*db, receipt.document, receipt.lines, receipt.numbering);
                     if (result.outcome != documents::PostOutcome::Posted) {
@@ -124,6 +134,9 @@ Tally saveReceipts(const QString& location, int connections, int saves, int roll
                     if (mine.firstProblem.isEmpty()) {
                         mine.firstProblem = error.description();
                     }
+                }
+                if (inside) {
+                    inside[k] = 0;
                 }
                 mine.micros.push_back(timer.nsecsElapsed() / 1000);
             }
@@ -186,10 +199,18 @@ int worker(const QString& location, int connections, int saves, int rollback, qu
     return 0;
 }
 
-// Saves until it is killed.
-int saver(const QString& location, int connections, int rollback, quint32 seed) {
+// Saves until it is killed; marks in the file `marks` which connections are
+// inside a save.
+int saver(const QString& location, int connections, int rollback, quint32 seed,
+          const QString& marks) {
     QTextStream out(stdout);
-    saveReceipts(location, connections, -1, rollback, seed, [&] { out << "READY" << Qt::endl; });
+    QFile file(marks);
+    uchar* inside = nullptr;
+    if (file.open(QIODevice::ReadWrite) && file.resize(connections)) {
+        inside = file.map(0, connections);
+    }
+    saveReceipts(
+        location, connections, -1, rollback, seed, [&] { out << "READY" << Qt::endl; }, inside);
     return 0;
 }
 
@@ -358,14 +379,23 @@ int killTest(int kills, int connections, int rollback, const QString& server) {
     bench::addDishes(db, 400);
     bench::addDocumentSetup(db);
 
+    QTemporaryDir dir;
+    const QString marks = dir.filePath(QStringLiteral("inside"));
     QRandomGenerator random(20261213);
     int wrongAfterKill = 0;
+    int cutShort = 0;     // saves under way at the kills
+    int openAtKill = 0;   // kills with a transaction open
     int growingKills = 0; // kills after which more receipts were saved than before
     int previous = 0;
     qint64 aliveMs = 0;
     for (int k = 1; k <= kills; ++k) {
+        {
+            QFile file(marks);
+            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            file.write(QByteArray(connections, '\0'));
+        }
         auto p = startSelf({QStringLiteral("--saver"), db.location(), QString::number(connections),
-                            QString::number(rollback), QString::number(k)});
+                            QString::number(rollback), QString::number(k), marks});
         if (lineOf(*p, 60000) != QLatin1String("READY")) {
             out << "the workstation did not start\n";
             return 2;
@@ -377,6 +407,13 @@ int killTest(int kills, int connections, int rollback, const QString& server) {
         aliveMs += wait;
         p->kill();
         p->waitForFinished(30000);
+        {
+            QFile file(marks);
+            file.open(QIODevice::ReadOnly);
+            const QByteArray state = file.readAll();
+            cutShort += static_cast<int>(state.count('\1') + state.count('\2'));
+            openAtKill += state.contains('\2') ? 1 : 0;
+        }
         const Numbers n = readNumbers(db);
         growingKills += n.count > previous ? 1 : 0;
         previous = n.count;
@@ -398,7 +435,9 @@ int killTest(int kills, int connections, int rollback, const QString& server) {
         << aliveMs / std::max(kills, 1) << " ms on average\n"
         << "receipts saved: " << n.count << " (numbers " << n.lowest << " to " << n.highest
         << "), lines: " << n.lines
-        << ", kills after which receipts had been added: " << growingKills << '\n'
+        << ", kills after which receipts had been added: " << growingKills
+        << ", saves cut short by the kills: " << cutShort
+        << ", kills with a transaction open: " << openAtKill << '\n'
         << "receipts without lines: " << n.headersWithoutLines
         << ", lines without receipt: " << n.linesWithoutHeader
         << ", receipts with a wrong number of lines: " << n.linesOfOtherCount
@@ -423,7 +462,7 @@ int main(int argc, char** argv) {
     }
     if (args.value(0) == QLatin1String("--saver")) {
         return velmora::saver(args.value(1), args.value(2).toInt(), args.value(3).toInt(),
-                              args.value(4).toUInt());
+                              args.value(4).toUInt(), args.value(5));
     }
     int saves = 4000;
     int connections = 4;
