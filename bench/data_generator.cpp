@@ -1,5 +1,6 @@
 #include "data_generator.h"
 
+#include "documents/document_totals.h"
 #include "frame/database.h"
 #include "frame/decimal.h"
 #include "frame/input_rules.h"
@@ -595,6 +596,76 @@ void addGuests(Database& db, int count) {
     } else {
         db.execute(QStringLiteral("ANALYZE"));
     }
+}
+
+// ---- Sales documents
+
+namespace {
+
+struct ReceiptVat {
+    const char* code;
+    int rate;
+    const char* description;
+};
+constexpr ReceiptVat kReceiptVat[] = {
+    {"04", 4, "IVA 4%"}, {"10", 10, "IVA 10%"}, {"22", 22, "IVA 22%"}};
+
+} // namespace
+
+void addDocumentSetup(Database& db) {
+    Transaction tx(db);
+    for (const ReceiptVat& vat : kReceiptVat) {
+        db.insertRecord(QStringLiteral("Codiva"),
+                        {{QStringLiteral("Codice"), QLatin1String(vat.code)},
+                         {QStringLiteral("Aliquota"), Decimal(vat.rate).toVariant()},
+                         {QStringLiteral("Descrizione"), QLatin1String(vat.description)}});
+    }
+    db.insertRecord(QStringLiteral("Tipodoc"),
+                    {{QStringLiteral("Codice"), QStringLiteral("R1")},
+                     {QStringLiteral("Descrizione"), QStringLiteral("RICEVUTA RISTORANTE")},
+                     {QStringLiteral("Nomereport"), QStringLiteral("ricevuta.rpt")}});
+    db.insertRecord(QStringLiteral("Pagamenti"),
+                    {{QStringLiteral("codice"), QStringLiteral("CONT")},
+                     {QStringLiteral("descrizione"), QStringLiteral("CONTANTI")},
+                     {QStringLiteral("TipoPagamento"), QStringLiteral("C")},
+                     {QStringLiteral("ChkAttivoRistorante"), true}});
+    tx.commit();
+}
+
+ReceiptToSave receipt(int lines, int bill) {
+    ReceiptToSave out;
+    QHash<QString, documents::VatRate> rates;
+    for (const ReceiptVat& vat : kReceiptVat) {
+        rates.insert(QLatin1String(vat.code), {Decimal(vat.rate), QLatin1String(vat.description)});
+    }
+    for (int i = 0; i < lines; ++i) {
+        documents::WorkLine line;
+        line.id = i + 1;
+        line.idtesta = bill;
+        line.codart = QStringLiteral("%1").arg(i * 9 + 1, 7, 10, QLatin1Char('0'));
+        line.desart = QStringLiteral("PIATTO %1").arg(i * 9 + 1);
+        line.quantita = Decimal(1 + i % 2);
+        line.prezzoUn = Decimal(5 + i % 30);
+        line.totale = line.quantita * line.prezzoUn;
+        line.codiva = QLatin1String(kReceiptVat[i % 3].code);
+        line.unmis = QStringLiteral("NR");
+        out.lines.append(line);
+    }
+    documents::DocumentToPost& d = out.document;
+    d.origin = documents::Origin::Restaurant;
+    d.type = QStringLiteral("R1");
+    d.year = QStringLiteral("2026");
+    d.date = QDate(2026, 12, 12);
+    d.payment = QStringLiteral("CONT");
+    d.time = QStringLiteral("20:30");
+    d.sourceId = bill;
+    d.covers = 2;
+    d.coverPrice = Decimal(2);
+    d.defaultVat = QStringLiteral("10");
+    d.totals = documents::documentTotals(out.lines, d.covers, d.coverPrice, Decimal(), rates);
+    out.numbering.isNew = true;
+    out.numbering.series = {QStringLiteral("R1"), false};
+    return out;
 }
 
 } // namespace velmora::bench

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "documents/document_posting_store.h"
+
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -72,6 +75,21 @@ constexpr int kBillsPerDay = 137;
 // zero to three nights, so that none overlaps: 20,000 over 60 rooms are about
 // five years. The first starts on `firstDay`. One transaction.
 void addHotel(Database& db, int rooms, int bookings, const QDate& firstDay = QDate(2022, 1, 3));
+
+// What saving sales documents needs: the VAT codes "04", "10" and "22", the
+// receipt type "R1" and the cash payment "CONT". One transaction.
+void addDocumentSetup(Database& db);
+
+// A new receipt "R1" of 2026 paid in cash, with `lines` lines over the VAT
+// codes 04, 10 and 22 (dishes of addDishes or addRestaurant), two covers at
+// 2.00 and its totals and breakdown computed, ready for documents::post;
+// issued for the bill `bill` (0: a manual document).
+struct ReceiptToSave {
+    documents::DocumentToPost document;
+    QList<documents::WorkLine> lines;
+    documents::Numbering numbering;
+};
+ReceiptToSave receipt(int lines, int bill = 0);
 
 // Runs what a benchmark left to do before the program ends (dropping the
 // databases it made on a server), while the application still exists.

@@ -9,13 +9,50 @@
 #include <QSqlField>
 #include <QUrl>
 #include <QUrlQuery>
+#include <chrono>
 #include <cstring>
+#include <random>
+#include <sqlite3.h>
+#include <thread>
 
 namespace velmora {
 
 namespace {
 
 QAtomicInt connectionCounter;
+
+// How long a statement waits for another workstation's write on a SQLite file
+// before it reports the file busy.
+constexpr std::chrono::milliseconds kSqliteBusyWait(10000);
+
+// SQLite's own busy handler sleeps longer and longer between its tries, up to
+// 100 ms; while other workstations write one after another, a workstation
+// that sleeps that long seldom finds the file free and can wait to the end of
+// the timeout. Short, uneven sleeps give each its turn.
+int waitForTheFile(void*, int tries) {
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point since;
+    thread_local std::minstd_rand jitter(std::random_device{}());
+    const Clock::time_point now = Clock::now();
+    if (tries == 0) {
+        since = now;
+    } else if (now - since > kSqliteBusyWait) {
+        return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + jitter() % 1000));
+    return 1;
+}
+
+// Puts waitForTheFile in place of the busy timeout given on opening.
+void waitFairlyForTheFile(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        return;
+    }
+    if (sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData())) {
+        sqlite3_busy_handler(connection, waitForTheFile, nullptr);
+    }
+}
 
 // SQLite result codes that mean "this file is no database".
 bool isForeignFile(const QSqlError& error, Engine engine) {
@@ -208,6 +245,7 @@ void Database::connect(OpenMode mode) {
         }
     }
     if (!pg) {
+        waitFairlyForTheFile(db);
         // Reading the schema proves the file really is a database.
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {

@@ -6,7 +6,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace velmora {
 namespace {
@@ -101,6 +104,39 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted) {
     }
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM persone")),
               QStringLiteral("1"));
+}
+
+// A second workstation's write waits for the first's transaction and goes
+// through after its commit, seeing what it wrote, instead of being told that
+// the database is busy.
+TEST_F(DatabaseTest, AWriteWaitsForAnotherConnectionsTransaction) {
+    db().execute(QStringLiteral("INSERT INTO persone (id, nome) VALUES (?, ?)"),
+                 {1, QStringLiteral("prima")});
+    Transaction first(db());
+    db().execute(QStringLiteral("UPDATE persone SET nome = ? WHERE id = ?"),
+                 {QStringLiteral("dopo"), 1});
+    std::atomic<bool> done{false};
+    QString problem;
+    std::unique_ptr<QThread> second(QThread::create([&] {
+        try {
+            auto other = Database::open(tdb.location());
+            Transaction tx(*other);
+            other->execute(QStringLiteral("UPDATE persone SET note = nome WHERE id = ?"), {1});
+            tx.commit();
+        } catch (const DbError& error) {
+            problem = error.description();
+        }
+        done = true;
+    }));
+    second->start();
+    test::waitUntilHeldUp(tdb.location());
+    QThread::msleep(500);
+    EXPECT_FALSE(done.load());
+    first.commit();
+    second->wait();
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT note FROM persone WHERE id = ?"), {1}),
+              QStringLiteral("dopo"));
 }
 
 TEST_F(DatabaseTest, AFailedStatementReportsTheEngineError) {
