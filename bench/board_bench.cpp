@@ -23,38 +23,6 @@ namespace {
 // The last day of the generated restaurant: the working day of the board.
 const QDate kLastDay(2026, 12, 12);
 
-QString serverUri() {
-    const QString bench = qEnvironmentVariable("VELMORA_BENCH_PG");
-    return bench.isEmpty() ? qEnvironmentVariable("VELMORA_TEST_PG") : bench;
-}
-
-// One generated restaurant, made once per run and engine and size.
-class Restaurant {
-public:
-    Restaurant(bool server, int bills) : database_(server ? serverUri() : QString()) {
-        if (!server) {
-            database_.db().useWriteAheadLog();
-        }
-        bench::addRestaurant(database_.db(), bills, kLastDay);
-    }
-    Database& db() { return database_.db(); }
-
-    static Restaurant& get(bool server, int bills) {
-        static std::map<std::pair<bool, int>, std::unique_ptr<Restaurant>> made;
-        if (made.empty()) {
-            bench::atEnd([] { made.clear(); });
-        }
-        auto& slot = made[{server, bills}];
-        if (!slot) {
-            slot = std::make_unique<Restaurant>(server, bills);
-        }
-        return *slot;
-    }
-
-private:
-    bench::BenchDatabase database_;
-};
-
 // A bare statement: every column of every row read, nothing else.
 qsizetype bareList(Database& db, const board::Statement& s) {
     return bench::readEveryColumn(db, s.sql, s.params);
@@ -85,7 +53,7 @@ BoardFilter filterFor(Period period) {
 // with its document, from which the listing takes the state it shows) and the
 // list as stored, which lacks the documents.
 void BoardListing(benchmark::State& state, bool server, Period period) {
-    Database& db = Restaurant::get(server, static_cast<int>(state.range(0))).db();
+    Database& db = bench::sharedRestaurant(server, static_cast<int>(state.range(0)), kLastDay);
     const BoardFilter filter = filterFor(period);
     const board::Statement sameRows = board::listWithDocumentsStatement(db, filter);
     const board::Statement stored = board::listStatement(db, filter);
@@ -108,7 +76,7 @@ const bool registered = [] {
                  {"Month", Period::Month, {150000}},
                  {"NormalLevelYear", Period::NormalLevelYear, {150000}}};
     for (const bool server : {false, true}) {
-        if (server && serverUri().isEmpty()) {
+        if (server && bench::benchServer().isEmpty()) {
             continue;
         }
         for (const auto& c : cases) {

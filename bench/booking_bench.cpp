@@ -22,15 +22,10 @@ constexpr int kRooms = 60;
 constexpr int kBookings = 20000;
 const QDate kFirstDay(2022, 1, 3);
 
-QString serverUri() {
-    const QString bench = qEnvironmentVariable("VELMORA_BENCH_PG");
-    return bench.isEmpty() ? qEnvironmentVariable("VELMORA_TEST_PG") : bench;
-}
-
 // One generated hotel per engine and run.
 class Hotel {
 public:
-    explicit Hotel(bool server) : database_(server ? serverUri() : QString()) {
+    explicit Hotel(bool server) : database_(server ? bench::benchServer() : QString()) {
         if (!server) {
             database_.db().useWriteAheadLog();
         }
@@ -171,7 +166,7 @@ void PlanningWeek(benchmark::State& state, bool server) {
 
 const bool registered = [] {
     for (const bool server : {false, true}) {
-        if (server && serverUri().isEmpty()) {
+        if (server && bench::benchServer().isEmpty()) {
             continue;
         }
         const std::string engine = server ? "PostgreSQL" : "SQLite";

@@ -17,7 +17,9 @@
 #include <QVariantList>
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace velmora::bench {
@@ -666,6 +668,27 @@ ReceiptToSave receipt(int lines, int bill) {
     out.numbering.isNew = true;
     out.numbering.series = {QStringLiteral("R1"), false};
     return out;
+}
+
+QString benchServer() {
+    const QString bench = qEnvironmentVariable("VELMORA_BENCH_PG");
+    return bench.isEmpty() ? qEnvironmentVariable("VELMORA_TEST_PG") : bench;
+}
+
+Database& sharedRestaurant(bool server, int bills, const QDate& lastDay) {
+    static std::map<std::tuple<bool, int, QDate>, std::unique_ptr<BenchDatabase>> made;
+    if (made.empty()) {
+        atEnd([] { made.clear(); });
+    }
+    auto& slot = made[{server, bills, lastDay}];
+    if (!slot) {
+        slot = std::make_unique<BenchDatabase>(server ? benchServer() : QString());
+        if (!server) {
+            slot->db().useWriteAheadLog();
+        }
+        addRestaurant(slot->db(), bills, lastDay);
+    }
+    return slot->db();
 }
 
 } // namespace velmora::bench

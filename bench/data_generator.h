@@ -91,6 +91,14 @@ struct ReceiptToSave {
 };
 ReceiptToSave receipt(int lines, int bill = 0);
 
+// The server of the benchmarks that also run on PostgreSQL: VELMORA_BENCH_PG,
+// else VELMORA_TEST_PG; empty when there is none.
+QString benchServer();
+// The restaurant of addRestaurant(bills, lastDay) in a SQLite file (server
+// false) or on the benchmarks' server: made once per run, engine and size,
+// and dropped at the end. SQLite lets readers work while it writes.
+Database& sharedRestaurant(bool server, int bills, const QDate& lastDay);
+
 // Runs what a benchmark left to do before the program ends (dropping the
 // databases it made on a server), while the application still exists.
 void atEnd(std::function<void()> step);

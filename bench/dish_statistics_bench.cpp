@@ -22,37 +22,6 @@ namespace {
 const QDate kLastDay(2026, 12, 12);
 constexpr int kBills = 150000;
 
-QString serverUri() {
-    const QString bench = qEnvironmentVariable("VELMORA_BENCH_PG");
-    return bench.isEmpty() ? qEnvironmentVariable("VELMORA_TEST_PG") : bench;
-}
-
-class Restaurant {
-public:
-    explicit Restaurant(bool server) : database_(server ? serverUri() : QString()) {
-        if (!server) {
-            database_.db().useWriteAheadLog();
-        }
-        bench::addRestaurant(database_.db(), kBills, kLastDay);
-    }
-    Database& db() { return database_.db(); }
-
-    static Restaurant& get(bool server) {
-        static std::map<bool, std::unique_ptr<Restaurant>> made;
-        if (made.empty()) {
-            bench::atEnd([] { made.clear(); });
-        }
-        auto& slot = made[server];
-        if (!slot) {
-            slot = std::make_unique<Restaurant>(server);
-        }
-        return *slot;
-    }
-
-private:
-    bench::BenchDatabase database_;
-};
-
 // The bare statement: every column of every row read, nothing else.
 qsizetype bareSales(Database& db, const SalesFilter& filter) {
     const dish_statistics::Statement s = dish_statistics::salesStatement(db.dialect(), filter);
@@ -63,7 +32,7 @@ qsizetype bareSales(Database& db, const SalesFilter& filter) {
 // sales read exactly; the bare statement runs beside it in every iteration,
 // in turn before and after, and the ratio of the two is reported.
 void DishStatistics(benchmark::State& state, bool server, int days) {
-    Database& db = Restaurant::get(server).db();
+    Database& db = bench::sharedRestaurant(server, kBills, kLastDay);
     bench::SilentDialogs dialogs;
     RunContext run;
     run.db = &db;
@@ -93,7 +62,7 @@ const bool registered = [] {
         int days;
     } cases[] = {{"Month", 30}, {"Year", 365}};
     for (const bool server : {false, true}) {
-        if (server && serverUri().isEmpty()) {
+        if (server && bench::benchServer().isEmpty()) {
             continue;
         }
         for (const auto& c : cases) {

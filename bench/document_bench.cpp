@@ -17,16 +17,11 @@ namespace {
 const QDate kLastDay(2026, 12, 12);
 constexpr int kBills = 15000;
 
-QString serverUri() {
-    const QString bench = qEnvironmentVariable("VELMORA_BENCH_PG");
-    return bench.isEmpty() ? qEnvironmentVariable("VELMORA_TEST_PG") : bench;
-}
-
 // One generated restaurant per engine and run, with what documents need and
 // an open bill of 40 lines on its last day.
 class Restaurant {
 public:
-    explicit Restaurant(bool server) : database_(server ? serverUri() : QString()) {
+    explicit Restaurant(bool server) : database_(server ? bench::benchServer() : QString()) {
         bench::addRestaurant(db(), kBills, kLastDay);
         bench::addDocumentSetup(db());
         billId_ = bench::addFortyLineBill(db(), kLastDay, 2);
@@ -105,7 +100,7 @@ void DocumentSave(benchmark::State& state, bool server) {
 
 const bool registered = [] {
     for (const bool server : {false, true}) {
-        if (server && serverUri().isEmpty()) {
+        if (server && bench::benchServer().isEmpty()) {
             continue;
         }
         const std::string engine = server ? "PostgreSQL" : "SQLite";

@@ -20,42 +20,11 @@ namespace {
 const QDate kLastDay(2026, 12, 12);
 constexpr int kBills = 150000;
 
-QString serverUri() {
-    const QString bench = qEnvironmentVariable("VELMORA_BENCH_PG");
-    return bench.isEmpty() ? qEnvironmentVariable("VELMORA_TEST_PG") : bench;
-}
-
-class Restaurant {
-public:
-    explicit Restaurant(bool server) : database_(server ? serverUri() : QString()) {
-        if (!server) {
-            database_.db().useWriteAheadLog();
-        }
-        bench::addRestaurant(database_.db(), kBills, kLastDay);
-    }
-    Database& db() { return database_.db(); }
-
-    static Restaurant& get(bool server) {
-        static std::map<bool, std::unique_ptr<Restaurant>> made;
-        if (made.empty()) {
-            bench::atEnd([] { made.clear(); });
-        }
-        auto& slot = made[server];
-        if (!slot) {
-            slot = std::make_unique<Restaurant>(server);
-        }
-        return *slot;
-    }
-
-private:
-    bench::BenchDatabase database_;
-};
-
 // "Estrai" on the receipts of a quarter (period 0..3) or of the whole working
 // year (-1): the first page and the totals; the bare statements of the same
 // page and totals run beside it in every iteration, in turn before and after.
 void DocumentSearch(benchmark::State& state, bool server, int quarter) {
-    Database& db = Restaurant::get(server).db();
+    Database& db = bench::sharedRestaurant(server, kBills, kLastDay);
     bench::SilentDialogs dialogs;
     RunContext run;
     run.db = &db;
@@ -99,7 +68,7 @@ const bool registered = [] {
         int quarter;
     } cases[] = {{"ThirdQuarter", 2}, {"Year", -1}};
     for (const bool server : {false, true}) {
-        if (server && serverUri().isEmpty()) {
+        if (server && bench::benchServer().isEmpty()) {
             continue;
         }
         for (const auto& c : cases) {

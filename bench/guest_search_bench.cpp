@@ -18,15 +18,10 @@
 namespace velmora {
 namespace {
 
-QString serverUri() {
-    const QString bench = qEnvironmentVariable("VELMORA_BENCH_PG");
-    return bench.isEmpty() ? qEnvironmentVariable("VELMORA_TEST_PG") : bench;
-}
-
 // One generated hotel's guests, made once per run and engine and size.
 class Guests {
 public:
-    Guests(bool server, int count) : database_(server ? serverUri() : QString()) {
+    Guests(bool server, int count) : database_(server ? bench::benchServer() : QString()) {
         bench::addGuests(database_.db(), count);
     }
     Database& db() { return database_.db(); }
@@ -90,7 +85,7 @@ const bool registered = [] {
         const char* fragment;
     } cases[] = {{"Common", "RO"}, {"Rare", "MAZZA M"}};
     for (const bool server : {false, true}) {
-        if (server && serverUri().isEmpty()) {
+        if (server && bench::benchServer().isEmpty()) {
             continue;
         }
         for (const auto& c : cases) {

@@ -61,19 +61,7 @@ void DocumentSearchScreen::choosePeriod(int index) {
 }
 
 bool DocumentSearchScreen::dateLeft(QString& field) {
-    const QString typed = input::CleanTyped(field).trimmed();
-    if (typed.isEmpty()) {
-        field.clear();
-        return true;
-    }
-    const QString date = input::NormalizeDate(typed, run_.WorkingYear);
-    if (date.isEmpty()) {
-        run_.dialogs->tell(QStringLiteral("Data non valida: ") + typed, kWarning,
-                           MessageIcon::Information);
-        return false;
-    }
-    field = date;
-    return true;
+    return input::LeaveDateFilter(field, run_.WorkingYear, *run_.dialogs);
 }
 
 void DocumentSearchScreen::customerLeft() {

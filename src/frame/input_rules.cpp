@@ -243,6 +243,22 @@ void ShowRequired(Dialogs& dialogs) {
                  MessageIcon::Information);
 }
 
+bool LeaveDateFilter(QString& field, const QString& workingYear, Dialogs& dialogs) {
+    const QString typed = CleanTyped(field).trimmed();
+    if (typed.isEmpty()) {
+        field.clear();
+        return true;
+    }
+    const QString date = NormalizeDate(typed, workingYear);
+    if (date.isEmpty()) {
+        dialogs.tell(QStringLiteral("Data non valida: ") + typed, QStringLiteral("Attenzione!"),
+                     MessageIcon::Information);
+        return false;
+    }
+    field = date;
+    return true;
+}
+
 void ShowInvalid(Dialogs& dialogs) {
     dialogs.tell(QStringLiteral("Valore inserito non valido"), QStringLiteral("Attenzione"),
                  MessageIcon::Information);

@@ -45,6 +45,10 @@ constexpr int kMaxTypedText = 2000;
 QString CleanTyped(const QString& text);
 
 void ShowRequired(Dialogs& dialogs);
+// Leaving a date filter: an empty field stays empty, a typed date is
+// completed ("0101" → "01/01/<year>"); anything else is told ("Data non
+// valida: ...") and false comes back, the field as typed.
+bool LeaveDateFilter(QString& field, const QString& workingYear, Dialogs& dialogs);
 void ShowInvalid(Dialogs& dialogs);
 
 // Amounts the Italian way with the program's formats ("###,##0.00").

@@ -157,19 +157,7 @@ void BoardScreen::tableLeft() {
 }
 
 bool BoardScreen::dateLeft(QString& field) {
-    const QString typed = field.trimmed();
-    if (typed.isEmpty()) {
-        field.clear();
-        return true;
-    }
-    const QString date = input::NormalizeDate(typed, run_.WorkingYear);
-    if (date.isEmpty()) {
-        run_.dialogs->tell(QStringLiteral("Data non valida: ") + typed, kWarning,
-                           MessageIcon::Information);
-        return false;
-    }
-    field = date;
-    return true;
+    return input::LeaveDateFilter(field, run_.WorkingYear, *run_.dialogs);
 }
 
 void BoardScreen::customerLeft() {

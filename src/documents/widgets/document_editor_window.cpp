@@ -41,12 +41,7 @@ QString quantityText(const Decimal& q) {
 QTableView* gridView(QWidget* parent, QAbstractItemModel* model, const QString& name) {
     auto* view = new QTableView(parent);
     view->setModel(model);
-    view->setAccessibleName(name);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    setUpListGrid(view, name);
     return view;
 }
 

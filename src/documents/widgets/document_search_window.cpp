@@ -204,27 +204,10 @@ DocumentSearchWindow::DocumentSearchWindow(std::unique_ptr<DocumentSearchScreen>
     grid_ = new QTableView(this);
     model_ = new DocumentGridModel(s, run_, grid_);
     grid_->setModel(model_);
-    grid_->setAccessibleName(QStringLiteral("Documenti"));
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setAlternatingRowColors(true);
-    grid_->setWordWrap(false);
-    grid_->verticalHeader()->setVisible(false);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    setUpListGrid(grid_, QStringLiteral("Documenti"));
     const int digit = grid_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     QHeaderView* header = grid_->horizontalHeader();
-    QFont bold = header->font();
-    bold.setBold(true);
-    const QFontMetrics captionMetrics(bold);
-    int width = 0;
-    for (int column = 0; column < ColumnCount; ++column) {
-        // A column is never narrower than its caption.
-        const int caption =
-            captionMetrics.horizontalAdvance(DocumentGridModel::captions().at(column)) + digit;
-        header->resizeSection(column, qMax(digit * kWidths[column], caption));
-        width += header->sectionSize(column);
-    }
+    const int width = sizeListColumns(grid_, DocumentGridModel::captions(), kWidths);
     header->setSectionResizeMode(Company, QHeaderView::Stretch);
     header->setSectionResizeMode(Reference, QHeaderView::Stretch);
     grid_->setMinimumSize(qMin(width, digit * 120), grid_->fontMetrics().height() * 14);

@@ -10,11 +10,13 @@
 #include <QCompleter>
 #include <QDate>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTimer>
 
 namespace velmora {
@@ -281,6 +283,32 @@ void focusLater(QWidget* widget) {
     if (widget != nullptr && widget->isEnabled()) {
         QTimer::singleShot(0, widget, qOverload<>(&QWidget::setFocus));
     }
+}
+
+void setUpListGrid(QTableView* grid, const QString& accessibleName) {
+    grid->setAccessibleName(accessibleName);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setAlternatingRowColors(true);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+}
+
+int sizeListColumns(QTableView* grid, const QStringList& captions, const int* widths) {
+    const int digit = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    QHeaderView* header = grid->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics captionMetrics(bold);
+    int width = 0;
+    for (int column = 0; column < captions.size(); ++column) {
+        const int caption = captionMetrics.horizontalAdvance(captions.at(column)) + digit;
+        header->resizeSection(column, qMax(digit * widths[column], caption));
+        width += header->sectionSize(column);
+    }
+    return width;
 }
 
 } // namespace velmora

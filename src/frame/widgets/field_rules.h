@@ -8,6 +8,7 @@ class QEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class QWidget;
 
 namespace velmora {
@@ -82,6 +83,12 @@ QLineEdit* lineEdit(QWidget* parent, int maxLength, int characters);
 // Leaving a field counts when the operator moves on, not when a message box
 // or another window takes the focus for a moment.
 bool leftByOperator(QEvent* event);
+// A read-only list: whole rows chosen one at a time, rows as high as their
+// text, no row numbers; `accessibleName` names it for screen readers.
+void setUpListGrid(QTableView* grid, const QString& accessibleName);
+// Each column as wide as its characters in `widths` (of the grid's digits)
+// and never narrower than its bold caption; the width of them all.
+int sizeListColumns(QTableView* grid, const QStringList& captions, const int* widths);
 // Gives the focus once the events under way are done (a message box closing
 // would take it back otherwise); nothing for a missing or disabled widget.
 void focusLater(QWidget* widget);

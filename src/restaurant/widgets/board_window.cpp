@@ -227,27 +227,10 @@ BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, Q
     grid_ = new QTableView(this);
     model_ = new BoardGridModel(grid_);
     grid_->setModel(model_);
-    grid_->setAccessibleName(QStringLiteral("Conti"));
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setAlternatingRowColors(true);
-    grid_->setWordWrap(false);
-    grid_->verticalHeader()->setVisible(false);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    setUpListGrid(grid_, QStringLiteral("Conti"));
     const int digit = grid_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     QHeaderView* header = grid_->horizontalHeader();
-    QFont bold = header->font();
-    bold.setBold(true);
-    const QFontMetrics captionMetrics(bold);
-    int width = 0;
-    for (int column = 0; column < ColumnCount; ++column) {
-        // A column is never narrower than its caption.
-        const int caption =
-            captionMetrics.horizontalAdvance(BoardGridModel::captions().at(column)) + digit;
-        header->resizeSection(column, qMax(digit * kWidths[column], caption));
-        width += header->sectionSize(column);
-    }
+    const int width = sizeListColumns(grid_, BoardGridModel::captions(), kWidths);
     // The two free texts share whatever room the window has.
     header->setSectionResizeMode(Reference, QHeaderView::Stretch);
     header->setSectionResizeMode(Company, QHeaderView::Stretch);
