@@ -823,7 +823,12 @@ bool DocumentEditorScreen::checksPass(Decimal discount) {
         }
     }
     if (totals_.lines <= Decimal(0)) {
-        outcome = [] {};
+        // Nothing to save; said, so that the operator knows why nothing happened.
+        outcome = [this] {
+            tell(QStringLiteral("Il totale delle righe è zero o negativo: il documento non si "
+                                "registra."),
+                 kWarning);
+        };
     }
     if (!dateInYear(head.date) || !dateOf(head.date).isValid()) {
         const bool otherYear = !dateInYear(head.date);

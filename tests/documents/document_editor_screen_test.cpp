@@ -133,6 +133,15 @@ TEST_F(DocumentEditor, TheSaveChecksRunInOrderAndTheLastFailingOneDecides) {
          {QStringLiteral("Se indicata una ditta si può selezionare solo documento tipo "
                          "fattura/prestazione")},
          Field::Customer},
+        {"no lines",
+         "R1",
+         "",
+         false,
+         "12/12/2026",
+         {},
+         {QStringLiteral("Il totale delle righe è zero o negativo: il documento non si "
+                         "registra.")},
+         Field::None},
         {"date of another year after a missing payment",
          "R1",
          "",
@@ -148,6 +157,13 @@ TEST_F(DocumentEditor, TheSaveChecksRunInOrderAndTheLastFailingOneDecides) {
         auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
                                    {QStringLiteral("id"), billId},
                                    {QStringLiteral("type"), QLatin1String(c.type)}});
+        if (QLatin1String(c.name) == QLatin1String("no lines")) {
+            for (int row = int(screen->lines().size()) - 1; row >= 0; --row) {
+                screen->moveTo(row);
+                data.dialogs.answerAsk(true);
+                screen->deleteLine();
+            }
+        }
         screen->head.customer = QLatin1String(c.customer);
         screen->fieldLeft(Field::Customer);
         if (c.noPayment) {
