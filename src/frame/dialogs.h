@@ -68,7 +68,9 @@ enum class ScreenKind {
                     // "manual" true for an empty manual document of "type" (mode "N"),
                     // "reference" the saved document to open (LOAD, LOA2); hands back
                     // "reference", the document saved
-    RoomCharge,     // charges a bill to a room; params: "id", the bill; hands back "reference"
+    BookingPicker,  // the bookings a bill of a day can be charged to; params: "date"
+                    // ("dd/mm/yyyy", also in PickedText); hands back "id", the booking
+                    // chosen (also in PickedValue), absent when none
     DishList,       // the dishes' price list, by category and groups
     DocumentReferences, // the reference data of a saved document; params: "reference"
     DayPicker,          // "Seleziona Giorno"; hands back "date", the day chosen ("dd/mm/yyyy", also

@@ -10,6 +10,7 @@
 #include "frame/run_context.h"
 #include "frame/schema.h"
 #include "restaurant/bill_store.h"
+#include "restaurant/room_charge_store.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -365,7 +366,28 @@ void BoardScreen::reopen() {
     if (!answer || *answer != QLatin1String("TOLVEN")) {
         return;
     }
-    const int changed = board::reopen(*run_.db, id, state);
+    int changed = 0;
+    if (state.compare(QLatin1String("ALBERGO"), Qt::CaseInsensitive) == 0) {
+        // The charge row leaves the booking with the bill, unless the stay's
+        // document already counts the meal.
+        QString document;
+        switch (roomcharge::release(*run_.db, id, &document)) {
+        case roomcharge::Release::BookingHasDocument:
+            run_.dialogs->tell(QStringLiteral("Il conto è addebitato a una prenotazione per la "
+                                              "quale è già stato emesso il documento ") +
+                                   document + QStringLiteral(": il conto non si può riaprire."),
+                               kWarning);
+            return;
+        case roomcharge::Release::BillMissing:
+            billStillThere(id);
+            return;
+        case roomcharge::Release::Released:
+            changed = 1;
+            break;
+        }
+    } else {
+        changed = board::reopen(*run_.db, id, state);
+    }
     run_.dialogs->tell(QStringLiteral("Record aggiornati: ") + QString::number(changed),
                        QStringLiteral("Riapri conto"));
     reload(id);

@@ -3,6 +3,7 @@
 #include "frame/database.h"
 #include "frame/schema.h"
 #include "restaurant/bill_store.h"
+#include "restaurant/room_charge_store.h"
 #include "restaurant/row_copy_store.h"
 
 #include <QDateTime>
@@ -374,9 +375,10 @@ Deletion deleteBill(Database& db, int id) {
 
 int reopen(Database& db, int id, const QString& fromState) {
     if (fromState.compare(QLatin1String("ALBERGO"), Qt::CaseInsensitive) == 0) {
-        return db.execute(QStringLiteral("UPDATE risto_contitesta SET rifdoc = '', camera = '', "
-                                         "idprenotazione = 0 WHERE id = ? AND rifdoc = ?"),
-                          {id, fromState});
+        if (state(db, id).compare(fromState, Qt::CaseInsensitive) != 0) {
+            return 0;
+        }
+        return roomcharge::release(db, id) == roomcharge::Release::Released ? 1 : 0;
     }
     return db.execute(
         QStringLiteral("UPDATE risto_contitesta SET rifdoc = '' WHERE id = ? AND rifdoc = ?"),

@@ -132,9 +132,10 @@ enum class Deletion { Deleted, Missing, HasDocument };
 // issued for it meanwhile.
 Deletion deleteBill(Database& db, int id);
 
-// Back to open from the state read (a pre-bill, or a room charge whose room
-// and booking are cleared; the booking keeps its charge row). Rows changed:
-// 0 when the bill is no longer in that state.
+// Back to open from the state read: a pre-bill, or a room charge whose room
+// and booking are cleared and whose charge row leaves the booking (refused
+// while the booking has its document, see roomcharge::release). Rows
+// changed: 0 when the bill is no longer in that state or was refused.
 int reopen(Database& db, int id, const QString& fromState);
 
 // The payment types' descriptions, by code in upper case.
