@@ -403,11 +403,14 @@ void BoardScreen::totals() {
     board::replaceTotals(*openTemp(run_), rows);
     run_.PeriodStart = fromDate;
     run_.PeriodEnd = toDate;
-    run_.dialogs->tell(QStringLiteral("Totali dei conti calcolati: %1 righe di riepilogo per tipo "
-                                      "di pagamento.\nLa schermata di riepilogo dei totali non è "
-                                      "ancora disponibile.")
-                           .arg(rows.size()),
-                       QStringLiteral("Totali"), MessageIcon::Information);
+    if (!run_.dialogs->hasScreen(ScreenKind::RestaurantSummary)) {
+        run_.dialogs->tell(QStringLiteral("Totali dei conti calcolati: %1 righe di riepilogo per "
+                                          "tipo di pagamento.")
+                               .arg(rows.size()),
+                           QStringLiteral("Totali"), MessageIcon::Information);
+        return;
+    }
+    run_.dialogs->openScreen(ScreenRequest{ScreenKind::RestaurantSummary, {}});
 }
 
 void BoardScreen::print() {
