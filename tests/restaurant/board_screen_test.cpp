@@ -142,6 +142,7 @@ TEST_F(BoardScreenTest, TheTotalsGoToTheTemporaryDatabase) {
     addBill(db(), {.time = QStringLiteral("12:00"), .covers = 2, .toPay = QStringLiteral("20.25")});
     ASSERT_TRUE(screen.extract());
     EXPECT_EQ(screen.rows().size(), 2);
+    dialogs().answerScreen([](const ScreenRequest&) { return ScreenResult{true, {}}; });
     screen.totals();
     // The summary screen shows them.
     EXPECT_TRUE(dialogs().takeMessages().isEmpty());
