@@ -9,12 +9,12 @@
 #include "frame/report/print_report.h"
 #include "frame/run_context.h"
 #include "frame/schema.h"
+#include "restaurant/archive_transfer.h"
 #include "restaurant/bill_store.h"
 #include "restaurant/room_charge_store.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace velmora {
 
@@ -39,28 +39,6 @@ std::unique_ptr<Database> openTemp(const RunContext& run) {
     auto temp = Database::open(run.TempDatabasePath, Database::OpenMode::CreateIfMissing);
     schema::createTemp(*temp);
     return temp;
-}
-
-QString firstLine(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return {};
-    }
-    QTextStream in(&file);
-    return in.readLine().remove(QLatin1Char('\r')).trimmed();
-}
-
-// Two spellings of one database: the same server address, or the same file.
-bool sameDatabase(const QString& a, const QString& b) {
-    if (Database::isServerLocation(a) || Database::isServerLocation(b)) {
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    }
-    const QFileInfo left(a);
-    const QFileInfo right(b);
-    if (left.exists() && right.exists()) {
-        return left.canonicalFilePath() == right.canonicalFilePath();
-    }
-    return left.absoluteFilePath() == right.absoluteFilePath();
 }
 
 } // namespace
@@ -457,67 +435,33 @@ void BoardScreen::transfer() {
     if (!f) {
         return;
     }
-    const QDate upTo = f->to.isValid() ? f->to : run_.workingDate();
-    const QString day = upTo.toString(QStringLiteral("dd/MM/yyyy"));
-    const auto answer = run_.dialogs->prompt(
-        QStringLiteral("Importazione movimenti da versione precedente fino alla data ") + day +
-            QStringLiteral(".Per eseguire digitare la password"),
-        QStringLiteral("Attenzione ! Funzione riservata all'assistenza"));
-    if (!answer || answer->compare(QLatin1String("PELTRIX"), Qt::CaseInsensitive) != 0) {
-        return;
-    }
-    const QString userFile = paths::userFile();
-    const QString location = firstLine(userFile);
-    if (location.isEmpty()) {
-        run_.dialogs->tell(QStringLiteral("Impossibile aprire ") + userFile, kWarning,
-                           MessageIcon::Critical);
-        return;
-    }
-    if (sameDatabase(location, run_.DatabasePath)) {
-        run_.dialogs->tell(QStringLiteral("Il database di destinazione (") +
-                               Database::displayLocation(location) +
-                               QStringLiteral(") è quello in uso: aprire con il livello 3 il "
-                                              "database della versione precedente."),
-                           kWarning, MessageIcon::Critical);
-        return;
-    }
-    std::unique_ptr<Database> target;
-    try {
-        target = Database::open(location);
-    } catch (const DbError&) {
-        run_.dialogs->tell(QStringLiteral("Impossibile aprire ") +
-                               Database::displayLocation(location),
-                           kWarning, MessageIcon::Critical);
-        return;
-    }
-    TransferCounts counts;
-    try {
-        counts = board::transfer(*run_.db, *target, upTo);
-    } catch (const board::TransferIncomplete& error) {
-        run_.dialogs->tell(QStringLiteral("Trasferimento interrotto: ") + error.description(),
-                           kWarning, MessageIcon::Critical);
+    archive::TransferCommand command;
+    command.upTo = f->to.isValid() ? f->to : run_.workingDate();
+    command.move = [&](Database& target) {
+        const TransferCounts counts = board::transfer(*run_.db, target, command.upTo);
+        archive::Counts moved;
+        moved.records = counts.bills;
+        moved.details = {counts.lines};
+        return moved;
+    };
+    command.doneText = [](const archive::Counts& moved) {
+        return QStringLiteral("Esportazione completata\n%1 conti in preconto e %2 righe "
+                              "trasferiti.")
+            .arg(moved.records)
+            .arg(moved.details.value(0));
+    };
+    command.undoneText = QStringLiteral("Trasferimento non eseguito: i conti sono rimasti nel "
+                                        "database di origine; sale, tavoli, camerieri, piatti, "
+                                        "categorie, clienti e ospiti sono già stati copiati.");
+    switch (archive::runTransfer(run_, command)) {
+    case archive::Outcome::Moved:
+    case archive::Outcome::Incomplete:
         reload(0);
-        return;
-    } catch (const board::TransferUndone& error) {
-        run_.dialogs->tell(QStringLiteral("Trasferimento non eseguito: i conti sono rimasti nel "
-                                          "database di origine; sale, tavoli, camerieri, piatti, "
-                                          "categorie, clienti e ospiti sono già stati copiati.\n") +
-                               error.description(),
-                           kWarning, MessageIcon::Critical);
-        return;
-    } catch (const DbError& error) {
-        run_.dialogs->tell(QStringLiteral("Trasferimento non eseguito: i due database sono "
-                                          "rimasti come prima.\n") +
-                               error.description(),
-                           kWarning, MessageIcon::Critical);
-        return;
+        break;
+    case archive::Outcome::NotRun:
+    case archive::Outcome::Failed:
+        break;
     }
-    run_.dialogs->tell(QStringLiteral("Esportazione completata\n%1 conti in preconto e %2 righe "
-                                      "trasferiti.")
-                           .arg(counts.bills)
-                           .arg(counts.lines),
-                       QStringLiteral("Fatto!"), MessageIcon::Information);
-    reload(0);
 }
 
 } // namespace velmora
