@@ -72,8 +72,8 @@ enum class ScreenKind {
                     // ("dd/mm/yyyy", also in PickedText); hands back "id", the booking
                     // chosen (also in PickedValue), absent when none
     DishList,       // the dishes' price list, by category and groups
-    RestaurantSummary, // "Riepilogo totali conti": the takings the board's totals left
-    RoomsSummary,      // "Riepilogo totali camere": the totals the hotel situation left
+    RestaurantSummary,  // "Riepilogo totali conti": the takings the board's totals left
+    RoomsSummary,       // "Riepilogo totali camere": the totals the hotel situation left
     DocumentReferences, // the reference data of a saved document; params: "reference"
     DayPicker,          // "Seleziona Giorno"; hands back "date", the day chosen ("dd/mm/yyyy", also
                         // in PickedText), empty when closed without one

@@ -79,10 +79,21 @@ QString writeSituationWorkbook(const QString& path, const SituationExport& rows)
 
     lxw_worksheet* detail = workbook_add_worksheet(book, "Dettaglio");
     writeHeader(detail, f,
-                {{"Prenotazione", 12}, {"Camera", 8},    {"Arrivo", 11},    {"Partenza", 11},
-                 {"Persone", 8},       {"Giorni", 7},    {"Pensione", 16},  {"Riferimento", 24},
-                 {"Ospite", 24},       {"Azienda", 24},  {"Qta", 7},        {"Addebito", 12},
-                 {"Coperti", 8},       {"Servizio", 28}, {"Documento", 16}});
+                {{"Prenotazione", 12},
+                 {"Camera", 8},
+                 {"Arrivo", 11},
+                 {"Partenza", 11},
+                 {"Persone", 8},
+                 {"Giorni", 7},
+                 {"Pensione", 16},
+                 {"Riferimento", 24},
+                 {"Ospite", 24},
+                 {"Azienda", 24},
+                 {"Qta", 7},
+                 {"Addebito", 12},
+                 {"Coperti", 8},
+                 {"Servizio", 28},
+                 {"Documento", 16}});
     lxw_row_t r = 1;
     for (const ExportLine& l : rows.lines) {
         worksheet_write_number(detail, r, 0, l.booking, nullptr);
@@ -107,9 +118,18 @@ QString writeSituationWorkbook(const QString& path, const SituationExport& rows)
 
     lxw_worksheet* headers = workbook_add_worksheet(book, "Testate");
     writeHeader(headers, f,
-                {{"Prenotazione", 12}, {"Camera", 8},     {"Pensione", 9},   {"Arrivo", 11},
-                 {"Ultima notte", 12}, {"Sconto", 10},    {"Addebito", 12},  {"Posti", 6},
-                 {"Riferimento", 24},  {"Ospite", 24},    {"Azienda", 24},   {"Servizio", 16},
+                {{"Prenotazione", 12},
+                 {"Camera", 8},
+                 {"Pensione", 9},
+                 {"Arrivo", 11},
+                 {"Ultima notte", 12},
+                 {"Sconto", 10},
+                 {"Addebito", 12},
+                 {"Posti", 6},
+                 {"Riferimento", 24},
+                 {"Ospite", 24},
+                 {"Azienda", 24},
+                 {"Servizio", 16},
                  {"Documento", 16}});
     r = 1;
     for (const ExportHeader& h : rows.headers) {

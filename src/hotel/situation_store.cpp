@@ -34,7 +34,8 @@ QString documentJoin(const SqlDialect& dialect) {
                ? QStringLiteral(" LEFT JOIN LATERAL (SELECT x.rifdoc, x.codpag FROM tabfat01 x "
                                 "WHERE x.numbol = p.id AND length(x.rifdoc) > 5 ORDER BY x.rifdoc "
                                 "LIMIT 1) d ON true")
-               : QStringLiteral(" LEFT JOIN tabfat01 d ON d.numbol = p.id AND length(d.rifdoc) > 5");
+               : QStringLiteral(
+                     " LEFT JOIN tabfat01 d ON d.numbol = p.id AND length(d.rifdoc) > 5");
 }
 
 const QString kIssued = QStringLiteral("d.rifdoc LIKE '2%'");
@@ -347,12 +348,13 @@ SituationExport exportRows(Database& db, const QDate& from, const QDate& to) {
     // The charges of those stays, in one statement.
     QHash<int, QList<ExportLine>> chargesOf;
     {
-        QSqlQuery q = db.exec(
-            QStringLiteral("SELECT x.idprenotazione, x.quantita, x.totale, x.desart FROM "
-                           "alb_prenotazioniadd x JOIN alb_prenotazioni p ON p.id = "
-                           "x.idprenotazione WHERE p.id > 0 AND x.totale <> 0") +
-                period.sql + notToBeConfirmed() + QStringLiteral(" ORDER BY x.idprenotazione, x.id"),
-            period.params + QVariantList{false});
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT x.idprenotazione, x.quantita, x.totale, x.desart FROM "
+                                   "alb_prenotazioniadd x JOIN alb_prenotazioni p ON p.id = "
+                                   "x.idprenotazione WHERE p.id > 0 AND x.totale <> 0") +
+                        period.sql + notToBeConfirmed() +
+                        QStringLiteral(" ORDER BY x.idprenotazione, x.id"),
+                    period.params + QVariantList{false});
         while (q.next()) {
             const int id = q.value(0).toInt();
             const auto at = headerOf.constFind(id);

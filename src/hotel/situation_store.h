@@ -24,7 +24,7 @@ struct SituationFilter {
     QDate from; // departures from this day...
     QDate to;   // ...to this one, both included
     QString room;
-    int roomType = 0; // Posti
+    int roomType = 0;  // Posti
     QString reference; // found anywhere in the booking's reference
     QString company;   // account code
     int guest = 0;
@@ -51,9 +51,9 @@ struct SituationRow {
     QString status;
     int guest = 0;
     QString guestName;
-    Decimal charges;     // TotAddebiti
-    QString document;    // the issued document's reference ("" when none)
-    QString payment;     // its payment code
+    Decimal charges;  // TotAddebiti
+    QString document; // the issued document's reference ("" when none)
+    QString payment;  // its payment code
     QString note;
 
     QDate departure() const { return lastNight.addDays(1); }

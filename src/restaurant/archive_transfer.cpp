@@ -89,8 +89,7 @@ Outcome runTransfer(RunContext& run, const TransferCommand& command) {
                           kWarning, MessageIcon::Critical);
         return Outcome::Failed;
     }
-    run.dialogs->tell(command.doneText(counts), QStringLiteral("Fatto!"),
-                      MessageIcon::Information);
+    run.dialogs->tell(command.doneText(counts), QStringLiteral("Fatto!"), MessageIcon::Information);
     return Outcome::Moved;
 }
 

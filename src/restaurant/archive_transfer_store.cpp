@@ -243,11 +243,13 @@ Counts move(Database& source, Database& target, const Movement& m) {
                        .arg(d.table, details.at(i).keyName, QStringLiteral("%1")),
                    details.at(i).oldIds) != counts.details.at(i) ||
             countForIds(source, byKey.arg(d.table, d.owner, QStringLiteral("%1")), oldIds) != 0) {
-            transferFailed(QStringLiteral("le righe da togliere non corrispondono a quelle copiate"));
+            transferFailed(
+                QStringLiteral("le righe da togliere non corrispondono a quelle copiate"));
         }
     }
-    if (forIds(source, QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
-                           .arg(m.table, keyName, QStringLiteral("%1")),
+    if (forIds(source,
+               QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
+                   .arg(m.table, keyName, QStringLiteral("%1")),
                oldIds) != counts.records) {
         transferFailed(QStringLiteral("i record da togliere non corrispondono a quelli copiati"));
     }

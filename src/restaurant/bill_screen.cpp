@@ -533,8 +533,7 @@ void BillScreen::detachRoom() {
     case roomcharge::Release::BookingHasDocument:
         run_.dialogs->tell(QStringLiteral("Il conto è addebitato a una prenotazione per la quale "
                                           "è già stato emesso il documento ") +
-                               document +
-                               QStringLiteral(": l'addebito non si può togliere."),
+                               document + QStringLiteral(": l'addebito non si può togliere."),
                            kWarning);
         return;
     case roomcharge::Release::BillMissing:

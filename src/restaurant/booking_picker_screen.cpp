@@ -66,8 +66,8 @@ int BookingPickerScreen::confirm(int row) {
                            "pensione completa. Per addebitare il conto alla camera di gita la "
                            "password SOLVANTE"),
             QStringLiteral("Attenzione"));
-        if (!answer || answer->trimmed().compare(QLatin1String("SOLVANTE"), Qt::CaseInsensitive) !=
-                           0) {
+        if (!answer ||
+            answer->trimmed().compare(QLatin1String("SOLVANTE"), Qt::CaseInsensitive) != 0) {
             return 0;
         }
     }

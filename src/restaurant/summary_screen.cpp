@@ -42,9 +42,9 @@ QString SummaryScreen::toCaption() const {
 QStringList SummaryScreen::columns() const {
     if (kind_ == Kind::Restaurant) {
         return {QStringLiteral("CODPAG"), QStringLiteral("Descrizione pagamento"),
-                QStringLiteral("Totale"),  QStringLiteral("Pranzi"),
-                QStringLiteral("Cene"),    QStringLiteral("Tot.Coperti"),
-                QStringLiteral("Pranzi"),  QStringLiteral("Cene")};
+                QStringLiteral("Totale"), QStringLiteral("Pranzi"),
+                QStringLiteral("Cene"),   QStringLiteral("Tot.Coperti"),
+                QStringLiteral("Pranzi"), QStringLiteral("Cene")};
     }
     return {QStringLiteral("CODPAG"), QStringLiteral("Descrizione pagamento"),
             QStringLiteral("Giorni"), QStringLiteral("Totale")};
@@ -110,8 +110,7 @@ double SummaryScreen::chartValue(int series, int row) const {
         return 0;
     }
     const SummaryRow& r = rows_.at(row);
-    const Decimal value =
-        kind_ == Kind::Rooms ? r.rooms : (series == 0 ? r.lunch : r.dinner);
+    const Decimal value = kind_ == Kind::Rooms ? r.rooms : (series == 0 ? r.lunch : r.dinner);
     // Drawing only: the chart's axis takes floating values.
     return value.toDouble();
 }

@@ -410,15 +410,15 @@ TEST_F(BillClosingTest, TheDocumentCommandTakesItsBranches) {
 // "Salva" stores it with its room, and "Disassocia Camera" unties it again.
 TEST_F(BillClosingTest, TheBookingIsChosenForTheHeaderAndDetached) {
     const QDate day = data.run.workingDate();
-    const int booking = data.db()
-                            .insertRecord(QStringLiteral("Alb_Prenotazioni"),
-                                          {{QStringLiteral("camera"), QStringLiteral("104")},
-                                           {QStringLiteral("datainizio"),
-                                            data.db().dialect().date(day.addDays(-1))},
-                                           {QStringLiteral("datafine"),
-                                            data.db().dialect().date(day.addDays(1))}},
-                                          QStringLiteral("id"))
-                            .toInt();
+    const int booking =
+        data.db()
+            .insertRecord(
+                QStringLiteral("Alb_Prenotazioni"),
+                {{QStringLiteral("camera"), QStringLiteral("104")},
+                 {QStringLiteral("datainizio"), data.db().dialect().date(day.addDays(-1))},
+                 {QStringLiteral("datafine"), data.db().dialect().date(day.addDays(1))}},
+                QStringLiteral("id"))
+            .toInt();
     auto s = open();
     EXPECT_FALSE(s->canChooseBooking());
     EXPECT_FALSE(s->canDetachRoom());

@@ -1,7 +1,7 @@
 // A restaurant bill charged to a hotel booking: the bookings of the day, the
 // one charge row, and taking it back.
-#include "restaurant/room_charge_store.h"
 #include "restaurant/restaurant_fixture.h"
+#include "restaurant/room_charge_store.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,8 @@ protected:
         if (id > 0) {
             row.insert(QStringLiteral("id"), id);
         }
-        return data.db().insertRecord(QStringLiteral("Alb_Prenotazioni"), row, QStringLiteral("id"))
+        return data.db()
+            .insertRecord(QStringLiteral("Alb_Prenotazioni"), row, QStringLiteral("id"))
             .toInt();
     }
     void tie(int bill, int bookingId) {
@@ -86,9 +87,9 @@ TEST_F(RoomChargeTest, ABillIsChargedOnce) {
     EXPECT_EQ(roomcharge::charge(data.db(), bill, {}), roomcharge::Charge::AlreadyCharged);
     EXPECT_EQ(charges(bill), 1);
     try {
-        data.db().insertRecord(QStringLiteral("Alb_PrenotazioniADD"),
-                               {{QStringLiteral("IdPrenotazione"), b},
-                                {QStringLiteral("IdConto"), bill}});
+        data.db().insertRecord(
+            QStringLiteral("Alb_PrenotazioniADD"),
+            {{QStringLiteral("IdPrenotazione"), b}, {QStringLiteral("IdConto"), bill}});
         ADD_FAILURE() << "a second charge row of the bill was written";
     } catch (const DbError& error) {
         EXPECT_TRUE(error.isConstraintViolation()) << error.description().toStdString();
@@ -96,9 +97,9 @@ TEST_F(RoomChargeTest, ABillIsChargedOnce) {
     EXPECT_EQ(charges(bill), 1);
     // Charges entered by hand carry no bill and repeat freely.
     for (int i = 0; i < 2; ++i) {
-        data.db().insertRecord(QStringLiteral("Alb_PrenotazioniADD"),
-                               {{QStringLiteral("IdPrenotazione"), b},
-                                {QStringLiteral("IdConto"), 0}});
+        data.db().insertRecord(
+            QStringLiteral("Alb_PrenotazioniADD"),
+            {{QStringLiteral("IdPrenotazione"), b}, {QStringLiteral("IdConto"), 0}});
     }
     EXPECT_EQ(charges(0), 2);
 }
@@ -172,9 +173,9 @@ TEST_F(RoomChargeTest, TheBookingsOfTheDay) {
 TEST_F(RoomChargeTest, TheGuardComesOnceTheStoredChargesAllowIt) {
     data.db().execute(QStringLiteral("DROP INDEX alb_prenotazioniadd_conto_unico"));
     for (int i = 0; i < 2; ++i) {
-        data.db().insertRecord(QStringLiteral("Alb_PrenotazioniADD"),
-                               {{QStringLiteral("IdPrenotazione"), 1},
-                                {QStringLiteral("IdConto"), 77}});
+        data.db().insertRecord(
+            QStringLiteral("Alb_PrenotazioniADD"),
+            {{QStringLiteral("IdPrenotazione"), 1}, {QStringLiteral("IdConto"), 77}});
     }
     EXPECT_EQ(schema::guardRoomCharges(data.db()), QStringList{QStringLiteral("77")});
     EXPECT_FALSE(data.db().indexExists(QStringLiteral("alb_prenotazioniadd_conto_unico")));

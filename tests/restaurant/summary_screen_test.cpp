@@ -71,9 +71,9 @@ TEST_F(SummaryScreenTest, TheRestaurantTakingsByPaymentWithTheirSums) {
     EXPECT_EQ(s.grandTotal(), RestaurantData::money("215.85"));
     // The chart: lunches and dinners per payment.
     EXPECT_EQ(s.chartSeries(), (QStringList{QStringLiteral("Pranzi"), QStringLiteral("Cene")}));
-    EXPECT_EQ(s.chartCategories(), (QStringList{QStringLiteral("CONTANTI"),
-                                                QStringLiteral("BANCOMAT"),
-                                                QStringLiteral("SOSPESI")}));
+    EXPECT_EQ(s.chartCategories(),
+              (QStringList{QStringLiteral("CONTANTI"), QStringLiteral("BANCOMAT"),
+                           QStringLiteral("SOSPESI")}));
     EXPECT_DOUBLE_EQ(s.chartValue(1, 1), 120.0);
     EXPECT_DOUBLE_EQ(s.chartValue(0, 0), 30.1);
 }
