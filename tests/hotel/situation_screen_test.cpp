@@ -135,6 +135,13 @@ TEST_F(SituationScreenTest, ReopeningAPreBilledBookingTakesTheWord) {
     screen.reopen();
     EXPECT_EQ(data.dialogs.takeTexts(),
               QStringList{QStringLiteral("Presente documento o documento già aperto")});
+    // Deleted by another workstation while listed: told, and the list follows.
+    data.db().execute(QStringLiteral("DELETE FROM alb_prenotazioni WHERE id = ?"), {stay});
+    screen.select(0);
+    screen.reopen();
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("La prenotazione %1 non esiste più.").arg(stay)});
+    EXPECT_TRUE(screen.rows().isEmpty());
 }
 
 TEST_F(SituationScreenTest, TheTotalsGoToTheRoomsSummary) {
