@@ -33,7 +33,7 @@ public:
     QString company;
     QString guest;
     int state = 0; // "Qualsiasi ", "Aperti ", "Preconto", "Ricev/Fatt.", "Differiti"
-    int test = 2;  // "No test", "Si Test", " Tutti "
+    int test = 0;  // "No test", "Si Test", " Tutti "
     static QStringList stateNames();
     static QStringList testNames();
     QStringList rooms() const;

@@ -82,16 +82,20 @@ SituationWindow::SituationWindow(std::unique_ptr<SituationScreen> screen, RunCon
     company_->setAccessibleName(QStringLiteral("Cliente:"));
     companyName_ = new QLabel(this);
     auto* pickCompany = lookupButton(QStringLiteral("Cerca Cliente"), this);
+    pickCompany->setMaximumWidth(32);
     guest_ = lineEdit(this, 9, 8);
     guest_->setAccessibleName(QStringLiteral("Ospite:"));
     guestName_ = new QLabel(this);
     auto* pickGuest = lookupButton(QStringLiteral("Cerca Ospite"), this);
+    pickGuest->setMaximumWidth(32);
     state_ = new QComboBox(this);
     state_->setAccessibleName(QStringLiteral("Stato"));
     state_->addItems(SituationScreen::stateNames());
+    state_->setCurrentIndex(screen_->state);
     test_ = new QComboBox(this);
     test_->setAccessibleName(QStringLiteral("Test"));
     test_->addItems(SituationScreen::testNames());
+    test_->setCurrentIndex(screen_->test);
 
     filters->addWidget(captionFor(QStringLiteral("Da Data partenza:"), from_, this), 0, 0);
     filters->addWidget(from_, 0, 1);
@@ -129,7 +133,7 @@ SituationWindow::SituationWindow(std::unique_ptr<SituationScreen> screen, RunCon
     grid_->verticalHeader()->setVisible(false);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->setWordWrap(false);
-    grid_->setMinimumSize(widthFor(grid_, 120), grid_->fontMetrics().height() * 18);
+    grid_->setMinimumSize(widthFor(grid_, 120), grid_->fontMetrics().height() * 24);
     layout->addWidget(grid_, 1);
 
     totals_ = new QLabel(this);
@@ -237,7 +241,13 @@ void SituationWindow::showList() {
 void registerSituationScreen(MainWindow& window, RunContext& run, FileOpener& opener) {
     window.registerOpener(Command::HotelSummary, [&run, &opener](MainWindow& w) {
         safely(run, SituationScreen::title(), [&] {
-            w.showChild(new SituationWindow(std::make_unique<SituationScreen>(run, opener), run));
+            auto* situation =
+                new SituationWindow(std::make_unique<SituationScreen>(run, opener), run);
+            w.showChild(situation);
+            // The hotel's back office: the whole of the main window.
+            if (situation->parentWidget() != nullptr) {
+                situation->parentWidget()->showMaximized();
+            }
         });
     });
 }

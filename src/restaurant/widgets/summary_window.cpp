@@ -118,6 +118,7 @@ QWidget* SummaryDialog::makeChart() {
     auto* amounts = new QValueAxis;
     amounts->setRange(0, highest > 0 ? highest * 1.1 : 1);
     amounts->setLabelFormat(QStringLiteral("%.0f"));
+    amounts->applyNiceNumbers();
     chart->addAxis(amounts, Qt::AlignLeft);
     series->attachAxis(amounts);
     chart->legend()->setAlignment(Qt::AlignBottom);
