@@ -98,9 +98,10 @@ QStringList SummaryScreen::chartSeries() const {
 }
 
 QStringList SummaryScreen::chartCategories() const {
+    // The payment codes: short enough under a bar; the grid beside names them.
     QStringList out;
     for (const SummaryRow& r : rows_) {
-        out << (r.description.trimmed().isEmpty() ? r.code : r.description.trimmed());
+        out << r.code.trimmed();
     }
     return out;
 }

@@ -46,8 +46,8 @@ public:
     int days() const { return days_; }
     int rooms() const { return rooms_; }
 
-    // The chart: one bar group per payment row. The restaurant shows lunch
-    // and dinner takings, the rooms their total.
+    // The chart: one bar group per payment row, under its code. The
+    // restaurant shows lunch and dinner takings, the rooms their total.
     QStringList chartSeries() const;
     QStringList chartCategories() const;
     // The value of series s for row r, in currency units.

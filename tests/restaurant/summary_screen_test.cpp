@@ -72,8 +72,7 @@ TEST_F(SummaryScreenTest, TheRestaurantTakingsByPaymentWithTheirSums) {
     // The chart: lunches and dinners per payment.
     EXPECT_EQ(s.chartSeries(), (QStringList{QStringLiteral("Pranzi"), QStringLiteral("Cene")}));
     EXPECT_EQ(s.chartCategories(),
-              (QStringList{QStringLiteral("CONTANTI"), QStringLiteral("BANCOMAT"),
-                           QStringLiteral("SOSPESI")}));
+              (QStringList{QStringLiteral("CONT"), QStringLiteral("POS1"), QStringLiteral("XXX")}));
     EXPECT_DOUBLE_EQ(s.chartValue(1, 1), 120.0);
     EXPECT_DOUBLE_EQ(s.chartValue(0, 0), 30.1);
 }

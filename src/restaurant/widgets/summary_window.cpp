@@ -50,6 +50,7 @@ SummaryDialog::SummaryDialog(SummaryScreen& screen, QWidget* parent)
             grid_->setItem(r, c, item);
         }
     }
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grid_->setMinimumWidth(
         widthFor(grid_, screen.kind() == SummaryScreen::Kind::Restaurant ? 100 : 70));
@@ -125,7 +126,7 @@ QWidget* SummaryDialog::makeChart() {
     auto* view = new QChartView(chart, this);
     view->setRenderHint(QPainter::Antialiasing);
     view->setAccessibleName(chart->title());
-    view->setMinimumSize(widthFor(this, 45), fontMetrics().height() * 18);
+    view->setMinimumSize(widthFor(this, 60), fontMetrics().height() * 18);
     return view;
 }
 
