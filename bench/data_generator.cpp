@@ -402,7 +402,7 @@ BenchDatabase::~BenchDatabase() {
     }
 }
 
-void addHotel(Database& db, int rooms, int bookings, const QDate& firstDay) {
+void addHotel(Database& db, int rooms, int bookings, const QDate& firstDay, int charges) {
     const SqlDialect& dialect = db.dialect();
     Transaction tx(db);
     QStringList marks;
@@ -431,6 +431,7 @@ void addHotel(Database& db, int rooms, int bookings, const QDate& firstDay) {
                    row);
     }
     QList<QDate> next(rooms, firstDay);
+    QList<QPair<QDate, int>> stays; // first night and nights of each booking
     for (int b = 0; b < bookings; ++b) {
         const int r = b % rooms;
         const int nights = 1 + (b * 7 + r) % 7;
@@ -447,6 +448,34 @@ void addHotel(Database& db, int rooms, int bookings, const QDate& firstDay) {
              QString::number(101 + r), posti, QStringLiteral("PRENOTAZIONE %1").arg(b + 1),
              QStringLiteral("%1.00").arg(30 + 20 * posti), b % 10 == 0, b % 97 == 0, true, false,
              b % 3, b % 5 == 0 ? QStringLiteral("P") : QString()});
+        stays.append({first, nights});
+    }
+    // The charges, a few hundred rows per statement.
+    constexpr int kPerStatement = 200;
+    int bill = 0;
+    for (int start = 0; start < charges; start += kPerStatement) {
+        QString sql = QStringLiteral("INSERT INTO alb_prenotazioniadd (idprenotazione, data, "
+                                     "codart, desart, quantita, importo, totale, idconto) VALUES ");
+        QVariantList params;
+        for (int c = start; c < std::min(charges, start + kPerStatement); ++c) {
+            const int b = c % bookings;
+            const auto& [first, nights] = stays.at(b);
+            const int kind = c % 4;
+            const int quantity = 1 + c % 3;
+            const int price = kind == 0 ? 25 + c % 40 : 3 + c % 9;
+            sql += (c == start ? QStringLiteral("(") : QStringLiteral(", (")) +
+                   QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?)");
+            params << b + 1 << dialect.date(first.addDays((c / bookings) % nights))
+                   << (kind == 0   ? QStringLiteral("PASTI")
+                       : kind == 1 ? QStringLiteral("LAVANDERIA")
+                                   : QStringLiteral("BAR"))
+                   << (kind == 0 ? QStringLiteral("PASTO %1 COPERTI").arg(quantity + 1)
+                                 : QStringLiteral("ADDEBITO %1").arg(c + 1))
+                   << (kind == 0 ? 1 : quantity) << QStringLiteral("%1.00").arg(price)
+                   << QStringLiteral("%1.00").arg(kind == 0 ? price : price * quantity)
+                   << (kind == 0 ? ++bill : 0);
+        }
+        db.execute(sql, params);
     }
     tx.commit();
     db.execute(QStringLiteral("ANALYZE"));

@@ -73,8 +73,12 @@ constexpr int kBillsPerDay = 137;
 // A hotel: `rooms` rooms ("101", "102", ...) priced by occupants and band,
 // and `bookings` bookings spread over them, one after another with a gap of
 // zero to three nights, so that none overlaps: 20,000 over 60 rooms are about
-// five years. The first starts on `firstDay`. One transaction.
-void addHotel(Database& db, int rooms, int bookings, const QDate& firstDay = QDate(2022, 1, 3));
+// five years. The first starts on `firstDay`. With `charges`, that many
+// charges spread evenly over the bookings, on their nights: bar, laundry and
+// meals charged from the restaurant (each of those carries its own bill id).
+// One transaction.
+void addHotel(Database& db, int rooms, int bookings, const QDate& firstDay = QDate(2022, 1, 3),
+              int charges = 0);
 
 // What saving sales documents needs: the VAT codes "04", "10" and "22", the
 // receipt type "R1" and the cash payment "CONT". One transaction.

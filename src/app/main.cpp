@@ -17,9 +17,11 @@
 #include "hotel/widgets/booking_window.h"
 #include "hotel/widgets/hotel_screens.h"
 #include "hotel/widgets/planning_window.h"
+#include "hotel/widgets/situation_window.h"
 #include "restaurant/widgets/bill_windows.h"
 #include "restaurant/widgets/board_window.h"
 #include "restaurant/widgets/restaurant_setup_screens.h"
+#include "restaurant/widgets/summary_window.h"
 #include "shared_windows/widgets/picker_windows.h"
 
 #include <QApplication>
@@ -99,6 +101,9 @@ int main(int argc, char** argv) {
     velmora::registerDocumentEditor(dialogs, run);
     velmora::registerDocumentListScreens(window, dialogs, run);
     velmora::registerPlanningScreen(window, run);
+    velmora::DesktopFileOpener opener;
+    velmora::registerSituationScreen(window, run, opener);
+    velmora::registerSummaryScreens(dialogs, run);
     window.show();
     return QApplication::exec();
 }

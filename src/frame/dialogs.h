@@ -68,8 +68,12 @@ enum class ScreenKind {
                     // "manual" true for an empty manual document of "type" (mode "N"),
                     // "reference" the saved document to open (LOAD, LOA2); hands back
                     // "reference", the document saved
-    RoomCharge,     // charges a bill to a room; params: "id", the bill; hands back "reference"
+    BookingPicker,  // the bookings a bill of a day can be charged to; params: "date"
+                    // ("dd/mm/yyyy", also in PickedText); hands back "id", the booking
+                    // chosen (also in PickedValue), absent when none
     DishList,       // the dishes' price list, by category and groups
+    RestaurantSummary,  // "Riepilogo totali conti": the takings the board's totals left
+    RoomsSummary,       // "Riepilogo totali camere": the totals the hotel situation left
     DocumentReferences, // the reference data of a saved document; params: "reference"
     DayPicker,          // "Seleziona Giorno"; hands back "date", the day chosen ("dd/mm/yyyy", also
                         // in PickedText), empty when closed without one

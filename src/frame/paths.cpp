@@ -109,6 +109,9 @@ QString exchangeOutput() {
 QString hotelExportModel() {
     return map(QStringLiteral("c:\\norva2000\\modelli\\Albergo_dettaglio.xls"));
 }
+QString exportDir() {
+    return map(QStringLiteral("c:\\norva2000\\export"));
+}
 QString markerFile(const QString& name) {
     return join(sharedDir(), name);
 }

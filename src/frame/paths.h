@@ -29,6 +29,7 @@ QString remoteAssistance();              // c:\norva2000\supremo.exe
 QString exchangeInput();                 // c:\norva2000\scontrino.inp
 QString exchangeOutput();                // c:\norva2000\scontrino.out
 QString hotelExportModel();              // c:\norva2000\modelli\Albergo_dettaglio.xls
+QString exportDir();                     // c:\norva2000\export
 QString markerFile(const QString& name); // c:\norva2000\<name>
 
 // Joins a directory that may or may not end with a separator and a file name.

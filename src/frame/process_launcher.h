@@ -18,4 +18,17 @@ public:
     bool startDetached(const QString& program, const QStringList& arguments) override;
 };
 
+// Opens a file with the desktop's program for its kind (a workbook with the
+// spreadsheet program), without waiting for it.
+class FileOpener {
+public:
+    virtual ~FileOpener() = default;
+    virtual bool open(const QString& path) = 0;
+};
+
+class DesktopFileOpener : public FileOpener {
+public:
+    bool open(const QString& path) override;
+};
+
 } // namespace velmora

@@ -217,6 +217,26 @@ QStringList guardSettingKeys(Database& db) {
     return repeated;
 }
 
+QStringList guardRoomCharges(Database& db) {
+    Transaction tx(db);
+    takeSchemaTurn(db);
+    QStringList repeated;
+    if (db.tableExists(QStringLiteral("alb_prenotazioniadd")) &&
+        !db.indexExists(QStringLiteral("alb_prenotazioniadd_conto_unico"))) {
+        for (const QSqlRecord& row : db.selectRows(QStringLiteral(
+                 "SELECT idconto FROM alb_prenotazioniadd WHERE idconto > 0 GROUP BY idconto "
+                 "HAVING count(*) > 1 ORDER BY idconto"))) {
+            repeated << row.value(0).toString();
+        }
+        if (repeated.isEmpty()) {
+            db.execute(QStringLiteral("CREATE UNIQUE INDEX alb_prenotazioniadd_conto_unico ON "
+                                      "alb_prenotazioniadd (idconto) WHERE idconto > 0"));
+        }
+    }
+    tx.commit();
+    return repeated;
+}
+
 void createMain(Database& db) {
     db.useWriteAheadLog();
     Transaction tx(db);
@@ -225,6 +245,7 @@ void createMain(Database& db) {
     createTables(db, mainTables());
     guardCodes(db);
     guardSettingKeys(db);
+    guardRoomCharges(db);
     QSet<QString> existing;
     for (const QString& name : db.tableNames()) {
         existing.insert(name.toLower());

@@ -132,5 +132,11 @@ QString shopKeyIndex();
 // ("Configurazione RISTO"); empty when both are guarded.
 QStringList guardSettingKeys(Database& db);
 
+// A restaurant bill is charged to a room once: one charge row per bill id
+// above 0, guarded by the database once the stored rows allow it. Returns
+// the bill ids charged more than once that keep the guard off; empty when
+// guarded.
+QStringList guardRoomCharges(Database& db);
+
 } // namespace schema
 } // namespace velmora

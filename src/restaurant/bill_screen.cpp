@@ -6,7 +6,9 @@
 #include "frame/lookups.h"
 #include "frame/run_context.h"
 #include "frame/schema.h"
+#include "frame/settings_store.h"
 #include "hotel/hotel_store.h"
+#include "restaurant/room_charge_store.h"
 
 #include <algorithm>
 #include <limits>
@@ -450,19 +452,100 @@ void BillScreen::issueDocument() {
 }
 
 void BillScreen::chargeToRoom() {
-    if (!run_.dialogs->hasScreen(ScreenKind::RoomCharge)) {
-        run_.dialogs->tell(QStringLiteral("L'addebito del conto in camera non si può ancora fare "
-                                          "da questo programma: il conto resta com'è."),
+    emptyPrintingCopies(run_);
+    const QString meal =
+        SettingsStore(*run_.db, *run_.dialogs).read(QStringLiteral("ALB_CODPASTI")).trimmed();
+    switch (roomcharge::charge(*run_.db, header_.id, meal)) {
+    case roomcharge::Charge::Charged:
+        state_ = kRoomCharge;
+        header_.rifdoc = kRoomCharge;
+        return;
+    case roomcharge::Charge::AlreadyCharged:
+        // Another workstation charged it a moment ago: one row, as the database keeps it.
+        run_.dialogs->tell(QStringLiteral("Questo conto è assegnato ad una camera "), kWarning);
+        state_ = stateFromDatabase(header_);
+        return;
+    case roomcharge::Charge::NoBooking:
+        run_.dialogs->tell(QStringLiteral("La prenotazione del conto non esiste più: il conto "
+                                          "resta com'è."),
+                           kWarning);
+        return;
+    case roomcharge::Charge::BillMissing:
+        billGone();
+        return;
+    }
+}
+
+QString BillScreen::bookingCaption() const {
+    return header_.idprenotazione > 0 ? QString::number(header_.idprenotazione) : QString();
+}
+
+void BillScreen::chooseBooking() {
+    if (!canChooseBooking()) {
+        return;
+    }
+    if (!run_.dialogs->hasScreen(ScreenKind::BookingPicker)) {
+        run_.dialogs->tell(QStringLiteral("La scelta della prenotazione non è disponibile."),
                            kWarning);
         return;
     }
-    emptyPrintingCopies(run_);
-    run_.dialogs->openScreen(
-        ScreenRequest{ScreenKind::RoomCharge, {{QStringLiteral("id"), header_.id}}});
-    // Only a charge really written closes the bill.
-    if (bills::hasRoomCharge(*run_.db, header_.id)) {
-        newState(kRoomCharge);
+    const QString day = header_.data.toString(QStringLiteral("dd/MM/yyyy"));
+    run_.PickedText = day;
+    run_.PickedValue = 0;
+    const ScreenResult result = run_.dialogs->openScreen(
+        ScreenRequest{ScreenKind::BookingPicker, {{QStringLiteral("date"), day}}});
+    const int booking = result.values.value(QStringLiteral("id")).toInt();
+    if (!result.accepted || booking <= 0) {
+        return;
     }
+    const QString room = hotel::bookingRoom(*run_.db, booking);
+    header_.idprenotazione = booking;
+    room_ = room;
+    head.room = room;
+}
+
+bool BillScreen::canDetachRoom() const {
+    if (!loaded_ || mode_ != Mode::Idle || !levelAllowsChanges()) {
+        return false;
+    }
+    if (headerEditing_) {
+        return header_.idprenotazione > 0 || !head.room.isEmpty();
+    }
+    // Untied at once: a bill tied to a booking, or charged to one; not a bill
+    // that has its own document.
+    return (header_.idprenotazione > 0 || state_ == kRoomCharge) &&
+           (state_.isEmpty() || state_ == kRoomCharge);
+}
+
+void BillScreen::detachRoom() {
+    if (!canDetachRoom() || !run_.dialogs->ask(QStringLiteral("Disassocia il conto dalla camera ?"),
+                                               QStringLiteral("Attenzione"), false)) {
+        return;
+    }
+    if (headerEditing_) {
+        header_.idprenotazione = 0;
+        head.room.clear();
+        room_.clear();
+        return;
+    }
+    QString document;
+    switch (roomcharge::release(*run_.db, header_.id, &document)) {
+    case roomcharge::Release::BookingHasDocument:
+        run_.dialogs->tell(QStringLiteral("Il conto è addebitato a una prenotazione per la quale "
+                                          "è già stato emesso il documento ") +
+                               document + QStringLiteral(": l'addebito non si può togliere."),
+                           kWarning);
+        return;
+    case roomcharge::Release::BillMissing:
+        billGone();
+        return;
+    case roomcharge::Release::Released:
+        break;
+    }
+    reload(current_ >= 0 ? lines_.at(current_).id : 0);
+    state_ = stateFromDatabase(header_);
+    showHeaderCaptions();
+    showHeaderTexts();
 }
 
 void BillScreen::openDocumentEditor() {

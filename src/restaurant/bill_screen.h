@@ -107,6 +107,20 @@ public:
     // The account search for the customer code.
     void pickCustomer();
 
+    // --- The hotel booking the bill is tied to.
+    // "Prenotazione albergo:": the booking's id, "" when there is none.
+    QString bookingCaption() const;
+    // The room button while the header is open: the bookings current on the
+    // bill's day; the one chosen and its room are stored by "Salva".
+    bool canChooseBooking() const { return headerEditing_; }
+    void chooseBooking();
+    // "Disassocia Camera": while the header is open the booking and the room
+    // are emptied for "Salva"; a bill tied to a booking or charged to it is
+    // untied at once, its charge row taken out of the booking with it, unless
+    // the booking already has its document.
+    bool canDetachRoom() const;
+    void detachRoom();
+
     // --- Totals
     // Live: the covers and cover price being edited count before they are saved.
     bills::BillTotals totals() const;

@@ -9,11 +9,12 @@
 #include "frame/report/print_report.h"
 #include "frame/run_context.h"
 #include "frame/schema.h"
+#include "restaurant/archive_transfer.h"
 #include "restaurant/bill_store.h"
+#include "restaurant/room_charge_store.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace velmora {
 
@@ -38,28 +39,6 @@ std::unique_ptr<Database> openTemp(const RunContext& run) {
     auto temp = Database::open(run.TempDatabasePath, Database::OpenMode::CreateIfMissing);
     schema::createTemp(*temp);
     return temp;
-}
-
-QString firstLine(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return {};
-    }
-    QTextStream in(&file);
-    return in.readLine().remove(QLatin1Char('\r')).trimmed();
-}
-
-// Two spellings of one database: the same server address, or the same file.
-bool sameDatabase(const QString& a, const QString& b) {
-    if (Database::isServerLocation(a) || Database::isServerLocation(b)) {
-        return a.compare(b, Qt::CaseInsensitive) == 0;
-    }
-    const QFileInfo left(a);
-    const QFileInfo right(b);
-    if (left.exists() && right.exists()) {
-        return left.canonicalFilePath() == right.canonicalFilePath();
-    }
-    return left.absoluteFilePath() == right.absoluteFilePath();
 }
 
 } // namespace
@@ -353,7 +332,28 @@ void BoardScreen::reopen() {
     if (!answer || *answer != QLatin1String("TOLVEN")) {
         return;
     }
-    const int changed = board::reopen(*run_.db, id, state);
+    int changed = 0;
+    if (state.compare(QLatin1String("ALBERGO"), Qt::CaseInsensitive) == 0) {
+        // The charge row leaves the booking with the bill, unless the stay's
+        // document already counts the meal.
+        QString document;
+        switch (roomcharge::release(*run_.db, id, &document)) {
+        case roomcharge::Release::BookingHasDocument:
+            run_.dialogs->tell(QStringLiteral("Il conto è addebitato a una prenotazione per la "
+                                              "quale è già stato emesso il documento ") +
+                                   document + QStringLiteral(": il conto non si può riaprire."),
+                               kWarning);
+            return;
+        case roomcharge::Release::BillMissing:
+            billStillThere(id);
+            return;
+        case roomcharge::Release::Released:
+            changed = 1;
+            break;
+        }
+    } else {
+        changed = board::reopen(*run_.db, id, state);
+    }
     run_.dialogs->tell(QStringLiteral("Record aggiornati: ") + QString::number(changed),
                        QStringLiteral("Riapri conto"));
     reload(id);
@@ -369,11 +369,14 @@ void BoardScreen::totals() {
     board::replaceTotals(*openTemp(run_), rows);
     run_.PeriodStart = fromDate;
     run_.PeriodEnd = toDate;
-    run_.dialogs->tell(QStringLiteral("Totali dei conti calcolati: %1 righe di riepilogo per tipo "
-                                      "di pagamento.\nLa schermata di riepilogo dei totali non è "
-                                      "ancora disponibile.")
-                           .arg(rows.size()),
-                       QStringLiteral("Totali"), MessageIcon::Information);
+    if (!run_.dialogs->hasScreen(ScreenKind::RestaurantSummary)) {
+        run_.dialogs->tell(QStringLiteral("Totali dei conti calcolati: %1 righe di riepilogo per "
+                                          "tipo di pagamento.")
+                               .arg(rows.size()),
+                           QStringLiteral("Totali"), MessageIcon::Information);
+        return;
+    }
+    run_.dialogs->openScreen(ScreenRequest{ScreenKind::RestaurantSummary, {}});
 }
 
 void BoardScreen::print() {
@@ -420,67 +423,33 @@ void BoardScreen::transfer() {
     if (!f) {
         return;
     }
-    const QDate upTo = f->to.isValid() ? f->to : run_.workingDate();
-    const QString day = upTo.toString(QStringLiteral("dd/MM/yyyy"));
-    const auto answer = run_.dialogs->prompt(
-        QStringLiteral("Importazione movimenti da versione precedente fino alla data ") + day +
-            QStringLiteral(".Per eseguire digitare la password"),
-        QStringLiteral("Attenzione ! Funzione riservata all'assistenza"));
-    if (!answer || answer->compare(QLatin1String("PELTRIX"), Qt::CaseInsensitive) != 0) {
-        return;
-    }
-    const QString userFile = paths::userFile();
-    const QString location = firstLine(userFile);
-    if (location.isEmpty()) {
-        run_.dialogs->tell(QStringLiteral("Impossibile aprire ") + userFile, kWarning,
-                           MessageIcon::Critical);
-        return;
-    }
-    if (sameDatabase(location, run_.DatabasePath)) {
-        run_.dialogs->tell(QStringLiteral("Il database di destinazione (") +
-                               Database::displayLocation(location) +
-                               QStringLiteral(") è quello in uso: aprire con il livello 3 il "
-                                              "database della versione precedente."),
-                           kWarning, MessageIcon::Critical);
-        return;
-    }
-    std::unique_ptr<Database> target;
-    try {
-        target = Database::open(location);
-    } catch (const DbError&) {
-        run_.dialogs->tell(QStringLiteral("Impossibile aprire ") +
-                               Database::displayLocation(location),
-                           kWarning, MessageIcon::Critical);
-        return;
-    }
-    TransferCounts counts;
-    try {
-        counts = board::transfer(*run_.db, *target, upTo);
-    } catch (const board::TransferIncomplete& error) {
-        run_.dialogs->tell(QStringLiteral("Trasferimento interrotto: ") + error.description(),
-                           kWarning, MessageIcon::Critical);
+    archive::TransferCommand command;
+    command.upTo = f->to.isValid() ? f->to : run_.workingDate();
+    command.move = [&](Database& target) {
+        const TransferCounts counts = board::transfer(*run_.db, target, command.upTo);
+        archive::Counts moved;
+        moved.records = counts.bills;
+        moved.details = {counts.lines};
+        return moved;
+    };
+    command.doneText = [](const archive::Counts& moved) {
+        return QStringLiteral("Esportazione completata\n%1 conti in preconto e %2 righe "
+                              "trasferiti.")
+            .arg(moved.records)
+            .arg(moved.details.value(0));
+    };
+    command.undoneText = QStringLiteral("Trasferimento non eseguito: i conti sono rimasti nel "
+                                        "database di origine; sale, tavoli, camerieri, piatti, "
+                                        "categorie, clienti e ospiti sono già stati copiati.");
+    switch (archive::runTransfer(run_, command)) {
+    case archive::Outcome::Moved:
+    case archive::Outcome::Incomplete:
         reload(0);
-        return;
-    } catch (const board::TransferUndone& error) {
-        run_.dialogs->tell(QStringLiteral("Trasferimento non eseguito: i conti sono rimasti nel "
-                                          "database di origine; sale, tavoli, camerieri, piatti, "
-                                          "categorie, clienti e ospiti sono già stati copiati.\n") +
-                               error.description(),
-                           kWarning, MessageIcon::Critical);
-        return;
-    } catch (const DbError& error) {
-        run_.dialogs->tell(QStringLiteral("Trasferimento non eseguito: i due database sono "
-                                          "rimasti come prima.\n") +
-                               error.description(),
-                           kWarning, MessageIcon::Critical);
-        return;
+        break;
+    case archive::Outcome::NotRun:
+    case archive::Outcome::Failed:
+        break;
     }
-    run_.dialogs->tell(QStringLiteral("Esportazione completata\n%1 conti in preconto e %2 righe "
-                                      "trasferiti.")
-                           .arg(counts.bills)
-                           .arg(counts.lines),
-                       QStringLiteral("Fatto!"), MessageIcon::Information);
-    reload(0);
 }
 
 } // namespace velmora

@@ -2,7 +2,9 @@
 
 #include "frame/database.h"
 #include "frame/schema.h"
+#include "restaurant/archive_transfer_store.h"
 #include "restaurant/bill_store.h"
+#include "restaurant/room_charge_store.h"
 #include "restaurant/row_copy_store.h"
 
 #include <QDateTime>
@@ -179,70 +181,14 @@ void writeChanges(Database& db, const QList<Change>& changes) {
     }
 }
 
-using rowcopy::definition;
-using rowcopy::insertRows;
-using rowcopy::readRows;
-using rowcopy::Rows;
-using rowcopy::sharedColumns;
-
-// After rows were written with their own keys, PostgreSQL's counter goes on
-// from the highest one.
-void restartCounter(Database& db, const QString& table) {
-    const TableDef& def = definition(table);
-    for (const ColumnDef& column : def.columns) {
-        if (column.type == ColumnType::Counter && db.dialect().isPostgres()) {
-            db.selectValue(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
-                                          "COALESCE(max(%2), 0) + 1, false) FROM %1")
-                               .arg(table.toLower(), column.name.toLower()));
-            return;
-        }
-    }
-}
-
-// Replaces the target's rows of a table with the source's, keys included.
-int replaceTable(Database& source, Database& target, const QString& table) {
-    const QList<ColumnDef> columns = sharedColumns(source, target, table);
-    const Rows rows = readRows(source, table, columns);
-    target.execute(QStringLiteral("DELETE FROM ") + table);
-    insertRows(target, table, columns, rows);
-    restartCounter(target, table);
-    return static_cast<int>(rows.size());
-}
-
 int count(Database& db, const QString& sql, const QVariantList& params) {
     return db.selectValue(sql, params).toInt();
 }
 
-// Runs a statement on the ids, a chunk at a time; returns the rows it touched.
-int forIds(Database& db, const QString& sqlWithList, const QList<int>& ids) {
-    int affected = 0;
-    for (qsizetype start = 0; start < ids.size(); start += kChunk) {
-        const auto chunk = ids.mid(start, kChunk);
-        QVariantList params;
-        for (int id : chunk) {
-            params << id;
-        }
-        affected += db.execute(sqlWithList.arg(marks(chunk.size())), params);
-    }
-    return affected;
-}
-
-int countForIds(Database& db, const QString& sqlWithList, const QList<int>& ids) {
-    int total = 0;
-    for (qsizetype start = 0; start < ids.size(); start += kChunk) {
-        const auto chunk = ids.mid(start, kChunk);
-        QVariantList params;
-        for (int id : chunk) {
-            params << id;
-        }
-        total += count(db, sqlWithList.arg(marks(chunk.size())), params);
-    }
-    return total;
-}
-
-[[noreturn]] void transferFailed(const QString& what) {
-    throw DbError(DbError::kGeneric, QStringLiteral("Trasferimento"), what);
-}
+using rowcopy::insertRows;
+using rowcopy::readRows;
+using rowcopy::Rows;
+using rowcopy::sharedColumns;
 
 } // namespace
 
@@ -374,9 +320,10 @@ Deletion deleteBill(Database& db, int id) {
 
 int reopen(Database& db, int id, const QString& fromState) {
     if (fromState.compare(QLatin1String("ALBERGO"), Qt::CaseInsensitive) == 0) {
-        return db.execute(QStringLiteral("UPDATE risto_contitesta SET rifdoc = '', camera = '', "
-                                         "idprenotazione = 0 WHERE id = ? AND rifdoc = ?"),
-                          {id, fromState});
+        if (state(db, id).compare(fromState, Qt::CaseInsensitive) != 0) {
+            return 0;
+        }
+        return roomcharge::release(db, id) == roomcharge::Release::Released ? 1 : 0;
     }
     return db.execute(
         QStringLiteral("UPDATE risto_contitesta SET rifdoc = '' WHERE id = ? AND rifdoc = ?"),
@@ -421,158 +368,20 @@ int copyForPrinting(Database& db, Database& temp, const BoardFilter& filter) {
 }
 
 TransferCounts transfer(Database& source, Database& target, const QDate& upTo) {
+    archive::Movement m;
+    m.table = QStringLiteral("risto_contitesta");
+    m.where = QStringLiteral("data <= ? AND rifdoc = 'PRE-CONTO'");
+    m.params = {source.dialect().date(upTo)};
+    m.details = {{QStringLiteral("risto_contiriga"), QStringLiteral("idtesta"), {}}};
+    const archive::Counts moved = archive::move(source, target, m);
     TransferCounts counts;
-    const QString headers = QStringLiteral("risto_contitesta");
-    const QString lines = QStringLiteral("risto_contiriga");
-    // The source is held from the first reading to the deletion: no bill
-    // moves or changes there meanwhile.
-    Transaction sourceTx(source);
-    Transaction targetTx(target);
-
-    // 1. The master data.
-    counts.codes = replaceTable(source, target, QStringLiteral("multicodici"));
-    target.execute(QStringLiteral("DELETE FROM piacon WHERE mastro = '0104'"));
-    {
-        const QList<ColumnDef> columns =
-            sharedColumns(source, target, QStringLiteral("piacon"),
-                          {QStringLiteral("Mastro"), QStringLiteral("Codice"),
-                           QStringLiteral("rifconto"), QStringLiteral("RagSoc")});
-        QSet<QString> present;
-        for (const QVariantList& row :
-             readRows(target, QStringLiteral("piacon"), {ColumnDef{QStringLiteral("rifconto")}})) {
-            present.insert(row.value(0).toString().toUpper());
-        }
-        int rifconto = -1;
-        for (int i = 0; i < columns.size(); ++i) {
-            if (columns.at(i).name.compare(QLatin1String("rifconto"), Qt::CaseInsensitive) == 0) {
-                rifconto = i;
-            }
-        }
-        Rows missing;
-        for (const QVariantList& row : readRows(source, QStringLiteral("piacon"), columns)) {
-            // An account the target has already keeps the target's data.
-            const QString code = row.value(rifconto).toString().toUpper();
-            if (rifconto >= 0 && !present.contains(code)) {
-                missing.append(row);
-                present.insert(code);
-            }
-        }
-        insertRows(target, QStringLiteral("piacon"), columns, missing);
-        counts.accounts = static_cast<int>(missing.size());
-    }
-    counts.dishes = replaceTable(source, target, QStringLiteral("articoli"));
-    counts.categories = replaceTable(source, target, QStringLiteral("risto_categ"));
-    counts.guests = replaceTable(source, target, QStringLiteral("Albergo_clienti"));
-
-    // 2. The pre-bills up to the day, with their lines, under new numbers.
-    QList<ColumnDef> headerColumns = sharedColumns(source, target, headers);
-    int headerKey = -1;
-    for (int i = 0; i < headerColumns.size(); ++i) {
-        if (headerColumns.at(i).type == ColumnType::Counter) {
-            headerKey = i;
-        }
-    }
-    if (headerKey < 0) {
-        transferFailed(QStringLiteral("i conti non hanno il loro numero"));
-    }
-    const Rows bills = readRows(source, headers, headerColumns,
-                                QStringLiteral("data <= ? AND rifdoc = 'PRE-CONTO'"),
-                                {source.dialect().date(upTo)});
-    QList<int> oldIds;
-    Rows billValues;
-    for (const QVariantList& row : bills) {
-        oldIds << row.at(headerKey).toInt();
-        QVariantList values = row;
-        values.removeAt(headerKey);
-        billValues.append(values);
-    }
-    headerColumns.removeAt(headerKey);
-    const QList<int> newIds =
-        insertRows(target, headers, headerColumns, billValues, QStringLiteral("id"));
-    QHash<int, int> renumbered;
-    for (int i = 0; i < oldIds.size(); ++i) {
-        renumbered.insert(oldIds.at(i), newIds.at(i));
-    }
-
-    QList<ColumnDef> lineColumns = sharedColumns(source, target, lines);
-    int lineKey = -1;
-    int owner = -1;
-    for (int i = 0; i < lineColumns.size(); ++i) {
-        if (lineColumns.at(i).type == ColumnType::Counter) {
-            lineKey = i;
-        } else if (lineColumns.at(i).name.compare(QLatin1String("idtesta"), Qt::CaseInsensitive) ==
-                   0) {
-            owner = i;
-        }
-    }
-    if (lineKey < 0 || owner < 0) {
-        transferFailed(QStringLiteral("le righe dei conti non hanno il loro numero"));
-    }
-    QList<int> oldLineIds;
-    Rows lineValues;
-    for (qsizetype start = 0; start < oldIds.size(); start += kChunk) {
-        QVariantList params;
-        const auto chunk = oldIds.mid(start, kChunk);
-        for (int id : chunk) {
-            params << id;
-        }
-        for (QVariantList row :
-             readRows(source, lines, lineColumns,
-                      QStringLiteral("idtesta IN (%1)").arg(marks(chunk.size())), params)) {
-            oldLineIds << row.at(lineKey).toInt();
-            row[owner] = renumbered.value(row.at(owner).toInt());
-            row.removeAt(lineKey);
-            lineValues.append(row);
-        }
-    }
-    lineColumns.removeAt(lineKey);
-    insertRows(target, lines, lineColumns, lineValues);
-
-    // 3. The copy is checked before the source loses anything.
-    counts.bills = static_cast<int>(bills.size());
-    counts.lines = static_cast<int>(lineValues.size());
-    if (countForIds(target,
-                    QStringLiteral("SELECT count(*) FROM risto_contitesta WHERE id IN (%1)"),
-                    newIds) != counts.bills ||
-        countForIds(target,
-                    QStringLiteral("SELECT count(*) FROM risto_contiriga WHERE idtesta IN (%1)"),
-                    newIds) != counts.lines) {
-        transferFailed(QStringLiteral("la copia dei conti non corrisponde all'originale"));
-    }
-
-    // 4. Then the moved bills leave the source, and exactly those.
-    if (forIds(source, QStringLiteral("DELETE FROM risto_contiriga WHERE id IN (%1)"),
-               oldLineIds) != counts.lines ||
-        forIds(source, QStringLiteral("DELETE FROM risto_contitesta WHERE id IN (%1)"), oldIds) !=
-            counts.bills ||
-        countForIds(source,
-                    QStringLiteral("SELECT count(*) FROM risto_contiriga WHERE idtesta IN (%1)"),
-                    oldIds) != 0) {
-        transferFailed(QStringLiteral("i conti da togliere non corrispondono a quelli copiati"));
-    }
-
-    // The target first: should the source then fail, the copies are taken
-    // back out of the target and the source keeps its bills.
-    targetTx.commit();
-    try {
-        sourceTx.commit();
-    } catch (const DbError& error) {
-        try {
-            Transaction undo(target);
-            forIds(target, QStringLiteral("DELETE FROM risto_contiriga WHERE idtesta IN (%1)"),
-                   newIds);
-            forIds(target, QStringLiteral("DELETE FROM risto_contitesta WHERE id IN (%1)"), newIds);
-            undo.commit();
-        } catch (const DbError& undoError) {
-            throw TransferIncomplete(error.number(), QStringLiteral("Trasferimento"),
-                                     QStringLiteral("i conti copiati sono rimasti anche "
-                                                    "nell'archivio di origine: ") +
-                                         error.description() + QStringLiteral(" / ") +
-                                         undoError.description());
-        }
-        throw TransferUndone(error.number(), QStringLiteral("Trasferimento"), error.description(),
-                             error.nativeCode());
-    }
+    counts.bills = moved.records;
+    counts.lines = moved.details.value(0);
+    counts.codes = moved.codes;
+    counts.accounts = moved.accounts;
+    counts.dishes = moved.dishes;
+    counts.categories = moved.categories;
+    counts.guests = moved.guests;
     return counts;
 }
 

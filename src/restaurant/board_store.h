@@ -2,6 +2,7 @@
 
 #include "frame/database.h"
 #include "frame/decimal.h"
+#include "restaurant/archive_transfer_store.h"
 
 #include <QDate>
 #include <QList>
@@ -132,9 +133,10 @@ enum class Deletion { Deleted, Missing, HasDocument };
 // issued for it meanwhile.
 Deletion deleteBill(Database& db, int id);
 
-// Back to open from the state read (a pre-bill, or a room charge whose room
-// and booking are cleared; the booking keeps its charge row). Rows changed:
-// 0 when the bill is no longer in that state.
+// Back to open from the state read: a pre-bill, or a room charge whose room
+// and booking are cleared and whose charge row leaves the booking (refused
+// while the booking has its document, see roomcharge::release). Rows
+// changed: 0 when the bill is no longer in that state or was refused.
 int reopen(Database& db, int id, const QString& fromState);
 
 // The payment types' descriptions, by code in upper case.
@@ -147,27 +149,15 @@ void replaceTotals(Database& temp, const QList<TotalsRow>& rows);
 int copyForPrinting(Database& db, Database& temp, const BoardFilter& filter);
 
 // Moves the pre-bills up to the day (with their lines) from the source into
-// the target, after replacing the target's halls, tables and waiters, dishes,
-// categories and guests with the source's and adding the source's accounts
-// the target lacks. The copied bills take new numbers in the target. The
-// copy is verified before the source loses anything, and the two databases
-// commit together: a failure before the commits leaves both as they were
-// (DbError). The target commits first; should the source then fail to
-// commit, the copied bills are taken out of the target again, so that every
-// bill stays in exactly one database (the copied master data remain).
+// the target, all or nothing, the archive's way (archive::move): the master
+// data replaced first, the copied bills under new numbers, the source's
+// bills deleted once the copy is verified.
 TransferCounts transfer(Database& source, Database& target, const QDate& upTo);
 
-// The target committed, the source did not: the copied bills were taken out of
-// the target again and stay in the source; the master data stay copied.
-class TransferUndone : public DbError {
-public:
-    using DbError::DbError;
-};
-// ... and taking them out failed too: the bills are now in both databases.
-class TransferIncomplete : public DbError {
-public:
-    using DbError::DbError;
-};
+// The target committed, the source did not (archive::Undone); and taking the
+// copies out of the target failed too (archive::Incomplete).
+using TransferUndone = archive::Undone;
+using TransferIncomplete = archive::Incomplete;
 
 } // namespace board
 } // namespace velmora

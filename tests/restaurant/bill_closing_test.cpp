@@ -3,6 +3,7 @@
 #include "frame/schema.h"
 #include "restaurant/bill_screen.h"
 #include "restaurant/restaurant_fixture.h"
+#include "restaurant/room_charge_store.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -299,8 +300,6 @@ TEST_F(BillClosingTest, TheDocumentTypesComeFromTheSettings) {
 TEST_F(BillClosingTest, TheDocumentCommandTakesItsBranches) {
     const QString roomQuestion = QStringLiteral("Vuoi proprio addebitare il conto alla camera ?");
     const QString closeQuestion = QStringLiteral("Vuoi proprio chiudere questo conto ?");
-    const QString noRoomCharge = QStringLiteral("L'addebito del conto in camera non si può ancora "
-                                                "fare da questo programma: il conto resta com'è.");
     const QString noEditor = QStringLiteral("Il documento del conto (ricevuta, fattura o nota) non "
                                             "si può ancora emettere da questo programma: il conto "
                                             "resta com'è.");
@@ -328,13 +327,7 @@ TEST_F(BillClosingTest, TheDocumentCommandTakesItsBranches) {
          {}, {QStringLiteral("Questo conto è assegnato ad una camera ")}, {},
          QStringLiteral("2026CAM"), QStringLiteral("ALBERGO")},
         {"charged to the room", true, false, "", "0", {true}, {}, Writes::Charge,
-         {roomQuestion}, {}, ScreenKind::RoomCharge,
-         QStringLiteral("ALBERGO"), QStringLiteral("ALBERGO")},
-        {"room charge given up", true, false, "", "0", {true}, {}, Writes::Nothing,
-         {roomQuestion}, {}, ScreenKind::RoomCharge, {}, {}},
-        {"no room charge screen", true, false, "", "0", {true}, ScreenKind::RoomCharge,
-         Writes::Nothing,
-         {roomQuestion}, {noRoomCharge}, {}, {}, {}},
+         {roomQuestion}, {}, {}, QStringLiteral("ALBERGO"), QStringLiteral("ALBERGO")},
         {"not to the room, not closed", true, false, "", "0", {false, false}, {}, Writes::Nothing,
          {roomQuestion, closeQuestion}, {}, {}, {}, {}},
         {"not to the room, closed", true, false, "", "0", {false, true}, {}, Writes::Document,
@@ -381,9 +374,7 @@ TEST_F(BillClosingTest, TheDocumentCommandTakesItsBranches) {
         }
         if (c.opened) {
             dialogs.answerScreen([&, id](const ScreenRequest&) {
-                if (c.writes == Writes::Charge) {
-                    chargeToRoom(id);
-                } else if (c.writes == Writes::Document) {
+                if (c.writes == Writes::Document) {
                     data.document(id, issued);
                 }
                 return ScreenResult{c.writes != Writes::Nothing, {}};
@@ -413,6 +404,90 @@ TEST_F(BillClosingTest, TheDocumentCommandTakesItsBranches) {
                   c.charged || c.writes == Writes::Charge ? 1 : 0);
         data.run.dialogs = &data.dialogs;
     }
+}
+
+// The room button of the open header picks a booking of the bill's day;
+// "Salva" stores it with its room, and "Disassocia Camera" unties it again.
+TEST_F(BillClosingTest, TheBookingIsChosenForTheHeaderAndDetached) {
+    const QDate day = data.run.workingDate();
+    const int booking =
+        data.db()
+            .insertRecord(
+                QStringLiteral("Alb_Prenotazioni"),
+                {{QStringLiteral("camera"), QStringLiteral("104")},
+                 {QStringLiteral("datainizio"), data.db().dialect().date(day.addDays(-1))},
+                 {QStringLiteral("datafine"), data.db().dialect().date(day.addDays(1))}},
+                QStringLiteral("id"))
+            .toInt();
+    auto s = open();
+    EXPECT_FALSE(s->canChooseBooking());
+    EXPECT_FALSE(s->canDetachRoom());
+    s->modifyHeader();
+    data.dialogs.answerScreen([&](const ScreenRequest&) {
+        return ScreenResult{true, {{QStringLiteral("id"), booking}}};
+    });
+    s->chooseBooking();
+    const auto screens = data.dialogs.takeScreenRequests();
+    ASSERT_EQ(screens.size(), 1);
+    EXPECT_EQ(screens[0].kind, ScreenKind::BookingPicker);
+    EXPECT_EQ(screens[0].params.value(QStringLiteral("date")).toString(),
+              QStringLiteral("12/12/2026"));
+    EXPECT_EQ(data.run.PickedText, QStringLiteral("12/12/2026"));
+    EXPECT_EQ(s->bookingCaption(), QString::number(booking));
+    EXPECT_EQ(s->head.room, QStringLiteral("104"));
+    EXPECT_EQ(stored().idprenotazione, 0); // not before "Salva"
+    ASSERT_TRUE(s->saveHeader());
+    EXPECT_EQ(stored().idprenotazione, booking);
+    EXPECT_EQ(stored().camera, QStringLiteral("104"));
+
+    // Detached at once outside the header edit; "No" changes nothing.
+    ASSERT_TRUE(s->canDetachRoom());
+    data.dialogs.answerAsk(false);
+    s->detachRoom();
+    EXPECT_EQ(stored().idprenotazione, booking);
+    data.dialogs.answerAsk(true);
+    s->detachRoom();
+    EXPECT_EQ(data.dialogs.takeQuestions(),
+              QStringList(2, QStringLiteral("Disassocia il conto dalla camera ?")));
+    EXPECT_EQ(stored().idprenotazione, 0);
+    EXPECT_EQ(stored().camera, QString());
+    EXPECT_EQ(s->bookingCaption(), QString());
+    EXPECT_FALSE(s->canDetachRoom());
+}
+
+// A bill charged to a room is untied with its charge row while the stay has
+// no document; with one, it stays charged.
+TEST_F(BillClosingTest, DetachingAChargedBillTakesItsChargeBack) {
+    tieToBooking(billId);
+    ASSERT_EQ(roomcharge::charge(data.db(), billId, {}), roomcharge::Charge::Charged);
+    const int booking = stored().idprenotazione;
+    data.db().insertRecord(QStringLiteral("TABFAT01"),
+                           {{QStringLiteral("Rifdoc"), QStringLiteral("2026R200000005")},
+                            {QStringLiteral("Anndoc"), QStringLiteral("2026")},
+                            {QStringLiteral("TIPDOC"), QStringLiteral("R2")},
+                            {QStringLiteral("Numdoc"), 5},
+                            {QStringLiteral("NumBol"), booking}});
+    auto s = open();
+    EXPECT_EQ(s->stateLabel(), QStringLiteral("ALBERGO"));
+    ASSERT_TRUE(s->canDetachRoom());
+    data.dialogs.answerAsk(true);
+    s->detachRoom();
+    data.dialogs.takeQuestions();
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Il conto è addebitato a una prenotazione per la quale è "
+                                         "già stato emesso il documento 2026R200000005: "
+                                         "l'addebito non si può togliere.")});
+    EXPECT_EQ(s->stateLabel(), QStringLiteral("ALBERGO"));
+    EXPECT_EQ(data.count(QStringLiteral("alb_prenotazioniadd")), 1);
+
+    data.db().execute(QStringLiteral("DELETE FROM tabfat01"));
+    data.dialogs.answerAsk(true);
+    s->detachRoom();
+    EXPECT_EQ(data.count(QStringLiteral("alb_prenotazioniadd")), 0);
+    EXPECT_EQ(s->stateLabel(), QString());
+    EXPECT_FALSE(s->readOnly());
+    EXPECT_EQ(stored().rifdoc, QString());
+    EXPECT_EQ(stored().idprenotazione, 0);
 }
 
 // The editor gets the bill, the mode and the chosen type; a fixed-menu bill

@@ -142,11 +142,13 @@ TEST_F(BoardScreenTest, TheTotalsGoToTheTemporaryDatabase) {
     addBill(db(), {.time = QStringLiteral("12:00"), .covers = 2, .toPay = QStringLiteral("20.25")});
     ASSERT_TRUE(screen.extract());
     EXPECT_EQ(screen.rows().size(), 2);
+    dialogs().answerScreen([](const ScreenRequest&) { return ScreenResult{true, {}}; });
     screen.totals();
-    const auto messages = dialogs().takeMessages();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].title, QStringLiteral("Totali"));
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("non è ancora disponibile")));
+    // The summary screen shows them.
+    EXPECT_TRUE(dialogs().takeMessages().isEmpty());
+    const auto screens = dialogs().takeScreenRequests();
+    ASSERT_EQ(screens.size(), 1);
+    EXPECT_EQ(screens[0].kind, ScreenKind::RestaurantSummary);
     EXPECT_EQ(data.run.PeriodStart, QStringLiteral("12/12/2026"));
     QStringList stored;
     for (const auto& r : temp()->selectRows(
@@ -163,7 +165,9 @@ TEST_F(BoardScreenTest, TheTotalsGoToTheTemporaryDatabase) {
                                    QStringLiteral("XXX SOSPESI 2/0 20,25/0,00")}));
 }
 
-TEST_F(BoardScreenTest, ReopeningARoomChargeClearsTheRoomAndTheBookingKeepsTheCharge) {
+// The charge row leaves the booking with the bill, so that the meal is not
+// charged twice once the bill is closed again as a receipt.
+TEST_F(BoardScreenTest, ReopeningARoomChargeClearsTheRoomAndTakesTheChargeBack) {
     const int bill = addBill(
         db(), {.state = QStringLiteral("ALBERGO"), .booking = 4, .room = QStringLiteral("101")});
     db().insertRecord(QStringLiteral("Alb_PrenotazioniADD"),
@@ -188,10 +192,38 @@ TEST_F(BoardScreenTest, ReopeningARoomChargeClearsTheRoomAndTheBookingKeepsTheCh
     EXPECT_EQ(
         db().selectValue(
             QStringLiteral("SELECT count(*) FROM Alb_PrenotazioniADD WHERE IdConto = ?"), {bill}),
-        QStringLiteral("1"));
+        QStringLiteral("0"));
     // The listing that followed left it open.
     ASSERT_EQ(screen.rows().size(), 1);
     EXPECT_EQ(screen.rows()[0].state, QString());
+}
+
+// Once the stay has its document the meal is on it: the bill stays charged.
+TEST_F(BoardScreenTest, ARoomChargeOnADocumentedStayIsNotReopened) {
+    const int bill = addBill(
+        db(), {.state = QStringLiteral("ALBERGO"), .booking = 4, .room = QStringLiteral("101")});
+    db().insertRecord(QStringLiteral("Alb_PrenotazioniADD"),
+                      {{QStringLiteral("IdPrenotazione"), 4}, {QStringLiteral("IdConto"), bill}});
+    db().insertRecord(QStringLiteral("TABFAT01"),
+                      {{QStringLiteral("Rifdoc"), QStringLiteral("2026R200000003")},
+                       {QStringLiteral("Anndoc"), QStringLiteral("2026")},
+                       {QStringLiteral("TIPDOC"), QStringLiteral("R2")},
+                       {QStringLiteral("Numdoc"), 3},
+                       {QStringLiteral("NumBol"), 4}});
+    ASSERT_TRUE(screen.extract());
+    choose(bill);
+    dialogs().answerPrompt(QStringLiteral("TOLVEN"));
+    screen.reopen();
+    dialogs().takeQuestions();
+    EXPECT_EQ(dialogs().takeTexts(),
+              QStringList{QStringLiteral("Il conto è addebitato a una prenotazione per la quale è "
+                                         "già stato emesso il documento 2026R200000003: il conto "
+                                         "non si può riaprire.")});
+    EXPECT_EQ(board::state(db(), bill), QStringLiteral("ALBERGO"));
+    EXPECT_EQ(
+        db().selectValue(
+            QStringLiteral("SELECT count(*) FROM Alb_PrenotazioniADD WHERE IdConto = ?"), {bill}),
+        QStringLiteral("1"));
 }
 
 TEST_F(BoardScreenTest, ReopeningAPreBillAndTheStatesThatCannotBeReopened) {

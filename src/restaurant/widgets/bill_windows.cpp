@@ -5,7 +5,9 @@
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/qt_dialogs.h"
+#include "restaurant/booking_picker_screen.h"
 #include "restaurant/widgets/bill_print_box.h"
+#include "restaurant/widgets/booking_picker_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -545,9 +547,28 @@ QWidget* BillWindow::buildHeader() {
         pair(headerField(QStringLiteral("Cliente"), 9, Field::Customer, 8), pickCustomer_,
              valueLabel(QStringLiteral("Ragione sociale"))),
         3);
-    put(3, 4, QStringLiteral("Camera:"), headerField(QStringLiteral("Camera"), 6, Field::Room, 10));
+    // The room button picks a booking of the bill's day; "Disassocia Camera"
+    // unties the bill from it.
+    chooseBooking_ = lookupButton(QStringLiteral("Scegli prenotazione"), box);
+    chooseBooking_->setMaximumWidth(32);
+    chooseBooking_->setToolTip(QStringLiteral("Prenotazioni del giorno del conto"));
+    connect(chooseBooking_, &QPushButton::clicked, this, [this] {
+        readHeaderWidgets();
+        guarded([this] { screen_.chooseBooking(); });
+        refresh();
+    });
+    put(3, 4, QStringLiteral("Camera:"),
+        pair(headerField(QStringLiteral("Camera"), 6, Field::Room, 10), chooseBooking_));
+    detachRoom_ = commandButton(QStringLiteral("Disassocia Camera"), box);
+    detachRoom_->setToolTip(QStringLiteral("Toglie il conto dalla camera e l'addebito dalla "
+                                           "prenotazione"));
+    connect(detachRoom_, &QPushButton::clicked, this, [this] {
+        readHeaderWidgets();
+        guarded([this] { screen_.detachRoom(); });
+        refresh();
+    });
     put(3, 6, QStringLiteral("Prenotazione albergo:"),
-        headerField(QStringLiteral("Prenotazione albergo"), 8), 2);
+        pair(headerField(QStringLiteral("Prenotazione albergo"), 8), detachRoom_), 2);
 
     // The guest's search comes with the hotel's guest registry.
     auto* guestSearch = lookupButton(QStringLiteral("Cerca Ospite"), box);
@@ -869,8 +890,7 @@ void BillWindow::refresh() {
         {QStringLiteral("Camera"), screen_.head.room},
         {QStringLiteral("% Servizio"), screen_.head.servicePercent},
         {QStringLiteral("Sconto"), screen_.head.discount},
-        {QStringLiteral("Prenotazione albergo"),
-         h.idprenotazione > 0 ? QString::number(h.idprenotazione) : QString()},
+        {QStringLiteral("Prenotazione albergo"), screen_.bookingCaption()},
         {QStringLiteral("Ospite"), h.idospite > 0 ? QString::number(h.idospite) : QString()}};
     for (const auto& [name, text] : header) {
         if (QLineEdit* edit = header_.value(name); edit != nullptr && edit->text() != text) {
@@ -884,6 +904,8 @@ void BillWindow::refresh() {
         edit->setFocusPolicy(headerOpen ? Qt::StrongFocus : Qt::NoFocus);
     }
     pickCustomer_->setEnabled(headerOpen);
+    chooseBooking_->setEnabled(screen_.canChooseBooking());
+    detachRoom_->setEnabled(screen_.canDetachRoom());
     modifyHeader_->setEnabled(screen_.canModifyHeader() || headerOpen);
     modifyHeader_->setText(headerOpen ? QStringLiteral("Annu&lla") : QStringLiteral("Mod&ifica"));
     modifyHeader_->setAccessibleName(headerOpen ? QStringLiteral("Annulla modifica testata")
@@ -1084,6 +1106,19 @@ void registerBillScreens(QtDialogs& dialogs, RunContext& run) {
                                      : run.PickedText;
             const int id = openBillOpening(run, hall, parent);
             return ScreenResult{id > 0, {{QStringLiteral("id"), id}}};
+        });
+    dialogs.registerScreen(
+        ScreenKind::BookingPicker, [&run](const ScreenRequest& request, QWidget* parent) {
+            BookingPickerScreen screen(run);
+            const QString day = request.params.contains(QStringLiteral("date"))
+                                    ? request.params.value(QStringLiteral("date")).toString()
+                                    : run.PickedText;
+            if (!screen.load(day)) {
+                return ScreenResult{};
+            }
+            BookingPickerDialog dialog(screen, parent);
+            const bool chosen = dialog.exec() == QDialog::Accepted && dialog.chosen() > 0;
+            return ScreenResult{chosen, {{QStringLiteral("id"), chosen ? dialog.chosen() : 0}}};
         });
     dialogs.registerScreen(ScreenKind::Bill, [&run](const ScreenRequest& request, QWidget* parent) {
         openBill(run, request.params.value(QStringLiteral("id")).toString(), parent);

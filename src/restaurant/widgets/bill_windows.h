@@ -125,6 +125,8 @@ private:
     QPushButton* modifyHeader_ = nullptr;
     QPushButton* saveHeader_ = nullptr;
     QPushButton* pickCustomer_ = nullptr;
+    QPushButton* chooseBooking_ = nullptr;
+    QPushButton* detachRoom_ = nullptr;
     QComboBox* documentTypes_ = nullptr;
     QCheckBox* fixedMenu_ = nullptr;
     QPushButton* issueDocument_ = nullptr;

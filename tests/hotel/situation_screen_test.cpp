@@ -1,0 +1,397 @@
+// The hotel situation's commands: reopening, totals, the workbook and the
+// import from the previous database.
+#include "frame/process_launcher.h"
+#include "hotel/hotel_fixture.h"
+#include "hotel/situation_screen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+using test::HotelData;
+
+struct RecordingOpener : FileOpener {
+    bool open(const QString& path) override {
+        opened << path;
+        return true;
+    }
+    QStringList opened;
+};
+
+QByteArray zipMember(const QString& file, const QString& member) {
+    QProcess unzip;
+    unzip.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, zipfile; "
+                        "sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
+         file, member});
+    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0) {
+        ADD_FAILURE() << "cannot read " << member.toStdString();
+        return {};
+    }
+    return unzip.readAllStandardOutput();
+}
+
+// A sheet's cells: reference → "type:value" (t="s" strings resolved, "n" for
+// numbers, with "@style" when the cell has a format).
+QMap<QString, QString> cells(const QString& file, int sheet) {
+    QStringList strings;
+    QXmlStreamReader shared(zipMember(file, QStringLiteral("xl/sharedStrings.xml")));
+    while (!shared.atEnd()) {
+        shared.readNext();
+        if (shared.isStartElement() && shared.name() == QLatin1String("t")) {
+            strings << shared.readElementText();
+        }
+    }
+    QMap<QString, QString> out;
+    QXmlStreamReader xml(zipMember(file, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet)));
+    QString ref;
+    bool string = false;
+    bool styled = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) {
+            continue;
+        }
+        if (xml.name() == QLatin1String("c")) {
+            ref = xml.attributes().value(QLatin1String("r")).toString();
+            string = xml.attributes().value(QLatin1String("t")) == QLatin1String("s");
+            styled = xml.attributes().hasAttribute(QLatin1String("s"));
+        } else if (xml.name() == QLatin1String("v")) {
+            const QString v = xml.readElementText();
+            out[ref] = string
+                           ? QStringLiteral("s:") + strings.value(v.toInt())
+                           : QStringLiteral("n:") + v + (styled ? QStringLiteral("@") : QString());
+        } else if (xml.name() == QLatin1String("pane")) {
+            out[QStringLiteral("pane")] =
+                xml.attributes().value(QLatin1String("topLeftCell")).toString();
+        }
+    }
+    return out;
+}
+
+class SituationScreenTest : public ::testing::Test {
+protected:
+    SituationScreenTest() {
+        data.run.TempDatabasePath = home.path() + QStringLiteral("/temp_risto.db");
+        data.run.DatabasePath = data.tdb.location();
+        data.run.AccessLevel = 2;
+        data.pricedRoom(QStringLiteral("101"));
+        data.pricedRoom(QStringLiteral("102"));
+        stay = data.booking(QStringLiteral("101"), "01/12/2026", "03/12/2026", "50");
+        data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET riferimento = 'ROSSI', "
+                                         "idpensione = 1, sconto = 5 WHERE id = ?"),
+                          {stay});
+        data.db().insertRecord(QStringLiteral("Alb_PrenotazioniADD"),
+                               {{QStringLiteral("IdPrenotazione"), stay},
+                                {QStringLiteral("Desart"), QStringLiteral("PASTO 4 COPERTI")},
+                                {QStringLiteral("Quantita"), 1},
+                                {QStringLiteral("Importo"), HotelData::money("96").toVariant()},
+                                {QStringLiteral("Totale"), HotelData::money("96").toVariant()}});
+        data.charge(stay, QStringLiteral("BAR"), "2", "3.5");
+        screen.fromDate = QStringLiteral("01/12/2026");
+        screen.toDate = QStringLiteral("31/12/2026");
+    }
+
+    test::TestHome home;
+    HotelData data;
+    RecordingOpener opener;
+    SituationScreen screen{data.run, opener};
+    int stay = 0;
+};
+
+TEST_F(SituationScreenTest, ReopeningAPreBilledBookingTakesTheWord) {
+    data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET status = 'P' WHERE id = ?"),
+                      {stay});
+    ASSERT_TRUE(screen.extract());
+    ASSERT_EQ(screen.rows().size(), 1);
+    EXPECT_EQ(screen.cell(0, 15), QStringLiteral("PRE-CONTO ***"));
+    screen.select(0);
+    data.dialogs.answerPrompt(QStringLiteral("tolven"));
+    screen.reopen();
+    EXPECT_EQ(
+        data.value(QStringLiteral("SELECT status FROM alb_prenotazioni WHERE id = ?"), {stay}),
+        QStringLiteral("P"));
+    data.dialogs.answerPrompt(QStringLiteral("TOLVEN"));
+    screen.reopen();
+    EXPECT_EQ(data.dialogs.takeQuestions(),
+              QStringList(2, QStringLiteral("Digita la password se davvero vuoi riaprire la "
+                                            "prenotazione %1. La password è TOLVEN")
+                                 .arg(stay)));
+    EXPECT_EQ(data.dialogs.takeTexts(), QStringList{QStringLiteral("Record aggiornati: 1")});
+    EXPECT_EQ(
+        data.value(QStringLiteral("SELECT status FROM alb_prenotazioni WHERE id = ?"), {stay}),
+        QString());
+    // Open now, or with its document: nothing to reopen.
+    screen.select(0);
+    screen.reopen();
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Presente documento o documento già aperto")});
+    // Deleted by another workstation while listed: told, and the list follows.
+    data.db().execute(QStringLiteral("DELETE FROM alb_prenotazioni WHERE id = ?"), {stay});
+    screen.select(0);
+    screen.reopen();
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("La prenotazione %1 non esiste più.").arg(stay)});
+    EXPECT_TRUE(screen.rows().isEmpty());
+}
+
+TEST_F(SituationScreenTest, TheTotalsGoToTheRoomsSummary) {
+    data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{true, {}}; });
+    screen.totals();
+    const auto screens = data.dialogs.takeScreenRequests();
+    ASSERT_EQ(screens.size(), 1);
+    EXPECT_EQ(screens[0].kind, ScreenKind::RoomsSummary);
+    EXPECT_EQ(data.run.PeriodStart, QStringLiteral("01/12/2026"));
+    auto temp = Database::open(data.run.TempDatabasePath);
+    // 3 nights at 50, less 5, and 96 + 7 of charges.
+    EXPECT_EQ(temp->selectValue(QStringLiteral("SELECT codpag || ' ' || descrpag || ' ' || "
+                                               "totgiorni FROM conti_rieptotali")),
+              QStringLiteral("XXX SOSPESI 3"));
+    EXPECT_EQ(
+        Decimal::fromVariant(
+            temp->selectRow(QStringLiteral("SELECT totalbergo FROM conti_rieptotali"))->value(0)),
+        HotelData::money("248"));
+    EXPECT_EQ(temp->selectValue(QStringLiteral("SELECT count(*) FROM tmp_prenotazioni")),
+              QStringLiteral("1"));
+}
+
+// The workbook holds typed cells: numbers, dates as formatted serials,
+// amounts as numbers; the header row is frozen.
+TEST_F(SituationScreenTest, TheWorkbookReadBack) {
+    screen.exportWorkbook();
+    const auto told = data.dialogs.takeMessages();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].title, QStringLiteral("Fatto!"));
+    ASSERT_EQ(opener.opened.size(), 1);
+    const QString file = opener.opened[0];
+    EXPECT_EQ(told[0].text, QStringLiteral("Fatto! - Creato file ") + file);
+    EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QLatin1String("AlbergoDettaglio")));
+    EXPECT_TRUE(file.endsWith(QLatin1String(".xlsx")));
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".part")));
+
+    const auto detail = cells(file, 1);
+    EXPECT_EQ(detail.value(QStringLiteral("pane")), QStringLiteral("A2"));
+    EXPECT_EQ(detail.value(QStringLiteral("A1")), QStringLiteral("s:Prenotazione"));
+    EXPECT_EQ(detail.value(QStringLiteral("L1")), QStringLiteral("s:Addebito"));
+    // The stay: 3 nights at 50 less 5; then the meal and the bar.
+    EXPECT_EQ(detail.value(QStringLiteral("A2")), QStringLiteral("n:%1").arg(stay));
+    EXPECT_EQ(detail.value(QStringLiteral("B2")), QStringLiteral("s:101"));
+    EXPECT_EQ(detail.value(QStringLiteral("C2")), QStringLiteral("n:46357@")); // 01/12/2026
+    EXPECT_EQ(detail.value(QStringLiteral("D2")), QStringLiteral("n:46360@")); // 04/12/2026
+    EXPECT_EQ(detail.value(QStringLiteral("E2")), QStringLiteral("n:2"));
+    EXPECT_EQ(detail.value(QStringLiteral("F2")), QStringLiteral("n:3"));
+    EXPECT_EQ(detail.value(QStringLiteral("G2")), QStringLiteral("s:MEZZA PENSIONE"));
+    EXPECT_EQ(detail.value(QStringLiteral("K2")), QStringLiteral("n:3@"));
+    EXPECT_EQ(detail.value(QStringLiteral("L2")), QStringLiteral("n:145@"));
+    EXPECT_EQ(detail.value(QStringLiteral("L3")), QStringLiteral("n:96@"));
+    EXPECT_EQ(detail.value(QStringLiteral("M3")), QStringLiteral("n:4"));
+    EXPECT_EQ(detail.value(QStringLiteral("N3")), QStringLiteral("s:PASTO 4 COPERTI"));
+    EXPECT_EQ(detail.value(QStringLiteral("C3")), QStringLiteral("n:46357@"));
+    EXPECT_EQ(detail.value(QStringLiteral("L4")), QStringLiteral("n:7@"));
+    EXPECT_FALSE(detail.contains(QStringLiteral("A5")));
+
+    const auto headers = cells(file, 2);
+    EXPECT_EQ(headers.value(QStringLiteral("A2")), QStringLiteral("n:%1").arg(stay));
+    EXPECT_EQ(headers.value(QStringLiteral("C2")), QStringLiteral("n:1"));
+    EXPECT_EQ(headers.value(QStringLiteral("E2")), QStringLiteral("n:46359@")); // last night
+    EXPECT_EQ(headers.value(QStringLiteral("G2")), QStringLiteral("n:145@"));
+    EXPECT_FALSE(headers.contains(QStringLiteral("A3")));
+}
+
+TEST_F(SituationScreenTest, AnExportThatCannotBeWrittenLeavesNoFile) {
+    // The export folder's name is taken by a file.
+    home.write(QStringLiteral("norva2000/export"), "occupato");
+    screen.exportWorkbook();
+    const QStringList texts = data.dialogs.takeTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QLatin1String("Impossibile creare"))) << texts[0].toStdString();
+    EXPECT_TRUE(opener.opened.isEmpty());
+
+    // Dates in the wrong order, or not dates.
+    for (const auto& [from, to] :
+         {std::pair{"10/12/2026", "01/12/2026"}, std::pair{"31/02/2026", "01/12/2026"}}) {
+        screen.fromDate = QLatin1String(from);
+        screen.toDate = QLatin1String(to);
+        screen.exportWorkbook();
+        EXPECT_EQ(data.dialogs.takeTexts().size(), 1);
+    }
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+// --- The import of the closed bookings from the previous database.
+class SituationImportTest : public ::testing::Test {
+protected:
+    SituationImportTest() {
+        data.run.TempDatabasePath = home.path() + QStringLiteral("/temp_risto.db");
+        data.run.DatabasePath = data.tdb.location();
+        data.run.AccessLevel = 3;
+        const QString location = home.path() + QStringLiteral("/precedente.db");
+        previous = Database::open(location, Database::OpenMode::CreateIfMissing);
+        schema::createMain(*previous);
+        home.write(QStringLiteral("norva_loc/user.txt"),
+                   (location + QStringLiteral("\n01\n")).toUtf8());
+        auto booking = [&](const char* room, const QDate& last, const char* status) {
+            return previous
+                ->insertRecord(
+                    QStringLiteral("Alb_Prenotazioni"),
+                    {{QStringLiteral("camera"), QLatin1String(room)},
+                     {QStringLiteral("datainizio"), previous->dialect().date(last.addDays(-2))},
+                     {QStringLiteral("datafine"), previous->dialect().date(last)},
+                     {QStringLiteral("riferimento"), QLatin1String(room)},
+                     {QStringLiteral("Status"), QLatin1String(status)}},
+                    QStringLiteral("id"))
+                .toInt();
+        };
+        closed = booking("201", QDate(2026, 11, 30), "P");
+        open = booking("202", QDate(2026, 11, 30), "");
+        later = booking("203", QDate(2026, 12, 20), "P");
+        // The first charge is a meal of that database's bill 17.
+        int bill = 17;
+        for (int id : {closed, closed, open}) {
+            previous->insertRecord(QStringLiteral("Alb_PrenotazioniADD"),
+                                   {{QStringLiteral("IdPrenotazione"), id},
+                                    {QStringLiteral("IdConto"), bill},
+                                    {QStringLiteral("Totale"), 10}});
+            bill = 0;
+        }
+        previous->insertRecord(
+            QStringLiteral("Alb_Prenotazionisoggetti"),
+            {{QStringLiteral("IdPrenotazione"), closed}, {QStringLiteral("IdCliente"), 5}});
+        // The working database has a charge of its own bill 17.
+        const int mine =
+            data.booking(QStringLiteral("101"), QDate(2026, 12, 1), QDate(2026, 12, 2));
+        data.db().insertRecord(
+            QStringLiteral("Alb_PrenotazioniADD"),
+            {{QStringLiteral("IdPrenotazione"), mine}, {QStringLiteral("IdConto"), 17}});
+        screen.toDate = QStringLiteral("12/12/2026");
+    }
+    QStringList snapshot(Database& db) {
+        QStringList out;
+        for (const char* sql :
+             {"SELECT id, camera, status FROM alb_prenotazioni ORDER BY id",
+              "SELECT id, idprenotazione, idconto FROM alb_prenotazioniadd ORDER BY id",
+              "SELECT idprenotazione, idcliente FROM alb_prenotazionisoggetti ORDER BY 1, 2"}) {
+            for (const auto& row : db.selectRows(QLatin1String(sql))) {
+                QStringList fields;
+                for (int i = 0; i < row.count(); ++i) {
+                    fields << row.value(i).toString();
+                }
+                out << fields.join(QLatin1Char('|'));
+            }
+        }
+        return out;
+    }
+    // The statement fails whenever it meets the table.
+    void breakOn(Database& db, const char* statement, const char* table) {
+        const QString when = QLatin1String(statement);
+        const QString on = QLatin1String(table);
+        if (db.dialect().isPostgres()) {
+            db.execute(QStringLiteral("CREATE OR REPLACE FUNCTION guasto() RETURNS trigger "
+                                      "LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'guasto "
+                                      "simulato'; END $$"));
+            db.execute(QStringLiteral("CREATE TRIGGER guasto BEFORE %1 ON %2 FOR EACH ROW "
+                                      "EXECUTE FUNCTION guasto()")
+                           .arg(when, on));
+        } else {
+            db.execute(QStringLiteral("CREATE TRIGGER guasto BEFORE %1 ON %2 BEGIN "
+                                      "SELECT RAISE(ABORT, 'guasto simulato'); END")
+                           .arg(when, on));
+        }
+    }
+    void mend(Database& db, const char* table) {
+        db.execute(db.dialect().isPostgres()
+                       ? QStringLiteral("DROP TRIGGER guasto ON %1").arg(QLatin1String(table))
+                       : QStringLiteral("DROP TRIGGER guasto"));
+    }
+    test::ScriptedDialogs::Message runImport() {
+        data.dialogs.answerPrompt(QStringLiteral("Peltrix"));
+        screen.importFromPrevious();
+        EXPECT_EQ(data.dialogs.takeQuestions(),
+                  QStringList{QStringLiteral("Importazione movimenti da versione precedente fino "
+                                             "alla data 12/12/2026.Per eseguire digitare la "
+                                             "password")});
+        const auto messages = data.dialogs.takeMessages();
+        EXPECT_EQ(messages.size(), 1);
+        return messages.value(0);
+    }
+
+    test::TestHome home;
+    HotelData data;
+    std::unique_ptr<Database> previous;
+    RecordingOpener opener;
+    SituationScreen screen{data.run, opener};
+    int closed = 0, open = 0, later = 0;
+};
+
+TEST_F(SituationImportTest, TheClosedBookingsMoveWithTheirChargesAndGuests) {
+    const auto done = runImport();
+    EXPECT_EQ(done.title, QStringLiteral("Fatto!"));
+    EXPECT_EQ(done.text, QStringLiteral("Esportazione completata\n1 prenotazioni chiuse, 2 "
+                                        "addebiti e 1 ospiti aggiunti importati."));
+    // The previous database keeps the open one and the later one.
+    EXPECT_EQ(snapshot(*previous).filter(QStringLiteral("|P")).size(), 1);
+    EXPECT_EQ(previous->selectValue(QStringLiteral("SELECT count(*) FROM alb_prenotazioni")),
+              QStringLiteral("2"));
+    EXPECT_EQ(previous->selectValue(QStringLiteral("SELECT count(*) FROM alb_prenotazioniadd")),
+              QStringLiteral("1"));
+    // Here under a new number, its charges without the other database's bill.
+    const auto moved =
+        data.db().selectRow(QStringLiteral("SELECT id FROM alb_prenotazioni WHERE camera = '201'"));
+    ASSERT_TRUE(moved);
+    const int id = moved->value(0).toInt();
+    EXPECT_EQ(data.value(QStringLiteral("SELECT count(*) FROM alb_prenotazioniadd WHERE "
+                                        "idprenotazione = ? AND idconto = 0"),
+                         {id}),
+              QStringLiteral("2"));
+    EXPECT_EQ(data.value(QStringLiteral("SELECT idcliente FROM alb_prenotazionisoggetti WHERE "
+                                        "idprenotazione = ?"),
+                         {id}),
+              QStringLiteral("5"));
+}
+
+TEST_F(SituationImportTest, AFailureLeavesBothDatabasesAsTheyWere) {
+    for (const auto& [where, statement, table] :
+         {std::tuple{"previous", "DELETE", "alb_prenotazioni"},
+          std::tuple{"working", "INSERT", "alb_prenotazionisoggetti"}}) {
+        SCOPED_TRACE(where);
+        Database& broken =
+            QLatin1String(where) == QLatin1String("previous") ? *previous : data.db();
+        breakOn(broken, statement, table);
+        const QStringList before = snapshot(*previous);
+        const QStringList here = snapshot(data.db());
+        const auto failed = runImport();
+        EXPECT_TRUE(failed.text.contains(QStringLiteral("guasto simulato")))
+            << failed.text.toStdString();
+        EXPECT_EQ(snapshot(*previous), before);
+        EXPECT_EQ(snapshot(data.db()), here);
+        mend(broken, table);
+    }
+}
+
+TEST_F(SituationImportTest, OnlyTheAssistanceImportsAndASourceThatIsNoDatabaseIsRefused) {
+    data.run.AccessLevel = 2;
+    EXPECT_FALSE(screen.importAvailable());
+    screen.importFromPrevious(); // nothing asked
+    data.run.AccessLevel = 3;
+    const QString notADatabase = home.write(QStringLiteral("testo.db"), "non sono un database");
+    home.write(QStringLiteral("norva_loc/user.txt"),
+               (notADatabase + QStringLiteral("\n")).toUtf8());
+    const QStringList here = snapshot(data.db());
+    const auto refused = runImport();
+    EXPECT_TRUE(refused.text.startsWith(QLatin1String("Impossibile aprire")) ||
+                refused.text.startsWith(QLatin1String("Trasferimento non eseguito")))
+        << refused.text.toStdString();
+    EXPECT_EQ(snapshot(data.db()), here);
+}
+
+} // namespace
+} // namespace velmora

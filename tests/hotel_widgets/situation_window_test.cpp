@@ -1,0 +1,60 @@
+#include "frame/process_launcher.h"
+#include "hotel/hotel_fixture.h"
+#include "hotel/situation_screen.h"
+#include "hotel/widgets/situation_window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+struct NoOpener : FileOpener {
+    bool open(const QString&) override { return true; }
+};
+
+// The window lists what "&Estrai" finds, with its totals below; the import
+// is shown only at the assistance's level.
+TEST(SituationWindow, ExtractsAndShowsTheTotals) {
+    QTemporaryDir home;
+    test::HotelData data;
+    data.run.TempDatabasePath = home.path() + QStringLiteral("/temp_risto.db");
+    data.run.AccessLevel = 2;
+    data.pricedRoom(QStringLiteral("101"));
+    const int stay = data.booking(QStringLiteral("101"), "01/12/2026", "03/12/2026", "50");
+    data.db().execute(
+        QStringLiteral("UPDATE alb_prenotazioni SET riferimento = 'ROSSI' WHERE id = ?"), {stay});
+    data.charge(stay, QStringLiteral("BAR"), "2", "4");
+    NoOpener opener;
+    auto screen = std::make_unique<SituationScreen>(data.run, opener);
+    screen->fromDate = QStringLiteral("01/12/2026");
+    SituationWindow window(std::move(screen), data.run);
+    window.resize(1280, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Situazione Conti Albergo"));
+    EXPECT_FALSE(window.importButton()->isVisible());
+
+    QPushButton* extract = nullptr;
+    for (auto* b : window.findChildren<QPushButton*>()) {
+        if (b->text() == QStringLiteral("&Estrai")) {
+            extract = b;
+        }
+    }
+    ASSERT_NE(extract, nullptr);
+    QTest::mouseClick(extract, Qt::LeftButton);
+    QAbstractItemModel* model = window.grid()->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("04/12/2026"));
+    EXPECT_EQ(model->index(0, 14).data().toString(), QStringLiteral("158,00"));
+    EXPECT_EQ(window.totals()->text(),
+              QStringLiteral("Totali:   Pernottamenti 150,00   Addebiti 8,00"));
+}
+
+} // namespace
+} // namespace velmora
