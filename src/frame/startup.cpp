@@ -7,6 +7,7 @@
 #include "frame/lookups.h"
 #include "frame/paths.h"
 #include "frame/process_launcher.h"
+#include "documents/fiscal_printer.h"
 #include "frame/revision.h"
 #include "frame/run_context.h"
 #include "frame/schema.h"
@@ -192,6 +193,9 @@ bool Startup::openAndCheck() {
     ensureFixedRecords(*db_, *run_.dialogs);
     run_.PriceFormat = QStringLiteral("###,##0.00");
     run_.ValueFormat = QStringLiteral("###,##0.00");
+    // Receipts handed to the fiscal register whose answer was never stored:
+    // the answers that arrived meanwhile are stored, the rest are named.
+    FiscalPrinter(*db_, *run_.dialogs, &launcher_).tellInFlight();
     return true;
 }
 

@@ -360,6 +360,9 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     secondary_ = new QCheckBox(QStringLiteral("Stampa Report secondario"), this);
     secondary_->setAccessibleName(secondary_->text());
     commands->addWidget(secondary_);
+    fiscal_ = new QCheckBox(QStringLiteral("Stampa su PrintF (COM1)"), this);
+    fiscal_->setAccessibleName(fiscal_->text());
+    commands->addWidget(fiscal_);
     commands->addWidget(addCommand(QStringLiteral("Salva Doc"), [this] { screen_.save(); }));
     QPushButton* exit = commandButton(QStringLiteral("&Uscita"), this);
     connect(exit, &QPushButton::clicked, this, [this] {
@@ -471,6 +474,11 @@ QPushButton* DocumentEditorWindow::command(const QString& accessibleName) const 
 void DocumentEditorWindow::act(const std::function<void()>& action) {
     safely(run_, kProc, action);
     refresh();
+    // A receipt sent to the register is done with.
+    if (screen_.closeRequested()) {
+        accept();
+        return;
+    }
     const Field f = screen_.takeFocus();
     if (f == Field::Payment) {
         focusLater(payment_);
@@ -500,6 +508,7 @@ void DocumentEditorWindow::readWidgets() {
     screen_.typeIndex = type_->currentIndex();
     screen_.paymentIndex = payment_->currentIndex();
     screen_.secondaryReport = secondary_->isChecked();
+    screen_.fiscalPrint = screen_.fiscalOffered() && fiscal_->isChecked();
     if (screen_.mode() != DocumentEditorScreen::Mode::Idle) {
         screen_.lineCode = fields_[Field::LineCode]->text();
         screen_.lineDescription = lineDescription_->text();
@@ -588,6 +597,9 @@ void DocumentEditorWindow::refresh() {
     captions_[QStringLiteral("Tot_Imponibile+Imposta:")]->setText(
         input::formatAmount(t.taxable + t.vat));
     period_->setVisible(screen_.deferredInvoice());
+    fiscal_->setVisible(screen_.fiscalOffered());
+    fiscal_->setChecked(screen_.fiscalPrint);
+    fiscal_->setEnabled(screen_.fiscalEnabled());
 
     linesModel_->reload();
     vatModel_->reload();
