@@ -65,9 +65,8 @@ QString saleRecord(const SaleLine& line) {
 }
 
 QString discountRecord(const Decimal& discount) {
-    return QStringLiteral("=V/*") + cents(discount.timesOver(Decimal(1), Decimal(1), 2).units() /
-                                              100,
-                                          2);
+    return QStringLiteral("=V/*") +
+           cents(discount.timesOver(Decimal(1), Decimal(1), 2).units() / 100, 2);
 }
 
 QString referenceText(const QString& type, int number) {
@@ -119,9 +118,9 @@ Exchange build(const Settings& settings, const Receipt& receipt) {
         }
         const qint64 amount = amountCents(line);
         if (amount <= 0) {
-            out.refusal = lineName(line) +
-                          QStringLiteral(" ha un importo negativo, che il registratore non "
-                                         "accetta. Scontrino non inviato.");
+            out.refusal =
+                lineName(line) + QStringLiteral(" ha un importo negativo, che il registratore non "
+                                                "accetta. Scontrino non inviato.");
             return out;
         }
         sales.append(saleRecord(line));
@@ -228,8 +227,8 @@ Response readResponse(const QByteArray& bytes) {
     out.status = lines[1];
     bool isNumber = false;
     const qlonglong number = out.number.toLongLong(&isNumber);
-    const bool digitsOnly = std::all_of(out.number.cbegin(), out.number.cend(),
-                                        [](QChar c) { return c.isDigit(); });
+    const bool digitsOnly =
+        std::all_of(out.number.cbegin(), out.number.cend(), [](QChar c) { return c.isDigit(); });
     out.accepted = lines.size() == 2 && out.status == QLatin1String("OK") && isNumber &&
                    digitsOnly && number >= 1 && out.number.size() <= 20;
     return out;

@@ -30,8 +30,7 @@ QByteArray readAll(const QString& path) {
 }
 
 QString digestOf(const QByteArray& bytes) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 bool digitsOnly(const QString& text) {
@@ -77,9 +76,9 @@ bool FiscalPrinter::driverFileExists(const fiscal::Settings& settings) {
 }
 
 QString FiscalPrinter::describe(const InFlight& record) const {
-    return record.number > 0 ? record.type + QStringLiteral(" num. ") +
-                                   QString::number(record.number)
-                             : record.reference;
+    return record.number > 0
+               ? record.type + QStringLiteral(" num. ") + QString::number(record.number)
+               : record.reference;
 }
 
 void FiscalPrinter::refuse(const QString& message) {
@@ -157,16 +156,16 @@ std::optional<FiscalPrinter::Result> FiscalPrinter::settle(const QString& refere
     case Answer::None:
         break;
     }
-    const QString sent = record->sentAt.isValid()
-                             ? QStringLiteral(" il ") +
-                                   record->sentAt.toString(QStringLiteral("dd/MM/yyyy")) +
-                                   QStringLiteral(" alle ") +
-                                   record->sentAt.toString(QStringLiteral("hh:mm"))
-                             : QString();
+    const QString sent =
+        record->sentAt.isValid()
+            ? QStringLiteral(" il ") + record->sentAt.toString(QStringLiteral("dd/MM/yyyy")) +
+                  QStringLiteral(" alle ") + record->sentAt.toString(QStringLiteral("hh:mm"))
+            : QString();
     const bool printed = dialogs_.ask(
-        QStringLiteral("Lo scontrino ") + name + QStringLiteral(" è stato inviato al registratore") +
-            sent + QStringLiteral(", ma la sua risposta non è arrivata.\nVerificare sul "
-                                  "registratore se lo scontrino ") +
+        QStringLiteral("Lo scontrino ") + name +
+            QStringLiteral(" è stato inviato al registratore") + sent +
+            QStringLiteral(", ma la sua risposta non è arrivata.\nVerificare sul "
+                           "registratore se lo scontrino ") +
             name +
             QStringLiteral(" è stato emesso.\n\nÈ stato emesso? (Sì: se ne indica il numero; "
                            "No: lo scontrino si invia di nuovo)"),
@@ -175,10 +174,9 @@ std::optional<FiscalPrinter::Result> FiscalPrinter::settle(const QString& refere
         fiscal::clearInFlight(db_, reference);
         return Result::NotPrinted;
     }
-    const auto number = dialogs_.prompt(
-        QStringLiteral("Numero dello scontrino fiscale ") + name +
-            QStringLiteral(" stampato dal registratore:"),
-        kWarning);
+    const auto number = dialogs_.prompt(QStringLiteral("Numero dello scontrino fiscale ") + name +
+                                            QStringLiteral(" stampato dal registratore:"),
+                                        kWarning);
     if (!number) {
         return Result::InFlight;
     }
@@ -310,9 +308,9 @@ FiscalPrinter::Result FiscalPrinter::run(const QString& reference,
     }
     dialogs_.tell(
         QStringLiteral("Nessuna risposta dal registratore per lo scontrino ") + name +
-            (end == WaitEnd::Cancelled ? QStringLiteral(" (attesa annullata).")
-                                       : QStringLiteral(" dopo %1 secondi.")
-                                             .arg((timeoutMs + 999) / 1000)) +
+            (end == WaitEnd::Cancelled
+                 ? QStringLiteral(" (attesa annullata).")
+                 : QStringLiteral(" dopo %1 secondi.").arg((timeoutMs + 999) / 1000)) +
             QStringLiteral("\nVerificare sul registratore se lo scontrino ") + name +
             QStringLiteral(" è stato emesso: prima di inviarlo di nuovo il programma ne chiederà "
                            "l'esito."),

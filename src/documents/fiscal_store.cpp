@@ -8,9 +8,9 @@ namespace velmora::fiscal {
 
 namespace {
 
-const QString kInFlightColumns = QStringLiteral(
-    "SELECT s.rifdoc, s.postazione, s.inviato, s.impronta, d.tipdoc, d.numdoc FROM "
-    "risto_scontrini_in_corso s LEFT JOIN tabfat01 d ON d.rifdoc = s.rifdoc");
+const QString kInFlightColumns =
+    QStringLiteral("SELECT s.rifdoc, s.postazione, s.inviato, s.impronta, d.tipdoc, d.numdoc FROM "
+                   "risto_scontrini_in_corso s LEFT JOIN tabfat01 d ON d.rifdoc = s.rifdoc");
 
 QString text(const QSqlRecord& row, int column) {
     return row.isNull(column) ? QString() : row.value(column).toString();
@@ -33,9 +33,8 @@ InFlight inFlightOf(const QSqlRecord& row) {
 
 QList<InFlight> inFlightRows(Database& db, const QString& where, const QVariantList& params) {
     QList<InFlight> out;
-    for (const QSqlRecord& row :
-         db.selectRows(kInFlightColumns + where + QStringLiteral(" ORDER BY s.inviato, s.rifdoc"),
-                       params)) {
+    for (const QSqlRecord& row : db.selectRows(
+             kInFlightColumns + where + QStringLiteral(" ORDER BY s.inviato, s.rifdoc"), params)) {
         out.append(inFlightOf(row));
     }
     return out;

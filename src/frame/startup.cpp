@@ -1,5 +1,6 @@
 #include "frame/startup.h"
 
+#include "documents/fiscal_printer.h"
 #include "frame/database.h"
 #include "frame/error_report.h"
 #include "frame/fixed_records.h"
@@ -7,7 +8,6 @@
 #include "frame/lookups.h"
 #include "frame/paths.h"
 #include "frame/process_launcher.h"
-#include "documents/fiscal_printer.h"
 #include "frame/revision.h"
 #include "frame/run_context.h"
 #include "frame/schema.h"

@@ -498,7 +498,8 @@ protected:
         const int id = data.bill({}, "1.50");
         data.line(id, "CARB", "2", "19.00");
         data.line(id, "CHIA", "1", "24.00");
-        return data.editor({{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), id}});
+        return data.editor(
+            {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), id}});
     }
     std::unique_ptr<DocumentEditorScreen> reopen(const QString& reference) {
         return data.editor({{QStringLiteral("mode"), QStringLiteral("LOAD")},
@@ -534,7 +535,8 @@ TEST_F(DocumentEditorFiscal, AReceiptSavedGoesToTheRegisterAndLocks) {
 TEST_F(DocumentEditorFiscal, TheBoxIsOfferedOnlyForReceiptsWithTheDriverFileOnDisk) {
     const int id = data.bill(QStringLiteral("02010001"));
     data.line(id, "CARB", "2", "19.00");
-    auto invoice = data.editor({{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), id}});
+    auto invoice =
+        data.editor({{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), id}});
     ASSERT_EQ(invoice->type(), QStringLiteral("F1"));
     EXPECT_FALSE(invoice->fiscalOffered());
     invoice->typeIndex = int(invoice->types().indexOf(QStringLiteral("R1")));
@@ -552,7 +554,8 @@ TEST_F(DocumentEditorFiscal, ReceiptsBeforeTheRegisterStartArePrintedAsReports) 
             .WriteShopSetting(QStringLiteral("DATAIN_ECR"), QLatin1String(start), {});
         auto screen = dinnerReceipt();
         ASSERT_TRUE(screen->fiscalPrint);
-        ASSERT_TRUE(screen->save()) << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(screen->save())
+            << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(screen->fiscalPrint);
         EXPECT_FALSE(screen->fiscalEnabled());
         EXPECT_FALSE(screen->closeRequested());
@@ -571,8 +574,8 @@ TEST_F(DocumentEditorFiscal, AfterTheDriverCrashedThePrintedReceiptIsNotPrintedA
     EXPECT_EQ(screen->fiscalReceipt(), QString());
     const QStringList told = data.dialogs.takeTexts();
     ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].startsWith(
-        QLatin1String("Nessuna risposta dal registratore per lo scontrino R1 num. 1 dopo 2 secondi.")));
+    EXPECT_TRUE(told[0].startsWith(QLatin1String(
+        "Nessuna risposta dal registratore per lo scontrino R1 num. 1 dopo 2 secondi.")));
     const QString ref = screen->reference();
     ASSERT_EQ(data.printed().size(), 1);
 
@@ -586,8 +589,8 @@ TEST_F(DocumentEditorFiscal, AfterTheDriverCrashedThePrintedReceiptIsNotPrintedA
     EXPECT_FALSE(again->save());
     const QStringList asked = data.dialogs.takeQuestions();
     ASSERT_EQ(asked.size(), 3); // the first save's confirmation, then the check
-    EXPECT_TRUE(asked[1].contains(QLatin1String(
-        "Verificare sul registratore se lo scontrino R1 num. 1 è stato emesso.")));
+    EXPECT_TRUE(asked[1].contains(
+        QLatin1String("Verificare sul registratore se lo scontrino R1 num. 1 è stato emesso.")));
     EXPECT_TRUE(again->locked());
     EXPECT_EQ(again->fiscalReceipt(), QStringLiteral("1"));
     EXPECT_EQ(data.receiptNumber(ref), QStringLiteral("1"));

@@ -62,8 +62,8 @@ TEST(FiscalExchange, TextDiscountAndPaymentRecords) {
     const struct {
         const char* type;
         const char* key;
-    } keys[] = {{"C", "T1"}, {"R", "T2"}, {"A", "T3"}, {"P", "T4"}, {"T", "T5"},
-                {"O", "T12"}, {"B", ""}, {"", ""}, {"CC", ""}};
+    } keys[] = {{"C", "T1"},  {"R", "T2"}, {"A", "T3"}, {"P", "T4"}, {"T", "T5"},
+                {"O", "T12"}, {"B", ""},   {"", ""},    {"CC", ""}};
     for (const auto& k : keys) {
         EXPECT_EQ(paymentKey(QLatin1String(k.type)), QLatin1String(k.key)) << k.type;
     }
@@ -133,17 +133,15 @@ TEST(FiscalExchange, TheWholeFileInOrder) {
     s.third = QStringLiteral("X1");
     const Exchange e = build(s, dinner());
     ASSERT_EQ(e.refusal, QString());
-    EXPECT_EQ(e.records, (QStringList{QStringLiteral("1"), QStringLiteral("9600,N,8,1"),
-                                      QStringLiteral("X1"), QStringLiteral("=K"),
-                                      QStringLiteral("=C1"),
-                                      QStringLiteral("=\"/?A/(Ns riferim. R1 37)"),
-                                      QStringLiteral("=\"/?A/( Coperti:  4)"),
-                                      QStringLiteral("=\"/?A/(ROSSI MARIO)"),
-                                      QStringLiteral("=\"/?A/(TRENTO)"),
-                                      QStringLiteral("=R1/$240/(2 x WATER)"),
-                                      QStringLiteral("=R2/$090/(1 x COFFEE)"),
-                                      QStringLiteral("=S"), QStringLiteral("=V/*030"),
-                                      QStringLiteral("=T1")}));
+    EXPECT_EQ(
+        e.records,
+        (QStringList{
+            QStringLiteral("1"), QStringLiteral("9600,N,8,1"), QStringLiteral("X1"),
+            QStringLiteral("=K"), QStringLiteral("=C1"),
+            QStringLiteral("=\"/?A/(Ns riferim. R1 37)"), QStringLiteral("=\"/?A/( Coperti:  4)"),
+            QStringLiteral("=\"/?A/(ROSSI MARIO)"), QStringLiteral("=\"/?A/(TRENTO)"),
+            QStringLiteral("=R1/$240/(2 x WATER)"), QStringLiteral("=R2/$090/(1 x COFFEE)"),
+            QStringLiteral("=S"), QStringLiteral("=V/*030"), QStringLiteral("=T1")}));
     EXPECT_EQ(e.printedCents, 300);
 }
 

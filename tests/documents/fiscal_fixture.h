@@ -32,15 +32,17 @@ public:
         shop.WriteShopSetting(QStringLiteral("PRINTF_STR_V1"), QStringLiteral("9600,N,8,1"), {});
         shop.WriteShopSetting(QStringLiteral("DATAIN_ECR"), QStringLiteral("01/01/2026"), {});
         driverMode(QStringLiteral("ok"));
-        db().insertRecord(QStringLiteral("BANCHI"), {{QStringLiteral("Codice"), QStringLiteral("V1")},
-                                                     {QStringLiteral("FileDriver"), driverFile}});
+        db().insertRecord(QStringLiteral("BANCHI"),
+                          {{QStringLiteral("Codice"), QStringLiteral("V1")},
+                           {QStringLiteral("FileDriver"), driverFile}});
         department("10", "1");
         department("22", "2");
         run.launcher = &launcher;
     }
 
     void department(const char* vat, const char* department) {
-        db().updateRecords(QStringLiteral("Codiva"), {{QStringLiteral("Codice"), QLatin1String(vat)}},
+        db().updateRecords(QStringLiteral("Codiva"),
+                           {{QStringLiteral("Codice"), QLatin1String(vat)}},
                            {{QStringLiteral("RIFECR"), QLatin1String(department)}});
     }
     QString command(const QString& mode, const QString& extra = {}) const {
@@ -58,8 +60,8 @@ public:
         return s;
     }
     std::unique_ptr<FiscalPrinter> printer(int timeoutMs = 15000) {
-        auto p = std::make_unique<FiscalPrinter>(db(), dialogs, &launcher,
-                                                 QLatin1String(kWorkstation));
+        auto p =
+            std::make_unique<FiscalPrinter>(db(), dialogs, &launcher, QLatin1String(kWorkstation));
         p->setTiming({timeoutMs, 20});
         return p;
     }
@@ -67,7 +69,8 @@ public:
     // A saved receipt: 2 CARB at 9,50 (VAT 10) and a CHIA at 24,00 (VAT 22),
     // paid in cash: 43,00.
     QString receipt(int number) {
-        const QString ref = documents::reference(QStringLiteral("2026"), QStringLiteral("R1"), number);
+        const QString ref =
+            documents::reference(QStringLiteral("2026"), QStringLiteral("R1"), number);
         db().insertRecord(QStringLiteral("TABFAT01"),
                           {{QStringLiteral("tipdoc"), QStringLiteral("R1")},
                            {QStringLiteral("anndoc"), QStringLiteral("2026")},
@@ -111,11 +114,10 @@ public:
     QStringList printed() const { return journalLines("STAMPATO|"); }
     QStringList malformed() const { return journalLines("ERRORE|"); }
     QString receiptNumber(const QString& ref) {
-        return value(QStringLiteral("SELECT vsord FROM tabfat01 WHERE rifdoc = ?"), {ref}).trimmed();
+        return value(QStringLiteral("SELECT vsord FROM tabfat01 WHERE rifdoc = ?"), {ref})
+            .trimmed();
     }
-    bool inFlight(const QString& ref) {
-        return fiscal::inFlight(db(), ref).has_value();
-    }
+    bool inFlight(const QString& ref) { return fiscal::inFlight(db(), ref).has_value(); }
     static QByteArray fileText(const QString& path) {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -25,15 +25,17 @@ TEST_F(FiscalPrinting, AReceiptGoesToTheRegisterAndComesBackWithItsNumber) {
     const QString ref = data.receipt(1);
     auto printer = data.printer();
     // The driver writes its answer in two goes: it counts once complete.
-    EXPECT_EQ(printer->send(ref, data.settings(QStringLiteral("ok"), QStringLiteral(" --pause=300"))),
-              Result::Printed);
+    EXPECT_EQ(
+        printer->send(ref, data.settings(QStringLiteral("ok"), QStringLiteral(" --pause=300"))),
+        Result::Printed);
     EXPECT_EQ(printer->lastNumber(), QStringLiteral("1"));
     EXPECT_EQ(data.receiptNumber(ref), QStringLiteral("1"));
-    EXPECT_EQ(SqlDialect::toDate(data.db().selectRow(
-                                          QStringLiteral("SELECT datdoc FROM tabfat01 WHERE rifdoc = ?"),
-                                          {ref})
-                                     ->value(0)),
-              QDate::currentDate());
+    EXPECT_EQ(
+        SqlDialect::toDate(
+            data.db()
+                .selectRow(QStringLiteral("SELECT datdoc FROM tabfat01 WHERE rifdoc = ?"), {ref})
+                ->value(0)),
+        QDate::currentDate());
     EXPECT_FALSE(data.inFlight(ref));
     EXPECT_EQ(data.printed(), QStringList{QStringLiteral("STAMPATO|1|R1 1|4300")});
     EXPECT_EQ(data.malformed(), QStringList());
@@ -104,8 +106,8 @@ TEST_F(FiscalPrinting, AfterACrashThatPrintedTheOperatorIsAskedAndNothingPrintsT
     EXPECT_EQ(data.printer()->send(ref, data.settings(QStringLiteral("ok"))), Result::Printed);
     const QStringList asked = data.dialogs.takeQuestions();
     ASSERT_EQ(asked.size(), 2);
-    EXPECT_TRUE(asked[0].contains(QLatin1String(
-        "Verificare sul registratore se lo scontrino R1 num. 1 è stato emesso.")))
+    EXPECT_TRUE(asked[0].contains(
+        QLatin1String("Verificare sul registratore se lo scontrino R1 num. 1 è stato emesso.")))
         << asked[0].toStdString();
     EXPECT_EQ(data.receiptNumber(ref), QStringLiteral("1"));
     EXPECT_FALSE(data.inFlight(ref));
@@ -143,8 +145,8 @@ TEST_F(FiscalPrinting, WhatTheOperatorSaysAboutAReceiptInFlight) {
 
 TEST_F(FiscalPrinting, ALateAnswerIsReadBeforeAnyoneIsAsked) {
     const QString ref = data.receipt(1);
-    EXPECT_EQ(data.printer(500)->send(ref, data.settings(QStringLiteral("late"),
-                                                         QStringLiteral(" --delay=2500"))),
+    EXPECT_EQ(data.printer(500)->send(
+                  ref, data.settings(QStringLiteral("late"), QStringLiteral(" --delay=2500"))),
               Result::InFlight);
     data.dialogs.takeTexts();
     ASSERT_TRUE(test::FiscalData::eventually([&] { return data.answered(); }));
@@ -161,8 +163,8 @@ TEST_F(FiscalPrinting, ALateAnswerIsReadBeforeAnyoneIsAsked) {
 TEST_F(FiscalPrinting, TheOperatorMayStopWaiting) {
     const QString ref = data.receipt(1);
     data.dialogs.cancelNextWait();
-    EXPECT_EQ(data.printer()->send(ref, data.settings(QStringLiteral("late"),
-                                                      QStringLiteral(" --delay=1000"))),
+    EXPECT_EQ(data.printer()->send(
+                  ref, data.settings(QStringLiteral("late"), QStringLiteral(" --delay=1000"))),
               Result::InFlight);
     EXPECT_EQ(data.dialogs.takeTexts(), QStringList{noAnswer("R1 num. 1", " (attesa annullata).")});
     EXPECT_TRUE(data.inFlight(ref));
@@ -260,16 +262,19 @@ TEST_F(FiscalPrinting, NothingStartsWhenTheReceiptCannotGo) {
          },
          QStringLiteral(" Attenzione !"),
          QStringLiteral(" Il driver per stampa scontrino /nowhere/driver.exe --mode=ok")},
-        {"no driver command", [](test::FiscalData&, fiscal::Settings& s) { s.driverCommand.clear(); },
+        {"no driver command",
+         [](test::FiscalData&, fiscal::Settings& s) { s.driverCommand.clear(); },
          QStringLiteral(" Attenzione !"), QStringLiteral(" Il driver per stampa scontrino ")},
-        {"port of letters", [](test::FiscalData&, fiscal::Settings& s) { s.port = QStringLiteral("COM"); },
-         cannot, QStringLiteral("Il Valore della porta com impostata")},
+        {"port of letters",
+         [](test::FiscalData&, fiscal::Settings& s) { s.port = QStringLiteral("COM"); }, cannot,
+         QStringLiteral("Il Valore della porta com impostata")},
         {"short connection",
-         [](test::FiscalData&, fiscal::Settings& s) { s.connection = QStringLiteral("96"); }, cannot,
-         QStringLiteral("Il valore della stringa connessione")},
+         [](test::FiscalData&, fiscal::Settings& s) { s.connection = QStringLiteral("96"); },
+         cannot, QStringLiteral("Il valore della stringa connessione")},
         {"payment outside the table",
          [](test::FiscalData& d, fiscal::Settings&) {
-             d.db().updateRecords(QStringLiteral("Pagamenti"), {{QStringLiteral("codice"), QStringLiteral("CONT")}},
+             d.db().updateRecords(QStringLiteral("Pagamenti"),
+                                  {{QStringLiteral("codice"), QStringLiteral("CONT")}},
                                   {{QStringLiteral("TipoPagamento"), QStringLiteral("B")}});
          },
          cannot, QStringLiteral("Il Tipo di pagamento impostato per il documento non è valido: ")},

@@ -183,11 +183,10 @@ int main(int argc, char** argv) {
     const Parsed parsed = parse(records);
     if (!parsed.error.isEmpty()) {
         const QString record = records.value(parsed.errorLine - 1);
-        std::fprintf(stderr, "fake driver: line %d: %s: %s\n", parsed.errorLine,
-                     qPrintable(record), qPrintable(parsed.error));
-        append(journal, QStringLiteral("ERRORE|%1|%2|%3")
-                            .arg(parsed.errorLine)
-                            .arg(record, parsed.error));
+        std::fprintf(stderr, "fake driver: line %d: %s: %s\n", parsed.errorLine, qPrintable(record),
+                     qPrintable(parsed.error));
+        append(journal,
+               QStringLiteral("ERRORE|%1|%2|%3").arg(parsed.errorLine).arg(record, parsed.error));
         return 2;
     }
     if (mode == QLatin1String("crash-before")) {

@@ -23,8 +23,7 @@ void ScriptedDialogs::tell(const QString& message, const QString& title, Message
 }
 
 WaitEnd ScriptedDialogs::waitUntil(const QString& message, const QString& title,
-                                   const std::function<bool()>& done, int timeoutMs,
-                                   int pollMs) {
+                                   const std::function<bool()>& done, int timeoutMs, int pollMs) {
     waits_ << message;
     if (!cancelWaits_.empty()) {
         cancelWaits_.pop_front();

@@ -22,7 +22,8 @@ WaitWindow::WaitWindow(const QString& message, const QString& title, std::functi
     elapsed_->setAccessibleName(QStringLiteral("Attesa"));
     layout->addWidget(elapsed_);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel =
+        buttons->addButton(QStringLiteral("Annulla"), QDialogButtonBox::RejectRole);
     cancel->setAccessibleName(QStringLiteral("Annulla"));
     connect(buttons, &QDialogButtonBox::rejected, this, &WaitWindow::reject);
     layout->addWidget(buttons);
