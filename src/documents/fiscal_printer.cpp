@@ -121,11 +121,25 @@ FiscalPrinter::Answer FiscalPrinter::applyAnswer(const InFlight& record, bool fr
 QList<InFlight> FiscalPrinter::settleArrived() {
     QList<InFlight> left;
     for (const InFlight& record : fiscal::inFlightAt(db_, workstation_)) {
-        if (applyAnswer(record, false) == Answer::None) {
+        switch (applyAnswer(record, false)) {
+        case Answer::Stored:
+            tellStored(record);
+            break;
+        case Answer::Refused:
+            break;
+        case Answer::None:
             left.append(record);
+            break;
         }
     }
     return left;
+}
+
+void FiscalPrinter::tellStored(const InFlight& record) {
+    dialogs_.tell(QStringLiteral("Il registratore ha emesso lo scontrino ") + describe(record) +
+                      QStringLiteral(" con il numero ") + lastNumber_ +
+                      QStringLiteral(": il numero è stato registrato."),
+                  kWarning, MessageIcon::Information);
 }
 
 std::optional<FiscalPrinter::Result> FiscalPrinter::settle(const QString& reference) {
@@ -146,10 +160,7 @@ std::optional<FiscalPrinter::Result> FiscalPrinter::settle(const QString& refere
     }
     switch (applyAnswer(*record, false)) {
     case Answer::Stored:
-        dialogs_.tell(QStringLiteral("Il registratore ha emesso lo scontrino ") + name +
-                          QStringLiteral(" con il numero ") + lastNumber_ +
-                          QStringLiteral(": il numero è stato registrato."),
-                      kWarning, MessageIcon::Information);
+        tellStored(*record);
         return Result::Printed;
     case Answer::Refused:
         return Result::NotPrinted;
@@ -320,14 +331,7 @@ FiscalPrinter::Result FiscalPrinter::run(const QString& reference,
 
 void FiscalPrinter::tellInFlight() {
     // Answers that arrived after the program stopped are stored first.
-    for (const InFlight& record : fiscal::inFlightAt(db_, workstation_)) {
-        if (applyAnswer(record, false) == Answer::Stored) {
-            dialogs_.tell(QStringLiteral("Il registratore ha emesso lo scontrino ") +
-                              describe(record) + QStringLiteral(" con il numero ") + lastNumber_ +
-                              QStringLiteral(": il numero è stato registrato."),
-                          kWarning, MessageIcon::Information);
-        }
-    }
+    settleArrived();
     const QList<InFlight> left = fiscal::allInFlight(db_);
     if (left.isEmpty()) {
         return;

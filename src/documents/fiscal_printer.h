@@ -54,7 +54,7 @@ public:
     Result send(const QString& reference, const fiscal::Settings& settings);
 
     // The answers arrived for this workstation's receipts in flight are
-    // stored; the receipts still in flight are returned.
+    // stored (the operator is told); the receipts still in flight are returned.
     QList<fiscal::InFlight> settleArrived();
     // Before a receipt in flight is changed or sent: its answer when it
     // arrived, otherwise the operator says whether the register printed it
@@ -70,6 +70,7 @@ private:
     Answer applyAnswer(const fiscal::InFlight& record, bool fromWait);
     Result run(const QString& reference, const fiscal::Settings& settings);
     QString describe(const fiscal::InFlight& record) const;
+    void tellStored(const fiscal::InFlight& record);
     void refuse(const QString& message);
 
     Database& db_;

@@ -590,7 +590,7 @@ TEST_F(DocumentEditorFiscal, AfterTheDriverCrashedThePrintedReceiptIsNotPrintedA
     const QStringList asked = data.dialogs.takeQuestions();
     ASSERT_EQ(asked.size(), 3); // the first save's confirmation, then the check
     EXPECT_TRUE(asked[1].contains(
-        QLatin1String("Verificare sul registratore se lo scontrino R1 num. 1 è stato emesso.")));
+        QStringLiteral("Verificare sul registratore se lo scontrino R1 num. 1 è stato emesso.")));
     EXPECT_TRUE(again->locked());
     EXPECT_EQ(again->fiscalReceipt(), QStringLiteral("1"));
     EXPECT_EQ(data.receiptNumber(ref), QStringLiteral("1"));

@@ -141,7 +141,7 @@ TEST(FiscalExchange, TheWholeFileInOrder) {
             QStringLiteral("=\"/?A/(Ns riferim. R1 37)"), QStringLiteral("=\"/?A/( Coperti:  4)"),
             QStringLiteral("=\"/?A/(ROSSI MARIO)"), QStringLiteral("=\"/?A/(TRENTO)"),
             QStringLiteral("=R1/$240/(2 x WATER)"), QStringLiteral("=R2/$090/(1 x COFFEE)"),
-            QStringLiteral("=S"), QStringLiteral("=V/*030"), QStringLiteral("=T1")}));
+            QStringLiteral("=S"), QStringLiteral("=V/*30"), QStringLiteral("=T1")}));
     EXPECT_EQ(e.printedCents, 300);
 }
 

@@ -107,7 +107,7 @@ TEST_F(FiscalPrinting, AfterACrashThatPrintedTheOperatorIsAskedAndNothingPrintsT
     const QStringList asked = data.dialogs.takeQuestions();
     ASSERT_EQ(asked.size(), 2);
     EXPECT_TRUE(asked[0].contains(
-        QLatin1String("Verificare sul registratore se lo scontrino R1 num. 1 è stato emesso.")))
+        QStringLiteral("Verificare sul registratore se lo scontrino R1 num. 1 è stato emesso.")))
         << asked[0].toStdString();
     EXPECT_EQ(data.receiptNumber(ref), QStringLiteral("1"));
     EXPECT_FALSE(data.inFlight(ref));
