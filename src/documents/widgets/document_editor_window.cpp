@@ -280,6 +280,9 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     amounts->addWidget(captionFor(QStringLiteral("% Ser&vizio"), service, header));
     amounts->addWidget(service);
     amounts->addStretch();
+    fiscal_ = new QCheckBox(QStringLiteral("Stampa su PrintF (COM1)"), header);
+    fiscal_->setAccessibleName(fiscal_->text());
+    amounts->addWidget(fiscal_);
     grid->addLayout(amounts, 9, 0, 1, 2);
     layout->addWidget(header);
 
@@ -360,9 +363,6 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     secondary_ = new QCheckBox(QStringLiteral("Stampa Report secondario"), this);
     secondary_->setAccessibleName(secondary_->text());
     commands->addWidget(secondary_);
-    fiscal_ = new QCheckBox(QStringLiteral("Stampa su PrintF (COM1)"), this);
-    fiscal_->setAccessibleName(fiscal_->text());
-    commands->addWidget(fiscal_);
     commands->addWidget(addCommand(QStringLiteral("Salva Doc"), [this] { screen_.save(); }));
     QPushButton* exit = commandButton(QStringLiteral("&Uscita"), this);
     connect(exit, &QPushButton::clicked, this, [this] {

@@ -39,7 +39,7 @@ WaitEnd WaitWindow::wait() {
     if (done_()) {
         return WaitEnd::Done;
     }
-    elapsed_->setText(QStringLiteral("In attesa da 0 secondi"));
+    elapsed_->setText(QStringLiteral("In attesa da 0 s"));
     timer_->start();
     exec();
     timer_->stop();
@@ -58,7 +58,7 @@ void WaitWindow::poll() {
         accept();
         return;
     }
-    elapsed_->setText(QStringLiteral("In attesa da %1 secondi (al massimo %2)")
+    elapsed_->setText(QStringLiteral("In attesa da %1 s (al massimo %2 s)")
                           .arg(ms / 1000)
                           .arg(timeoutMs_ / 1000));
 }
