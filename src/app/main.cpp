@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     }
     const auto database = startup.takeDatabase();
     run.db = database.get();
+    run.launcher = &launcher;
 
     velmora::MainWindowModel model(run, launcher, startup.mainTitle());
     velmora::MainWindow window(model);

@@ -2,6 +2,7 @@
 
 #include "documents/document_report.h"
 #include "documents/document_store.h"
+#include "documents/fiscal_printer.h"
 #include "documents/work_lines_store.h"
 #include "frame/database.h"
 #include "frame/input_rules.h"
@@ -123,7 +124,31 @@ bool DocumentEditorScreen::open(const QVariantMap& params) {
         proposeNumber();
     }
     reloadLines();
+    offerFiscalPrinter();
     return true;
+}
+
+void DocumentEditorScreen::offerFiscalPrinter() {
+    fiscalOffered_ = false;
+    fiscalPrint = false;
+    if (!type().startsWith(QLatin1Char('R'))) {
+        return;
+    }
+    if (!fiscal_) {
+        fiscal_ = FiscalPrinter::loadSettings(*run_.db, *run_.dialogs);
+    }
+    if (fiscal_ && FiscalPrinter::driverFileExists(*fiscal_)) {
+        fiscalOffered_ = true;
+        fiscalPrint = !locked_;
+    }
+}
+
+bool DocumentEditorScreen::fiscalEligible() const {
+    // Receipts dated up to the register's start, and all of them when the
+    // start is not set, stay off the register.
+    const QDate start = dateOf(fiscal_ ? fiscal_->registerStart : QString());
+    const QDate day = dateOf(head.date);
+    return start.isValid() && day.isValid() && day > start;
 }
 
 bool DocumentEditorScreen::alreadyIssued(bool booking, int id) {
@@ -417,6 +442,7 @@ void DocumentEditorScreen::fieldLeft(Field field) {
     switch (field) {
     case Field::Type:
         proposeNumber();
+        offerFiscalPrinter();
         break;
     case Field::Customer:
         fillCustomer();
@@ -898,8 +924,15 @@ bool DocumentEditorScreen::save() {
         focus_ = !discount ? Field::Discount : !number ? Field::Number : Field::Covers;
         return false;
     }
+    if (!settleInFlight()) {
+        return false;
+    }
     if (!checksPass(*discount)) {
         return false;
+    }
+    if (fiscalPrint && !fiscalEligible()) {
+        fiscalPrint = false;
+        fiscalEnabled_ = false;
     }
     documents::Numbering numbering;
     numbering.isNew = inserting;
@@ -945,8 +978,49 @@ bool DocumentEditorScreen::save() {
     reference_ = result.reference;
     inserting = false;
     // The document is stored: printing comes after, and a failed print loses nothing.
-    document_report::print(run_, reference_, secondaryReport, run_.reportViewer);
+    if (!fiscalPrint) {
+        document_report::print(run_, reference_, secondaryReport, run_.reportViewer);
+        return true;
+    }
+    sendToRegister();
     return true;
+}
+
+// A receipt sent to the register whose answer is not stored yet must not
+// change before its outcome is known: an answer that arrived is stored, or
+// the operator says what the register did.
+bool DocumentEditorScreen::settleInFlight() {
+    if (inserting || reference_.isEmpty() || !type().startsWith(QLatin1Char('R'))) {
+        return true;
+    }
+    FiscalPrinter printer(*run_.db, *run_.dialogs, run_.launcher);
+    const auto settled = printer.settle(reference_);
+    if (!settled || *settled == FiscalPrinter::Result::NotPrinted) {
+        return true;
+    }
+    if (*settled == FiscalPrinter::Result::Printed) {
+        fiscalReceipt_ = printer.lastNumber();
+        locked_ = true;
+        fiscalPrint = false;
+    }
+    return false;
+}
+
+void DocumentEditorScreen::sendToRegister() {
+    if (type().startsWith(QLatin1Char('F'))) {
+        document_report::print(run_, reference_, secondaryReport, run_.reportViewer);
+    }
+    if (!run_.dialogs->ask(QStringLiteral("Confermi stampa su registratore PRINT-F ? "),
+                           QStringLiteral("Attenzione"), true)) {
+        return;
+    }
+    FiscalPrinter printer(*run_.db, *run_.dialogs, run_.launcher);
+    printer.setFixedMenuCode(fixedMenuCode());
+    if (printer.send(reference_, *fiscal_) == FiscalPrinter::Result::Printed) {
+        fiscalReceipt_ = printer.lastNumber();
+        locked_ = true;
+    }
+    closeRequested_ = true;
 }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "documents/document_posting_store.h"
 #include "documents/document_sources_store.h"
 #include "documents/document_totals.h"
+#include "documents/fiscal_exchange.h"
 
 #include <QDate>
 #include <QHash>
@@ -82,6 +83,14 @@ public:
     bool inserting = true;
     bool manual = false;
     bool secondaryReport = false;
+    // "Stampa su PrintF (COM1)": the receipt goes to the fiscal register on saving.
+    bool fiscalPrint = false;
+    // The box is there only for a receipt when the register's driver file is on disk.
+    bool fiscalOffered() const { return fiscalOffered_; }
+    // Cleared and disabled when the date comes before the register's start.
+    bool fiscalEnabled() const { return fiscalEnabled_ && !locked_; }
+    // After a receipt was sent to the register the screen closes.
+    bool closeRequested() const { return closeRequested_; }
 
     // Shown, not edited.
     int sourceId() const { return sourceId_; }
@@ -175,6 +184,10 @@ private:
     void tell(const QString& message, const QString& title);
     bool checksPass(Decimal discount);
     documents::DocumentToPost toPost(Decimal discount) const;
+    void offerFiscalPrinter();
+    bool fiscalEligible() const;
+    bool settleInFlight();
+    void sendToRegister();
 
     RunContext& run_;
     std::unique_ptr<Database> temp_;
@@ -202,6 +215,10 @@ private:
     Field focus_ = Field::None;
     QString storedDiscount_;
     QString storedService_;
+    std::optional<fiscal::Settings> fiscal_;
+    bool fiscalOffered_ = false;
+    bool fiscalEnabled_ = true;
+    bool closeRequested_ = false;
 };
 
 } // namespace velmora

@@ -129,10 +129,22 @@ TableDef numberCounters() {
         .key(QStringLiteral("serie, anno"));
 }
 
+// The receipts handed to the register's driver whose answer is not stored
+// yet: such a receipt is never sent again before its outcome is known.
+TableDef receiptsInFlight() {
+    return TableBuilder(QStringLiteral("risto_scontrini_in_corso"))
+        .text(QStringLiteral("Rifdoc"), 14)
+        .text(QStringLiteral("Postazione"), 255)
+        .dateTime(QStringLiteral("Inviato"))
+        .text(QStringLiteral("Impronta"), 64)
+        .key(QStringLiteral("Rifdoc"))
+        .index(QStringLiteral("risto_scontrini_postazione"), {QStringLiteral("Postazione")});
+}
+
 } // namespace
 
 QList<TableDef> documentTables() {
-    return {headers(), lines(), numberCounters()};
+    return {headers(), lines(), numberCounters(), receiptsInFlight()};
 }
 
 QList<TableDef> documentTempTables() {

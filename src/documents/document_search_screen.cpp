@@ -184,6 +184,14 @@ bool DocumentSearchScreen::refused(std::optional<document_search::Deletion> reas
             QStringLiteral("Impossibile proseguire , emesso scontrino per questa ricevuta"),
             kWarning);
         break;
+    case Deletion::ReceiptInFlight:
+        run_.dialogs->tell(
+            QStringLiteral(
+                "Impossibile proseguire: lo scontrino di questa ricevuta è stato inviato "
+                "al registratore e il suo esito non è ancora registrato. Aprire il "
+                "documento e salvarlo per verificarlo."),
+            kWarning);
+        break;
     case Deletion::InAccounts:
         run_.dialogs->tell(QStringLiteral("Documento già contabilizzato , impossibile proseguire!"),
                            kWarning);

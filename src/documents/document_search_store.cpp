@@ -1,6 +1,7 @@
 #include "documents/document_search_store.h"
 
 #include "documents/document_store.h"
+#include "documents/fiscal_store.h"
 #include "frame/database.h"
 #include "frame/sql_dialect.h"
 
@@ -132,6 +133,10 @@ std::optional<Deletion> refusal(Database& db, const QString& year, const QString
     if (type.startsWith(QLatin1Char('R'), Qt::CaseInsensitive) &&
         receiptNumber(header->value(2).toString()) >= 1) {
         return Deletion::ReceiptPrinted;
+    }
+    // Its outcome at the register is not known yet.
+    if (fiscal::inFlight(db, rifdoc)) {
+        return Deletion::ReceiptInFlight;
     }
     if (inAccounts(db, year, type, number)) {
         return Deletion::InAccounts;

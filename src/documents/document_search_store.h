@@ -81,10 +81,11 @@ int receiptNumber(const QString& vsord);
 
 enum class Deletion {
     Deleted,
-    Missing,        // no document of that reference
-    SentToExchange, // idsdi 1 or more
-    ReceiptPrinted, // a receipt with its fiscal receipt number
-    InAccounts,     // registered in the accounts
+    Missing,         // no document of that reference
+    SentToExchange,  // idsdi 1 or more
+    ReceiptPrinted,  // a receipt with its fiscal receipt number
+    ReceiptInFlight, // a receipt sent to the register whose answer is not stored
+    InAccounts,      // registered in the accounts
 };
 // What stands in the way of deleting the document (year, type, number);
 // nothing when it may go.

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -91,6 +92,9 @@ struct ScreenResult {
     QVariantMap values;
 };
 
+// How a wait for something outside the program ended.
+enum class WaitEnd { Done, Cancelled, TimedOut };
+
 // How screen models talk to the operator. The program answers with real Qt
 // dialogs; tests answer from a script and record every message.
 class Dialogs {
@@ -114,6 +118,11 @@ public:
     // Whether this program has the screen: a command whose screen is not
     // there yet says so and changes nothing.
     virtual bool hasScreen(ScreenKind kind) const = 0;
+    // Waits until `done` says yes (asked every `pollMs`), the operator
+    // cancels ("Annulla") or `timeoutMs` pass, showing the message meanwhile;
+    // the program keeps answering. Without an operator it only waits.
+    virtual WaitEnd waitUntil(const QString& message, const QString& title,
+                              const std::function<bool()>& done, int timeoutMs, int pollMs);
 };
 
 } // namespace velmora

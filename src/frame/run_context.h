@@ -10,6 +10,7 @@
 namespace velmora {
 
 class Database;
+class ProcessLauncher;
 class ReportViewer;
 
 // Values the frame fills at start-up and every screen reads; one per run.
@@ -43,6 +44,7 @@ struct RunContext {
     Database* db = nullptr;               // the main database
     Dialogs* dialogs = nullptr;           // the operator
     ReportViewer* reportViewer = nullptr; // the preview window; none when headless
+    ProcessLauncher* launcher = nullptr;  // starts outside programs; none: nothing is started
 
     QDate workingDate() const {
         return QDate::fromString(WorkingDate, QStringLiteral("dd/MM/yyyy"));

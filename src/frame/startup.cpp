@@ -1,5 +1,6 @@
 #include "frame/startup.h"
 
+#include "documents/fiscal_printer.h"
 #include "frame/database.h"
 #include "frame/error_report.h"
 #include "frame/fixed_records.h"
@@ -192,6 +193,9 @@ bool Startup::openAndCheck() {
     ensureFixedRecords(*db_, *run_.dialogs);
     run_.PriceFormat = QStringLiteral("###,##0.00");
     run_.ValueFormat = QStringLiteral("###,##0.00");
+    // Receipts handed to the fiscal register whose answer was never stored:
+    // the answers that arrived meanwhile are stored, the rest are named.
+    FiscalPrinter(*db_, *run_.dialogs, &launcher_).tellInFlight();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "documents/document_fixture.h"
+#include "documents/fiscal_fixture.h"
 
 #include <QRegularExpression>
 
@@ -499,6 +500,118 @@ TEST_F(DocumentEditor, AFiscalisedReceiptOpensLocked) {
     EXPECT_FALSE(again->canAdd());
     EXPECT_FALSE(again->canSave());
     EXPECT_FALSE(again->save());
+}
+
+// ---- The fiscal register
+
+class DocumentEditorFiscal : public ::testing::Test {
+protected:
+    DocumentEditorFiscal() {
+        SettingsStore(data.db(), data.dialogs)
+            .WriteShopSetting(QStringLiteral("RISTO_DRIVER_ATTESA"), QStringLiteral("2"), {});
+    }
+    std::unique_ptr<DocumentEditorScreen> dinnerReceipt() {
+        const int id = data.bill({}, "1.50");
+        data.line(id, "CARB", "2", "19.00");
+        data.line(id, "CHIA", "1", "24.00");
+        return data.editor(
+            {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), id}});
+    }
+    std::unique_ptr<DocumentEditorScreen> reopen(const QString& reference) {
+        return data.editor({{QStringLiteral("mode"), QStringLiteral("LOAD")},
+                            {QStringLiteral("reference"), reference}});
+    }
+    const QString confirm = QStringLiteral("Confermi stampa su registratore PRINT-F ? ");
+    test::FiscalData data;
+};
+
+TEST_F(DocumentEditorFiscal, AReceiptSavedGoesToTheRegisterAndLocks) {
+    auto screen = dinnerReceipt();
+    EXPECT_TRUE(screen->fiscalOffered());
+    EXPECT_TRUE(screen->fiscalPrint);
+    data.dialogs.answerAsk(true);
+    ASSERT_TRUE(screen->save()) << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(data.dialogs.takeQuestions(), QStringList{confirm});
+    EXPECT_TRUE(screen->closeRequested());
+    EXPECT_EQ(screen->fiscalReceipt(), QStringLiteral("1"));
+    EXPECT_TRUE(screen->locked());
+    // 43,00 of lines, 4,00 of covers, 1,50 off: what the register printed.
+    EXPECT_EQ(data.printed(), QStringList{QStringLiteral("STAMPATO|1|R1 1|4550")});
+    EXPECT_TRUE(data.viewer.shown.isEmpty()); // the register's receipt instead of the report
+    data.dialogs.takeWaits();
+
+    auto again = reopen(screen->reference());
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Emesso scontrino fiscale per questo documento")});
+    EXPECT_TRUE(again->locked());
+    EXPECT_FALSE(again->canSave());
+    EXPECT_FALSE(again->fiscalEnabled());
+}
+
+TEST_F(DocumentEditorFiscal, TheBoxIsOfferedOnlyForReceiptsWithTheDriverFileOnDisk) {
+    const int id = data.bill(QStringLiteral("02010001"));
+    data.line(id, "CARB", "2", "19.00");
+    auto invoice =
+        data.editor({{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), id}});
+    ASSERT_EQ(invoice->type(), QStringLiteral("F1"));
+    EXPECT_FALSE(invoice->fiscalOffered());
+    invoice->typeIndex = int(invoice->types().indexOf(QStringLiteral("R1")));
+    invoice->fieldLeft(Field::Type);
+    EXPECT_TRUE(invoice->fiscalOffered());
+
+    QFile::remove(data.driverFile);
+    EXPECT_FALSE(dinnerReceipt()->fiscalOffered());
+}
+
+TEST_F(DocumentEditorFiscal, ReceiptsBeforeTheRegisterStartArePrintedAsReports) {
+    for (const char* start : {"", "12/12/2026"}) {
+        SCOPED_TRACE(start);
+        SettingsStore(data.db(), data.dialogs)
+            .WriteShopSetting(QStringLiteral("DATAIN_ECR"), QLatin1String(start), {});
+        auto screen = dinnerReceipt();
+        ASSERT_TRUE(screen->fiscalPrint);
+        ASSERT_TRUE(screen->save())
+            << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(screen->fiscalPrint);
+        EXPECT_FALSE(screen->fiscalEnabled());
+        EXPECT_FALSE(screen->closeRequested());
+        EXPECT_EQ(data.viewer.shown.size(), 1);
+        data.viewer.shown.clear();
+    }
+    EXPECT_EQ(data.printed(), QStringList());
+}
+
+TEST_F(DocumentEditorFiscal, AfterTheDriverCrashedThePrintedReceiptIsNotPrintedAgain) {
+    data.driverMode(QStringLiteral("crash-after"));
+    auto screen = dinnerReceipt();
+    data.dialogs.answerAsk(true);
+    ASSERT_TRUE(screen->save());
+    EXPECT_TRUE(screen->closeRequested());
+    EXPECT_EQ(screen->fiscalReceipt(), QString());
+    const QStringList told = data.dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QLatin1String(
+        "Nessuna risposta dal registratore per lo scontrino R1 num. 1 dopo 2 secondi.")));
+    const QString ref = screen->reference();
+    ASSERT_EQ(data.printed().size(), 1);
+
+    // Opened and saved again: the operator checks the register first, and
+    // the number it printed is stored without printing again.
+    data.driverMode(QStringLiteral("ok"));
+    auto again = reopen(ref);
+    EXPECT_FALSE(again->locked());
+    data.dialogs.answerAsk(true);
+    data.dialogs.answerPrompt(QStringLiteral("1"));
+    EXPECT_FALSE(again->save());
+    const QStringList asked = data.dialogs.takeQuestions();
+    ASSERT_EQ(asked.size(), 3); // the first save's confirmation, then the check
+    EXPECT_TRUE(asked[1].contains(
+        QStringLiteral("Verificare sul registratore se lo scontrino R1 num. 1 è stato emesso.")));
+    EXPECT_TRUE(again->locked());
+    EXPECT_EQ(again->fiscalReceipt(), QStringLiteral("1"));
+    EXPECT_EQ(data.receiptNumber(ref), QStringLiteral("1"));
+    EXPECT_EQ(data.printed().size(), 1);
+    data.dialogs.takeWaits();
 }
 
 } // namespace

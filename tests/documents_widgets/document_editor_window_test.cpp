@@ -1,9 +1,11 @@
 #include "documents/document_fixture.h"
+#include "documents/fiscal_fixture.h"
 #include "documents/widgets/document_editor_window.h"
 #include "frame/widgets/field_rules.h"
 #include "support/keyboard.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +60,38 @@ TEST(DocumentEditorWindow, ABillIsClosedIntoAReceiptFromTheKeyboard) {
     EXPECT_EQ(window.caption(QStringLiteral("Riferimento documento:"))->text(),
               QStringLiteral("2026R100000001"));
     EXPECT_EQ(data.viewer.shown.size(), 1);
+}
+
+// A receipt goes to the register from the window: the box is there and
+// ticked, the cashier confirms, and the window closes on the number.
+TEST(DocumentEditorWindow, AReceiptGoesToTheRegisterAndTheWindowCloses) {
+    test::FiscalData data;
+    const int billId = data.bill();
+    data.line(billId, "CARB", "2", "19.00");
+    DocumentEditorScreen screen(data.run);
+    ASSERT_TRUE(screen.open(
+        {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), billId}}));
+    DocumentEditorWindow window(screen, data.run);
+    window.show();
+    QCheckBox* fiscal = nullptr;
+    for (QCheckBox* b : window.findChildren<QCheckBox*>()) {
+        if (b->accessibleName() == QStringLiteral("Stampa su PrintF (COM1)")) {
+            fiscal = b;
+        }
+    }
+    ASSERT_NE(fiscal, nullptr);
+    EXPECT_TRUE(fiscal->isVisible());
+    EXPECT_TRUE(fiscal->isChecked());
+
+    data.dialogs.answerAsk(true);
+    window.command(QStringLiteral("Salva Doc"))->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(screen.fiscalReceipt(), QStringLiteral("1"));
+    EXPECT_EQ(data.printed().size(), 1);
+    EXPECT_EQ(data.dialogs.takeQuestions(),
+              QStringList{QStringLiteral("Confermi stampa su registratore PRINT-F ? ")});
+    data.dialogs.takeWaits();
 }
 
 } // namespace

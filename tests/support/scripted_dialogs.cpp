@@ -15,10 +15,21 @@ ScriptedDialogs::~ScriptedDialogs() {
     EXPECT_TRUE(picks_.empty()) << "scripted picks left over";
     EXPECT_TRUE(screens_.empty()) << "scripted screens left over";
     EXPECT_TRUE(screenRequests_.empty()) << "screens opened but not checked by the test";
+    EXPECT_TRUE(cancelWaits_.empty()) << "scripted cancelled waits left over";
 }
 
 void ScriptedDialogs::tell(const QString& message, const QString& title, MessageIcon icon) {
     messages_.append({message, title, icon});
+}
+
+WaitEnd ScriptedDialogs::waitUntil(const QString& message, const QString& title,
+                                   const std::function<bool()>& done, int timeoutMs, int pollMs) {
+    waits_ << message;
+    if (!cancelWaits_.empty()) {
+        cancelWaits_.pop_front();
+        return done() ? WaitEnd::Done : WaitEnd::Cancelled;
+    }
+    return Dialogs::waitUntil(message, title, done, timeoutMs, pollMs);
 }
 
 bool ScriptedDialogs::ask(const QString& question, const QString& title, bool) {

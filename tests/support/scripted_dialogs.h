@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace velmora::test {
 
@@ -39,6 +40,13 @@ public:
     // Every screen is there unless the test says otherwise.
     bool hasScreen(ScreenKind kind) const override { return !missing_.contains(kind); }
     void withoutScreen(ScreenKind kind) { missing_.insert(kind); }
+    // Waits for real (polling) unless the test said the operator cancels.
+    WaitEnd waitUntil(const QString& message, const QString& title,
+                      const std::function<bool()>& done, int timeoutMs, int pollMs) override;
+    // The operator presses "Annulla" in the next wait, unless it is over at once.
+    void cancelNextWait() { cancelWaits_.push_back(true); }
+    // The messages of the waits shown, in order.
+    QStringList takeWaits() { return std::exchange(waits_, {}); }
 
     void answerAsk(bool yes) { asks_.push_back(yes); }
     // An empty optional: the operator cancels the prompt.
@@ -83,6 +91,8 @@ private:
     std::deque<std::function<ScreenResult(const ScreenRequest&)>> screens_;
     QList<ScreenRequest> screenRequests_;
     QSet<ScreenKind> missing_;
+    std::deque<bool> cancelWaits_;
+    QStringList waits_;
 };
 
 } // namespace velmora::test

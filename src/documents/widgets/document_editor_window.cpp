@@ -275,6 +275,9 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     amounts->addWidget(captionFor(QStringLiteral("% Ser&vizio"), service, header));
     amounts->addWidget(service);
     amounts->addStretch();
+    fiscal_ = new QCheckBox(QStringLiteral("Stampa su PrintF (COM1)"), header);
+    fiscal_->setAccessibleName(fiscal_->text());
+    amounts->addWidget(fiscal_);
     grid->addLayout(amounts, 9, 0, 1, 2);
     layout->addWidget(header);
 
@@ -466,6 +469,11 @@ QPushButton* DocumentEditorWindow::command(const QString& accessibleName) const 
 void DocumentEditorWindow::act(const std::function<void()>& action) {
     safely(run_, kProc, action);
     refresh();
+    // A receipt sent to the register is done with.
+    if (screen_.closeRequested()) {
+        accept();
+        return;
+    }
     const Field f = screen_.takeFocus();
     if (f == Field::Payment) {
         focusLater(payment_);
@@ -495,6 +503,7 @@ void DocumentEditorWindow::readWidgets() {
     screen_.typeIndex = type_->currentIndex();
     screen_.paymentIndex = payment_->currentIndex();
     screen_.secondaryReport = secondary_->isChecked();
+    screen_.fiscalPrint = screen_.fiscalOffered() && fiscal_->isChecked();
     if (screen_.mode() != DocumentEditorScreen::Mode::Idle) {
         screen_.lineCode = fields_[Field::LineCode]->text();
         screen_.lineDescription = lineDescription_->text();
@@ -583,6 +592,9 @@ void DocumentEditorWindow::refresh() {
     captions_[QStringLiteral("Tot_Imponibile+Imposta:")]->setText(
         input::formatAmount(t.taxable + t.vat));
     period_->setVisible(screen_.deferredInvoice());
+    fiscal_->setVisible(screen_.fiscalOffered());
+    fiscal_->setChecked(screen_.fiscalPrint);
+    fiscal_->setEnabled(screen_.fiscalEnabled());
 
     linesModel_->reload();
     vatModel_->reload();

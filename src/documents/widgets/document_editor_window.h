@@ -91,6 +91,7 @@ private:
     QCheckBox* inserting_ = nullptr;
     QCheckBox* manual_ = nullptr;
     QCheckBox* secondary_ = nullptr;
+    QCheckBox* fiscal_ = nullptr;
     QCheckBox* halfPortion_ = nullptr;
     QLineEdit* lineDescription_ = nullptr;
     QGroupBox* period_ = nullptr;

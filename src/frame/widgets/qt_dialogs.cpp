@@ -1,5 +1,7 @@
 #include "frame/widgets/qt_dialogs.h"
 
+#include "frame/widgets/wait_window.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -75,6 +77,12 @@ ScreenResult QtDialogs::openScreen(const ScreenRequest& request) {
         return {};
     }
     return it.value()(request, owner(parent_));
+}
+
+WaitEnd QtDialogs::waitUntil(const QString& message, const QString& title,
+                             const std::function<bool()>& done, int timeoutMs, int pollMs) {
+    WaitWindow window(message, title, done, timeoutMs, pollMs, parent_);
+    return window.wait();
 }
 
 } // namespace velmora
