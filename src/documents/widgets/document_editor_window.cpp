@@ -28,12 +28,6 @@ namespace {
 const QString kProc = QStringLiteral("GestioneDocumenti");
 using Field = DocumentEditorScreen::Field;
 
-QHBoxLayout* row() {
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, 0, 0, 0);
-    return line;
-}
-
 QString quantityText(const Decimal& q) {
     return q == q.roundedHalfEven(0) ? q.toItalian(0) : q.toItalian(2);
 }
@@ -185,7 +179,7 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
         box->setEnabled(false);
         box->setAccessibleName(box->text());
     }
-    auto* first = row();
+    auto* first = plainRow();
     first->addWidget(captionFor(QStringLiteral("D&ocumento"), type_, header));
     first->addWidget(type_);
     first->addWidget(valueLabel(QStringLiteral("Tipo documento"), header, true), 1);
@@ -201,7 +195,7 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     grid->addLayout(first, 0, 0, 1, 2);
 
     // Where the document comes from.
-    auto* source = row();
+    auto* source = plainRow();
     for (const char* name : {"Id_Conto:", "Sala:", "Tav.:", "Camera:", "Soggiorno:", "Id ospite:",
                              "Riferimento documento:"}) {
         auto* caption = new QLabel(QLatin1String(name), header);
@@ -221,7 +215,7 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
         readWidgets();
         act([this] { screen_.pickCustomer(); });
     });
-    auto* customerRow = row();
+    auto* customerRow = plainRow();
     customerRow->addWidget(captionFor(QStringLiteral("&Cliente"), customer, header));
     customerRow->addWidget(customer);
     customerRow->addWidget(customerSearch);
@@ -233,7 +227,7 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     payment_->setAccessibleName(QStringLiteral("Pagamento"));
     payment_->setMinimumWidth(widthFor(payment_, 28));
     QLineEdit* reference = addField(Field::Reference, header, 50, 0);
-    auto* paymentRow = row();
+    auto* paymentRow = plainRow();
     paymentRow->addWidget(captionFor(QStringLiteral("&Pagamento"), payment_, header));
     paymentRow->addWidget(payment_);
     paymentRow->addSpacing(12);
@@ -262,7 +256,7 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     QLineEdit* coverPrice = addField(Field::CoverPrice, header, 10, 9, true);
     QLineEdit* discount = addField(Field::Discount, header, 12, 10, true);
     QLineEdit* service = addField(Field::ServicePercent, header, 6, 6, true);
-    auto* amounts = row();
+    auto* amounts = plainRow();
     coversCaption_ = captionFor(screen_.coversCaption(), covers, header);
     amounts->addWidget(coversCaption_);
     amounts->addWidget(covers);
@@ -318,7 +312,7 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     layout->addWidget(lines_, 1);
 
     // The line editor.
-    auto* entry = row();
+    auto* entry = plainRow();
     QLineEdit* code = addField(Field::LineCode, this, 20, 10);
     lineDescription_ = lineEdit(this, 60, 0);
     lineDescription_->setAccessibleName(QStringLiteral("Descrizione riga"));
@@ -348,7 +342,7 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     layout->addLayout(entry);
 
     // Commands.
-    auto* commands = row();
+    auto* commands = plainRow();
     commands->addWidget(addCommand(QStringLiteral("&Aggiungi"), [this] { screen_.add(); }));
     commands->addWidget(addCommand(QStringLiteral("&Modifica"), [this] { screen_.modify(); }));
     commands->addWidget(addCommand(QStringLiteral("&Registra"), [this] { screen_.storeLine(); }));
@@ -373,7 +367,7 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     layout->addLayout(commands);
 
     // Totals and the VAT breakdown.
-    auto* bottom = row();
+    auto* bottom = plainRow();
     auto* totals = new QGridLayout;
     int r = 0;
     for (const char* name : {"Totale:", "Coperti:", "A pagare:"}) {
@@ -435,13 +429,7 @@ QLineEdit* DocumentEditorWindow::addField(Field f, QWidget* parent, int maxLengt
 
 QLabel* DocumentEditorWindow::valueLabel(const QString& accessibleName, QWidget* parent,
                                          bool bold) {
-    auto* label = new QLabel(parent);
-    label->setAccessibleName(accessibleName);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
+    QLabel* label = velmora::valueLabel(parent, accessibleName, bold);
     captions_.insert(accessibleName, label);
     return label;
 }

@@ -10,6 +10,7 @@
 #include <QCompleter>
 #include <QDate>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -283,6 +284,23 @@ void focusLater(QWidget* widget) {
     if (widget != nullptr && widget->isEnabled()) {
         QTimer::singleShot(0, widget, qOverload<>(&QWidget::setFocus));
     }
+}
+
+QHBoxLayout* plainRow() {
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    return line;
+}
+
+QLabel* valueLabel(QWidget* parent, const QString& accessibleName, bool bold) {
+    auto* label = new QLabel(parent);
+    label->setAccessibleName(accessibleName);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
 }
 
 void setUpListGrid(QTableView* grid, const QString& accessibleName) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QEvent;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -74,6 +75,11 @@ QPushButton* lookupButton(const QString& accessibleName, QWidget* parent);
 void labelField(QLabel* label, QWidget* field);
 // A new label for a field, bound to it as above.
 QLabel* captionFor(const QString& caption, QWidget* field, QWidget* parent);
+
+// A row of widgets without margins of its own, for a form's line.
+QHBoxLayout* plainRow();
+// A label that shows a value (not a caption), named for screen readers.
+QLabel* valueLabel(QWidget* parent, const QString& accessibleName, bool bold = false);
 
 // Room for `characters` typed characters in the widget's font.
 int widthFor(const QWidget* widget, int characters);

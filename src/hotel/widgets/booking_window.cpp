@@ -32,12 +32,6 @@ const QString kProc = QStringLiteral("GestionePrenotazione");
 
 using Field = BookingScreen::Field;
 
-QHBoxLayout* row() {
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, 0, 0, 0);
-    return line;
-}
-
 } // namespace
 
 BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* parent)
@@ -47,7 +41,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     auto* layout = new QVBoxLayout(this);
 
     // Id and the document label, outside the frame of the fields.
-    auto* top = row();
+    auto* top = plainRow();
     top->addWidget(new QLabel(QStringLiteral("Record ID:"), this));
     top->addWidget(valueLabel(QStringLiteral("Record ID"), true));
     top->addStretch();
@@ -68,7 +62,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     QLineEdit* nights = addField(Field::Nights, 4, 4);
     KeyFilter::attach(nights, KeyFilter::Kind::Digits);
     nights->setAlignment(Qt::AlignRight);
-    auto* dates = row();
+    auto* dates = plainRow();
     dates->addWidget(arrival);
     dates->addSpacing(12);
     dates->addWidget(captionFor(QStringLiteral("G&iorni:"), nights, frame_));
@@ -91,7 +85,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
             act([&] { screen_.roomTypeChosen(index); });
         }
     });
-    auto* roomRow = row();
+    auto* roomRow = plainRow();
     roomRow->addWidget(room);
     roomRow->addSpacing(12);
     roomRow->addWidget(captionFor(QStringLiteral("&Tipo:"), roomType_, frame_));
@@ -109,7 +103,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
         readWidgets();
         act([this] { screen_.pickGuest(); });
     });
-    auto* guestRow = row();
+    auto* guestRow = plainRow();
     guestRow->addWidget(guest);
     guestRow->addWidget(guestSearch);
     guestRow->addWidget(valueLabel(QStringLiteral("Nominativo ospite"), true), 1);
@@ -118,7 +112,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     guestRow->addSpacing(12);
     guestRow->addWidget(new QLabel(QStringLiteral("Premi F5 per nuovo"), frame_));
     form->addRow(captionFor(QStringLiteral("&Ospite:"), guest, frame_), guestRow);
-    guestMore_ = row();
+    guestMore_ = plainRow();
     guestMore_->addWidget(valueLabel(QStringLiteral("Indirizzo ospite")), 1);
     guestMore_->addWidget(valueLabel(QStringLiteral("Telefoni ospite")));
     form->addRow(QString(), guestMore_);
@@ -131,7 +125,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
         readWidgets();
         act([this] { screen_.pickCompany(); });
     });
-    auto* companyRow = row();
+    auto* companyRow = plainRow();
     companyRow->addWidget(company);
     companyRow->addWidget(companySearch);
     companyRow->addWidget(valueLabel(QStringLiteral("Ragione sociale")), 1);
@@ -143,7 +137,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     QLineEdit* note = addField(Field::Note, 60, 0);
     QLineEdit* note2 = addField(Field::Note2, 60, 0);
     note2->setAccessibleName(QStringLiteral("Note 2"));
-    auto* notes = row();
+    auto* notes = plainRow();
     notes->addWidget(note);
     notes->addWidget(note2);
     form->addRow(captionFor(QStringLiteral("&Note:"), note, frame_), notes);
@@ -157,7 +151,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     }
     board_ = new QComboBox(frame_);
     board_->addItems(BookingScreen::boardList());
-    auto* priceRow = row();
+    auto* priceRow = plainRow();
     priceRow->addWidget(price);
     priceRow->addSpacing(12);
     priceRow->addWidget(captionFor(QStringLiteral("&Sconto:"), discount, frame_));
@@ -172,7 +166,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     test_ = new QCheckBox(QStringLiteral("Test"), frame_);
     arrived_ = new QCheckBox(QStringLiteral("Arrivato"), frame_);
     notReady_ = new QCheckBox(QStringLiteral("Non Pronta"), frame_);
-    auto* flags = row();
+    auto* flags = plainRow();
     for (QCheckBox* box : {toConfirm_, test_, arrived_, notReady_}) {
         box->setAccessibleName(box->text());
         flags->addWidget(box);
@@ -182,7 +176,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     form->addRow(QString(), flags);
 
     // Totals
-    auto* totals = row();
+    auto* totals = plainRow();
     totals->addStretch();
     totals->addWidget(new QLabel(QStringLiteral("Addebiti:"), this));
     QLabel* charges = valueLabel(QStringLiteral("Addebiti"), true);
@@ -198,7 +192,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     layout->addLayout(totals);
 
     // Commands
-    auto* commands = row();
+    auto* commands = plainRow();
     add_ = commandButton(QStringLiteral("&Aggiungi"), this);
     modify_ = commandButton(QStringLiteral("&Modifica"), this);
     save_ = commandButton(QStringLiteral("&Registra"), this);
@@ -266,13 +260,7 @@ QLineEdit* BookingWindow::addField(Field f, int maxLength, int characters) {
 }
 
 QLabel* BookingWindow::valueLabel(const QString& accessibleName, bool bold) {
-    auto* label = new QLabel(this);
-    label->setAccessibleName(accessibleName);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
+    QLabel* label = velmora::valueLabel(this, accessibleName, bold);
     captions_.insert(accessibleName, label);
     return label;
 }

@@ -432,8 +432,7 @@ QLineEdit* BillWindow::headerField(const QString& caption, int width, BillScreen
 }
 
 QLabel* BillWindow::valueLabel(const QString& accessibleName) {
-    auto* label = new QLabel(this);
-    label->setAccessibleName(accessibleName);
+    QLabel* label = velmora::valueLabel(this, accessibleName);
     captions_.insert(accessibleName, label);
     return label;
 }
