@@ -22,25 +22,27 @@ constexpr int kRooms = 60;
 constexpr int kBookings = 20000;
 const QDate kFirstDay(2022, 1, 3);
 
-// One generated hotel per engine and run.
+// One generated hotel per engine, size and run. A smaller hotel starts later,
+// so that the weeks the planning draws are full in both.
 class Hotel {
 public:
-    explicit Hotel(bool server) : database_(server ? bench::benchServer() : QString()) {
+    Hotel(bool server, int bookings) : database_(server ? bench::benchServer() : QString()) {
         if (!server) {
             database_.db().useWriteAheadLog();
         }
-        bench::addHotel(database_.db(), kRooms, kBookings, kFirstDay);
+        bench::addHotel(database_.db(), kRooms, bookings,
+                        bookings >= kBookings ? kFirstDay : kFirstDay.addDays(380));
     }
     Database& db() { return database_.db(); }
 
-    static Hotel& get(bool server) {
-        static std::map<bool, std::unique_ptr<Hotel>> made;
+    static Hotel& get(bool server, int bookings = kBookings) {
+        static std::map<std::pair<bool, int>, std::unique_ptr<Hotel>> made;
         if (made.empty()) {
             bench::atEnd([] { made.clear(); });
         }
-        auto& slot = made[server];
+        auto& slot = made[{server, bookings}];
         if (!slot) {
-            slot = std::make_unique<Hotel>(server);
+            slot = std::make_unique<Hotel>(server, bookings);
         }
         return *slot;
     }
@@ -110,10 +112,11 @@ void SaveBooking(benchmark::State& state, bool server) {
 // (the rooms and the week's bookings, every column read), and the week read
 // room by room, a statement for each of the 60 rooms.
 void PlanningWeek(benchmark::State& state, bool server) {
-    Database& db = Hotel::get(server).db();
+    Database& db = Hotel::get(server, static_cast<int>(state.range(0))).db();
     const SqlDialect& d = db.dialect();
+    // Twenty weeks of the hotel's second year, which both sizes fill.
     const auto weekOf = [](int round) {
-        return planning::Week::of(kFirstDay.addDays(400 + (7 * round) % 900));
+        return planning::Week::of(kFirstDay.addDays(400 + (7 * round) % 140));
     };
     const QString rooms = QStringLiteral("SELECT codice FROM alb_camere WHERE codice > ? ORDER BY "
                                          "codice");
@@ -180,6 +183,8 @@ const bool registered = [] {
         })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("PlanningWeek/" + engine).c_str(),
                                      [server](benchmark::State& s) { PlanningWeek(s, server); })
+            ->Arg(2000)
+            ->Arg(kBookings)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
