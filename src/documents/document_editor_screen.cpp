@@ -83,9 +83,26 @@ QString DocumentEditorScreen::defaultVat() const {
 }
 
 QString DocumentEditorScreen::fixedMenuCode() const {
-    return SettingsStore(*run_.db, *run_.dialogs)
-        .read(QStringLiteral("RISTO_CODMENUFISSO"))
-        .trimmed();
+    if (!fixedMenu_) {
+        fixedMenu_ = SettingsStore(*run_.db, *run_.dialogs)
+                         .read(QStringLiteral("RISTO_CODMENUFISSO"))
+                         .trimmed();
+    }
+    return *fixedMenu_;
+}
+
+QString DocumentEditorScreen::typeDescription() const {
+    const QString code = type();
+    auto found = typeDescriptions_.constFind(code);
+    if (found == typeDescriptions_.cend()) {
+        const auto described = documents::documentType(*run_.db, code);
+        found = typeDescriptions_.insert(code, described ? described->description : QString());
+    }
+    return *found;
+}
+
+bool DocumentEditorScreen::wholeAmount(const QString& code, const QString& unit) const {
+    return (!code.isEmpty() && code == fixedMenuCode()) || isLumpSum(unit);
 }
 
 void DocumentEditorScreen::tell(const QString& message, const QString& title) {
@@ -360,17 +377,15 @@ QStringList DocumentEditorScreen::paymentEntries() const {
 }
 
 QString DocumentEditorScreen::title() const {
-    const auto description = documents::documentType(*run_.db, type());
-    return QStringLiteral("Gestione documenti - ") +
-           (description ? description->description : type());
+    const QString description = typeDescription();
+    return QStringLiteral("Gestione documenti - ") + (description.isEmpty() ? type() : description);
 }
 
 QString DocumentEditorScreen::typeCaption() const {
     if (!inserting) {
         return QStringLiteral("Variazione ");
     }
-    const auto description = documents::documentType(*run_.db, type());
-    return QStringLiteral("Inserimento - ") + (description ? description->description : QString());
+    return QStringLiteral("Inserimento - ") + typeDescription();
 }
 
 QString DocumentEditorScreen::coversCaption() const {
@@ -548,6 +563,7 @@ void DocumentEditorScreen::showLine(int row) {
         return;
     }
     const WorkLine& l = lines_[row];
+    lineUnit_ = l.unmis;
     lineCode = l.codart;
     lineDescription = l.desart;
     lineQuantity = l.quantita.toItalian(l.quantita == l.quantita.roundedHalfEven(0) ? 0 : 2);
@@ -556,6 +572,7 @@ void DocumentEditorScreen::showLine(int row) {
 }
 
 void DocumentEditorScreen::clearLineEditor() {
+    lineUnit_.clear();
     lineCode.clear();
     lineDescription.clear();
     lineQuantity.clear();
@@ -569,6 +586,7 @@ void DocumentEditorScreen::lookUpLineArticle() {
     }
     lineCode = input::CleanTyped(lineCode).trimmed().toUpper();
     const auto article = documents::articleForLine(*run_.db, lineCode);
+    lineUnit_ = article ? article->unmis : QString();
     if (!article) {
         return;
     }
@@ -587,14 +605,9 @@ QString DocumentEditorScreen::lineTotalText() const {
     if (!quantity || !price) {
         return {};
     }
-    const QString code = lineCode.trimmed();
-    bool whole = !code.isEmpty() && code == fixedMenuCode();
-    if (!whole && !code.isEmpty()) {
-        if (const auto article = documents::articleForLine(*run_.db, code)) {
-            whole = isLumpSum(article->unmis);
-        }
-    }
-    return input::formatAmount(documents::lineAmount(*quantity, *price, whole));
+    // The unit is the one of the article last looked up for the line.
+    return input::formatAmount(
+        documents::lineAmount(*quantity, *price, wholeAmount(lineCode.trimmed(), lineUnit_)));
 }
 
 QString DocumentEditorScreen::addCaption() const {
@@ -668,15 +681,14 @@ bool DocumentEditorScreen::storeLine() {
     line.quantita = *quantity;
     line.prezzoUn = *price;
     line.mezzaPorzione = lineHalfPortion;
-    bool whole = !line.codart.isEmpty() && line.codart == fixedMenuCode();
     if (!line.codart.isEmpty()) {
         if (const auto article = documents::articleForLine(*run_.db, line.codart)) {
             line.codiva = article->aliva;
             line.macrocateg = article->catmerce;
             line.unmis = article->unmis;
-            whole = whole || isLumpSum(article->unmis);
         }
     }
+    const bool whole = wholeAmount(line.codart, line.unmis);
     if (line.codiva.isEmpty()) {
         line.codiva = defaultVat();
     }

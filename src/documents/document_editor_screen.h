@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace velmora {
@@ -180,6 +181,9 @@ private:
     Database& temp();
     QString defaultVat() const;
     QString fixedMenuCode() const;
+    QString typeDescription() const;
+    // A lump sum ("FO") or the fixed menu: the price is the line's amount.
+    bool wholeAmount(const QString& code, const QString& unit) const;
     bool dateInYear(const QString& text) const;
     void tell(const QString& message, const QString& title);
     bool checksPass(Decimal discount);
@@ -215,6 +219,10 @@ private:
     Field focus_ = Field::None;
     QString storedDiscount_;
     QString storedService_;
+    QString lineUnit_; // the unit of the line being entered
+    // Read once: the fixed-menu article and the types' descriptions.
+    mutable std::optional<QString> fixedMenu_;
+    mutable QHash<QString, QString> typeDescriptions_;
     std::optional<fiscal::Settings> fiscal_;
     bool fiscalOffered_ = false;
     bool fiscalEnabled_ = true;

@@ -121,15 +121,13 @@ QHash<QString, ArticleCodes> articleCodes(Database& db, const QList<WorkLine>& l
     for (qsizetype start = 0; start < codes.size(); start += 500) {
         const QStringList chunk = codes.mid(start, 500);
         QVariantList params;
-        QStringList marks;
         for (const QString& code : chunk) {
             params.append(code);
-            marks.append(QStringLiteral("?"));
         }
         for (const QSqlRecord& row :
              db.selectRows(QStringLiteral("SELECT codart, aliva, unmis, catmerce FROM articoli "
                                           "WHERE codart IN (") +
-                               marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                               SqlDialect::placeholders(chunk.size()) + QLatin1Char(')'),
                            params)) {
             out.insert(row.value(0).toString(),
                        {row.value(1).toString().trimmed(), row.value(2).toString().trimmed(),
@@ -146,7 +144,7 @@ void insertLines(Database& db, const DocumentToPost& d, int number, const QStrin
         "INSERT INTO tabfat02 (tipdoc, anndoc, numdoc, numrig, lisart, codmag, coddiv, codart, "
         "desart, quanti, prezzo, vnetto, omasco, aliva, unmis, codmer, codcf, rifdoc, datdoc) "
         "VALUES ");
-    const QString row = QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    const QString row = QLatin1Char('(') + SqlDialect::placeholders(19) + QLatin1Char(')');
     constexpr int kRowsPerStatement = 50;
     QStringList rows;
     QVariantList params;

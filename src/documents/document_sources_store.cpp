@@ -17,14 +17,6 @@ Decimal amount(const QSqlRecord& row, int column) {
     return Decimal::fromVariant(row.value(column));
 }
 
-QString placeholders(qsizetype count) {
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i) {
-        marks.append(QStringLiteral("?"));
-    }
-    return marks.join(QLatin1Char(','));
-}
-
 } // namespace
 
 QList<BillLineForDocument> billLinesForDocument(Database& db, int billId) {
@@ -136,7 +128,7 @@ QHash<QString, VatRate> vatRates(Database& db, const QStringList& codes) {
     }
     for (const QSqlRecord& row : db.selectRows(
              QStringLiteral("SELECT codice, aliquota, descrizione FROM codiva WHERE codice IN (") +
-                 placeholders(codes.size()) + QLatin1Char(')'),
+                 SqlDialect::placeholders(codes.size()) + QLatin1Char(')'),
              params)) {
         out.insert(text(row, 0).trimmed(), {amount(row, 1), text(row, 2)});
     }

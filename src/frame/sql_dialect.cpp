@@ -61,6 +61,14 @@ QDate SqlDialect::toDate(const QVariant& value) {
     return QDate::fromString(text.left(10), Qt::ISODate);
 }
 
+QString SqlDialect::placeholders(qsizetype count) {
+    QString marks;
+    for (qsizetype i = 0; i < count; ++i) {
+        marks += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    }
+    return marks;
+}
+
 QString SqlDialect::likeEscaped(const QString& text) {
     QString out;
     out.reserve(text.size());

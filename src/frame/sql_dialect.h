@@ -46,6 +46,8 @@ public:
     QString sameValueOperator() const {
         return isPostgres() ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS");
     }
+    // "?,?,?": the markers of `count` bound values, for IN (...) and VALUES (...).
+    static QString placeholders(qsizetype count);
     // Escapes %, _ and the escape character for "LIKE ? ESCAPE '\'".
     static QString likeEscaped(const QString& text);
     // Pattern for a LIKE that finds the text anywhere / at the start.
