@@ -127,7 +127,7 @@ void PlanningWeek(benchmark::State& state, bool server) {
         [&](int round) {
             const planning::Week week = weekOf(round);
             const QList<PlannedStay> read =
-                bookings::staysBetween(db, week.monday, week.sunday(), true);
+                bookings::staysBetween(db, week.monday, week.sunday(), true, true);
             const planning::Grid grid =
                 planning::grid(hotel::planningRooms(db), read, week, {false, week.monday});
             stays = read.size();

@@ -288,17 +288,8 @@ int run(const QStringList& arguments) {
             const int added = upgrade(location);
             QTextStream(stdout) << "Campi aggiunti: " << added << Qt::endl;
             const auto db = Database::open(location);
-            const QStringList repeated = schema::guardCodes(*db);
-            if (!repeated.isEmpty()) {
-                printError(QStringLiteral("codici ripetuti di sale, tavoli o camerieri (da "
-                                          "correggere): ") +
-                           repeated.join(QStringLiteral(", ")));
-            }
-            const QStringList settings = schema::guardSettingKeys(*db);
-            if (!settings.isEmpty()) {
-                printError(QStringLiteral("impostazioni ripetute (vale la prima; da "
-                                          "correggere): ") +
-                           settings.join(QStringLiteral(", ")));
+            for (const QString& finding : schema::unguardedFindings(*db)) {
+                printError(finding + QStringLiteral(" (da correggere)"));
             }
         } else if (command == QLatin1String("demo")) {
             demo(location, dialogs);

@@ -237,6 +237,72 @@ QStringList guardRoomCharges(Database& db) {
     return repeated;
 }
 
+bool bookingOverlapsGuarded(Database& db) {
+    if (db.dialect().isPostgres()) {
+        return db.selectValue(
+                   QStringLiteral(
+                       "SELECT count(*) FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid "
+                       "WHERE t.relnamespace = current_schema()::regnamespace AND c.conname = ?"),
+                   {QStringLiteral("alb_prenotazioni_camera_libera")}) != QLatin1String("0");
+    }
+    return db.selectValue(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
+                                         "'trigger' AND name IN (?, ?)"),
+                          {QStringLiteral("alb_prenotazioni_camera_libera_ins"),
+                           QStringLiteral("alb_prenotazioni_camera_libera_upd")}) ==
+           QLatin1String("2");
+}
+
+QStringList guardBookingOverlaps(Database& db) {
+    Transaction tx(db);
+    takeSchemaTurn(db);
+    QStringList overlapping;
+    if (db.tableExists(QStringLiteral("alb_prenotazioni")) && !bookingOverlapsGuarded(db)) {
+        // The same pairs the guard refuses: a room's nights of two stays meet.
+        const bool pg = db.dialect().isPostgres();
+        const QString sameRoom =
+            pg ? QStringLiteral("lower(a.camera::text) = lower(b.camera::text)")
+               : QStringLiteral("a.camera = b.camera");
+        const QString first = pg ? QStringLiteral("least(%1.datainizio, %1.datafine)")
+                                 : QStringLiteral("min(%1.datainizio, %1.datafine)");
+        const QString last = pg ? QStringLiteral("greatest(%1.datainizio, %1.datafine)")
+                                : QStringLiteral("max(%1.datainizio, %1.datafine)");
+        for (const QSqlRecord& row : db.selectRows(
+                 QStringLiteral("SELECT a.id, b.id FROM alb_prenotazioni a JOIN alb_prenotazioni "
+                                "b ON ") +
+                 sameRoom + QStringLiteral(" AND a.id < b.id AND ") + first.arg(QLatin1Char('a')) +
+                 QStringLiteral(" <= ") + last.arg(QLatin1Char('b')) + QStringLiteral(" AND ") +
+                 last.arg(QLatin1Char('a')) + QStringLiteral(" >= ") + first.arg(QLatin1Char('b')) +
+                 QStringLiteral(" WHERE a.id > 0 AND b.id > 0 AND a.datainizio IS NOT NULL AND "
+                                "a.datafine IS NOT NULL AND b.datainizio IS NOT NULL AND "
+                                "b.datafine IS NOT NULL ORDER BY a.id, b.id"))) {
+            overlapping << row.value(0).toString() + QLatin1Char('/') + row.value(1).toString();
+        }
+        if (overlapping.isEmpty()) {
+            for (const QString& sql : bookingGuardSql(db.dialect())) {
+                db.execute(sql);
+            }
+        }
+    }
+    tx.commit();
+    return overlapping;
+}
+
+QStringList unguardedFindings(Database& db) {
+    const std::pair<QString, QStringList> findings[] = {
+        {QStringLiteral("codici ripetuti di sale, tavoli o camerieri"), guardCodes(db)},
+        {QStringLiteral("impostazioni ripetute (vale la prima)"), guardSettingKeys(db)},
+        {QStringLiteral("conti addebitati più volte alle camere (id conto)"), guardRoomCharges(db)},
+        {QStringLiteral("prenotazioni della stessa camera con notti in comune (id)"),
+         guardBookingOverlaps(db)}};
+    QStringList lines;
+    for (const auto& [what, items] : findings) {
+        if (!items.isEmpty()) {
+            lines << what + QStringLiteral(": ") + items.join(QStringLiteral(", "));
+        }
+    }
+    return lines;
+}
+
 void createMain(Database& db) {
     db.useWriteAheadLog();
     Transaction tx(db);
@@ -246,6 +312,7 @@ void createMain(Database& db) {
     guardCodes(db);
     guardSettingKeys(db);
     guardRoomCharges(db);
+    guardBookingOverlaps(db);
     QSet<QString> existing;
     for (const QString& name : db.tableNames()) {
         existing.insert(name.toLower());

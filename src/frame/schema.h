@@ -138,5 +138,16 @@ QStringList guardSettingKeys(Database& db);
 // guarded.
 QStringList guardRoomCharges(Database& db);
 
+// A room's stays never share a night: guarded by the database (a trigger on
+// SQLite, an exclusion constraint on PostgreSQL). An older database gets the
+// guard once its stored stays allow it. Returns the pairs of booking ids that
+// keep the guard off ("12/40"); empty when guarded.
+QStringList guardBookingOverlaps(Database& db);
+bool bookingOverlapsGuarded(Database& db);
+
+// Every guard above tried again; one line for each that the stored rows keep
+// off, naming what to mend ("conti addebitati due volte alle camere: 77").
+QStringList unguardedFindings(Database& db);
+
 } // namespace schema
 } // namespace velmora

@@ -174,13 +174,13 @@ bool Startup::openAndCheck() {
     // 13. The first writes: tables and fields a newer release needs.
     schema::createMain(*db_);
     schema::upgrade(*db_);
-    const QStringList repeated = schema::guardCodes(*db_);
-    if (!repeated.isEmpty()) {
+    const QStringList findings = schema::unguardedFindings(*db_);
+    if (!findings.isEmpty()) {
         run_.dialogs->tell(
-            QStringLiteral("Nelle tabelle di sale, tavoli e camerieri ci sono codici ripetuti:\n") +
-                repeated.join(QLatin1Char('\n')) +
-                QStringLiteral("\nCorreggerli: finché restano, due postazioni possono creare lo "
-                               "stesso codice."),
+            QStringLiteral("Nel database ci sono dati da correggere:\n") +
+                findings.join(QLatin1Char('\n')) +
+                QStringLiteral("\nFinché restano, il database non può impedire che si ripetano "
+                               "(due postazioni possono scrivere gli stessi dati)."),
             QStringLiteral("Attenzione"));
     }
     prepareTempDatabase(run_.TempDatabasePath);

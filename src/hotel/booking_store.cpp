@@ -230,8 +230,8 @@ void copyPreBill(Database& main, Database& temp, int bookingId, const PreBill& b
     tx.commit();
 }
 
-QList<PlannedStay> staysBetween(Database& db, const QDate& first, const QDate& last,
-                                bool withTests) {
+QList<PlannedStay> staysBetween(Database& db, const QDate& first, const QDate& last, bool withTests,
+                                bool roomsGuarded) {
     const SqlDialect& d = db.dialect();
     QString sql = QStringLiteral(
         "SELECT p.id, p.camera, p.datainizio, p.datafine, p.posti, c.nominativo, "
@@ -240,6 +240,18 @@ QList<PlannedStay> staysBetween(Database& db, const QDate& first, const QDate& l
         "FROM alb_prenotazioni p LEFT JOIN albergo_clienti c ON c.id = p.idospite "
         "WHERE p.id > 0 AND p.datainizio <= ? AND p.datafine >= ?");
     QVariantList params{d.date(last), d.date(first)};
+    if (roomsGuarded) {
+        // A room's stays never share a night, so only the last one begun
+        // before the week can reach into it: the room and first-night index
+        // finds the candidates, however many years of bookings are stored.
+        sql += QStringLiteral(
+            " AND p.id IN (SELECT b.id FROM alb_camere r JOIN alb_prenotazioni b ON "
+            "b.camera = r.codice WHERE b.datainizio >= ? AND b.datainizio <= ? "
+            "UNION ALL SELECT (SELECT b.id FROM alb_prenotazioni b WHERE b.camera = r.codice "
+            "AND b.id > 0 AND b.datainizio < ? ORDER BY b.datainizio DESC LIMIT 1) "
+            "FROM alb_camere r)");
+        params << d.date(first) << d.date(last) << d.date(first);
+    }
     if (!withTests) {
         sql += QStringLiteral(" AND (p.flgtest IS NULL OR p.flgtest = ?)");
         params << false;

@@ -122,8 +122,11 @@ void copyPreBill(Database& main, Database& temp, int bookingId, const PreBill& b
 
 // Every booking with a night in first..last, in id order, with its guest's
 // name and its document, in one statement; test bookings only when asked.
-QList<PlannedStay> staysBetween(Database& db, const QDate& first, const QDate& last,
-                                bool withTests);
+// When the database guards a room's stays from sharing a night
+// (schema::bookingOverlapsGuarded), only the hotel's rooms are read and the
+// time does not grow with the bookings stored.
+QList<PlannedStay> staysBetween(Database& db, const QDate& first, const QDate& last, bool withTests,
+                                bool roomsGuarded);
 
 // --- Charges
 

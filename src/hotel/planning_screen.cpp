@@ -3,6 +3,7 @@
 #include "frame/dialogs.h"
 #include "frame/input_rules.h"
 #include "frame/run_context.h"
+#include "frame/schema.h"
 #include "hotel/booking_store.h"
 #include "hotel/hotel_store.h"
 
@@ -15,6 +16,7 @@ const QString kDayFormat = QStringLiteral("dd/MM/yyyy");
 PlanningScreen::PlanningScreen(RunContext& run) : run_(run) {}
 
 void PlanningScreen::open() {
+    roomsGuarded_ = schema::bookingOverlapsGuarded(*run_.db);
     const QDate working = run_.workingDate();
     choose(working.isValid() ? working : QDate::currentDate());
 }
@@ -30,7 +32,7 @@ void PlanningScreen::refresh() {
     const bool ordinary = run_.AccessLevel == 1;
     const QStringList rooms = hotel::planningRooms(*run_.db);
     const QList<PlannedStay> stays =
-        bookings::staysBetween(*run_.db, week.monday, week.sunday(), !ordinary);
+        bookings::staysBetween(*run_.db, week.monday, week.sunday(), !ordinary, roomsGuarded_);
     grid_ = planning::grid(rooms, stays, week, {ordinary, run_.workingDate()});
     if (row_ >= grid_.rooms.size()) {
         row_ = -1;

@@ -59,6 +59,8 @@ private:
     planning::Grid grid_;
     int row_ = -1;
     int day_ = -1;
+    // Read once on opening: whether the week can be read room by room.
+    bool roomsGuarded_ = false;
 };
 
 } // namespace velmora

@@ -108,6 +108,23 @@ TEST_F(StartupTest, TheDemoDatabaseStartsWithoutAWord) {
     EXPECT_TRUE(dialogs.takeMessages().isEmpty());
 }
 
+// An older database whose rows keep a guard off starts, and says what to mend.
+TEST_F(StartupTest, RowsThatKeepAGuardOffAreToldAtTheStart) {
+    tdb.db().execute(QStringLiteral("DROP INDEX alb_prenotazioniadd_conto_unico"));
+    for (int i = 0; i < 2; ++i) {
+        tdb.db().insertRecord(
+            QStringLiteral("Alb_PrenotazioniADD"),
+            {{QStringLiteral("IdPrenotazione"), 1}, {QStringLiteral("IdConto"), 77}});
+    }
+    writeUserFile(tdb.location());
+    ASSERT_TRUE(start(QStringLiteral("corvane")));
+    const QStringList told = dialogs.takeTexts();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("conti addebitati più volte alle camere (id "
+                                                "conto): 77\n")))
+        << told[0].toStdString();
+}
+
 TEST_F(StartupTest, RefusalsEndTheStartWithTheirMessage) {
     // A wrong password ends without a word.
     writeUserFile(tdb.location());

@@ -1,3 +1,4 @@
+#include "frame/schema.h"
 #include "hotel/booking_store.h"
 #include "hotel/hotel_fixture.h"
 
@@ -234,14 +235,15 @@ TEST(BookingStore, TheWeekReadsOnlyTheBookingsWithANightInIt) {
     for (const char* room : {"101", "102", "103"}) {
         data.pricedRoom(QLatin1String(room));
     }
+    const int earlier = data.booking(QStringLiteral("101"), "01/12/2026", "05/12/2026");
     const int before = data.booking(QStringLiteral("102"), "01/12/2026", "13/12/2026");
     const int acrossStart = data.booking(QStringLiteral("101"), "10/12/2026", "14/12/2026");
     const int inside = data.booking(QStringLiteral("102"), "16/12/2026", "17/12/2026");
     const int acrossEnd = data.booking(QStringLiteral("103"), "20/12/2026", "23/12/2026");
     const int after = data.booking(QStringLiteral("101"), "21/12/2026", "22/12/2026");
     const int test = data.booking(QStringLiteral("101"), "16/12/2026", "17/12/2026", "0", true);
-    ASSERT_TRUE(before > 0 && acrossStart > 0 && inside > 0 && acrossEnd > 0 && after > 0 &&
-                test > 0);
+    ASSERT_TRUE(earlier > 0 && before > 0 && acrossStart > 0 && inside > 0 && acrossEnd > 0 &&
+                after > 0 && test > 0);
     const int guest = data.bandedGuest(QStringLiteral("ROSSI MARIO"));
     data.db().updateRecords(QStringLiteral("Alb_Prenotazioni"), {{QStringLiteral("id"), inside}},
                             {{QStringLiteral("IdOspite"), guest},
@@ -261,10 +263,17 @@ TEST(BookingStore, TheWeekReadsOnlyTheBookingsWithANightInIt) {
     };
     const QDate monday = HotelData::day("14/12/2026");
     const QDate sunday = HotelData::day("20/12/2026");
-    const QList<PlannedStay> week = bookings::staysBetween(data.db(), monday, sunday, false);
-    EXPECT_EQ(ids(week), (QList<int>{acrossStart, inside, acrossEnd}));
-    EXPECT_EQ(ids(bookings::staysBetween(data.db(), monday, sunday, true)),
-              (QList<int>{acrossStart, inside, acrossEnd, test}));
+    // Read room by room (the database guards the rooms) and as one range:
+    // the same stays.
+    ASSERT_TRUE(schema::bookingOverlapsGuarded(data.db()));
+    for (const bool guarded : {true, false}) {
+        SCOPED_TRACE(guarded);
+        EXPECT_EQ(ids(bookings::staysBetween(data.db(), monday, sunday, false, guarded)),
+                  (QList<int>{acrossStart, inside, acrossEnd}));
+        EXPECT_EQ(ids(bookings::staysBetween(data.db(), monday, sunday, true, guarded)),
+                  (QList<int>{acrossStart, inside, acrossEnd, test}));
+    }
+    const QList<PlannedStay> week = bookings::staysBetween(data.db(), monday, sunday, false, true);
 
     ASSERT_EQ(week.size(), 3);
     const PlannedStay& s = week[1];
@@ -281,6 +290,50 @@ TEST(BookingStore, TheWeekReadsOnlyTheBookingsWithANightInIt) {
     EXPECT_EQ(s.document, QString());
     EXPECT_EQ(week[0].guestName, QString());
     EXPECT_EQ(week[2].document, QStringLiteral("2026FA00000003"));
+}
+
+// An older database whose rooms hold stays sharing nights keeps working:
+// the pairs are named, the planning reads the week as one range and shows
+// both, and the guard comes once the stays are mended.
+TEST(BookingStore, StaysSharingNightsKeepTheGuardOffUntilMended) {
+    HotelData data;
+    data.pricedRoom(QStringLiteral("101"));
+    Database& db = data.db();
+    if (db.dialect().isPostgres()) {
+        db.execute(QStringLiteral(
+            "ALTER TABLE alb_prenotazioni DROP CONSTRAINT alb_prenotazioni_camera_libera"));
+    } else {
+        db.execute(QStringLiteral("DROP TRIGGER alb_prenotazioni_camera_libera_ins"));
+        db.execute(QStringLiteral("DROP TRIGGER alb_prenotazioni_camera_libera_upd"));
+    }
+    ASSERT_FALSE(schema::bookingOverlapsGuarded(db));
+    // Written straight to the table, as an older program could.
+    const auto stay = [&db](const char* first, const char* last) {
+        return db
+            .insertRecord(QStringLiteral("Alb_Prenotazioni"),
+                          {{QStringLiteral("camera"), QStringLiteral("101")},
+                           {QStringLiteral("datainizio"), db.dialect().date(HotelData::day(first))},
+                           {QStringLiteral("datafine"), db.dialect().date(HotelData::day(last))}},
+                          QStringLiteral("id"))
+            .toInt();
+    };
+    const int longStay = stay("01/12/2026", "16/12/2026");
+    const int shortStay = stay("05/12/2026", "06/12/2026");
+    ASSERT_TRUE(longStay > 0 && shortStay > 0);
+
+    EXPECT_EQ(
+        schema::guardBookingOverlaps(db),
+        QStringList{QString::number(longStay) + QLatin1Char('/') + QString::number(shortStay)});
+    EXPECT_FALSE(schema::bookingOverlapsGuarded(db));
+    const QList<PlannedStay> week = bookings::staysBetween(
+        db, HotelData::day("14/12/2026"), HotelData::day("20/12/2026"), true, false);
+    ASSERT_EQ(week.size(), 1);
+    EXPECT_EQ(week[0].id, longStay);
+
+    ASSERT_TRUE(bookings::remove(db, shortStay));
+    EXPECT_TRUE(schema::guardBookingOverlaps(db).isEmpty());
+    EXPECT_TRUE(schema::bookingOverlapsGuarded(db));
+    EXPECT_THROW(stay("10/12/2026", "11/12/2026"), DbError);
 }
 
 } // namespace

@@ -178,6 +178,8 @@ TEST_F(RoomChargeTest, TheGuardComesOnceTheStoredChargesAllowIt) {
             {{QStringLiteral("IdPrenotazione"), 1}, {QStringLiteral("IdConto"), 77}});
     }
     EXPECT_EQ(schema::guardRoomCharges(data.db()), QStringList{QStringLiteral("77")});
+    EXPECT_EQ(schema::unguardedFindings(data.db()),
+              QStringList{QStringLiteral("conti addebitati più volte alle camere (id conto): 77")});
     EXPECT_FALSE(data.db().indexExists(QStringLiteral("alb_prenotazioniadd_conto_unico")));
     data.db().execute(QStringLiteral("DELETE FROM alb_prenotazioniadd WHERE id = (SELECT "
                                      "max(id) FROM alb_prenotazioniadd)"));
