@@ -6,6 +6,7 @@
 #include "beside_bare.h"
 #include "data_generator.h"
 #include "frame/database.h"
+#include "frame/schema.h"
 #include "hotel/booking_store.h"
 #include "hotel/hotel_store.h"
 #include "hotel/planning_grid.h"
@@ -109,8 +110,9 @@ void SaveBooking(benchmark::State& state, bool server) {
 
 // The planning's week: the rooms, the week's bookings in one statement with
 // their guests and documents, and the cells. Beside it, the bare statements
-// (the rooms and the week's bookings, every column read), and the week read
-// room by room, a statement for each of the 60 rooms.
+// (the rooms and the same statement, every column read), the week read as a
+// plain range of nights (as a database without the rooms' guard is read),
+// and the week read with a statement for each of the 60 rooms.
 void PlanningWeek(benchmark::State& state, bool server) {
     Database& db = Hotel::get(server, static_cast<int>(state.range(0))).db();
     const SqlDialect& d = db.dialect();
@@ -120,6 +122,12 @@ void PlanningWeek(benchmark::State& state, bool server) {
     };
     const QString rooms = QStringLiteral("SELECT codice FROM alb_camere WHERE codice > ? ORDER BY "
                                          "codice");
+    const QString weekStatement = QStringLiteral(
+        "SELECT p.id, p.camera, p.datainizio, p.datafine, p.posti, c.nominativo, p.riferimento, "
+        "p.nota, p.nota2, p.daconfermare, p.flgtest, p.arrivato, p.nonpronta, p.status, (SELECT "
+        "min(f.rifdoc) FROM tabfat01 f WHERE f.numbol = p.id) FROM alb_prenotazioni p LEFT JOIN "
+        "albergo_clienti c ON c.id = p.idospite WHERE p.id > 0 AND p.datainizio <= ? AND "
+        "p.datafine >= ?");
     qsizetype stays = 0;
     int nights = 0;
     bench::timeBesideBare(
@@ -142,16 +150,30 @@ void PlanningWeek(benchmark::State& state, bool server) {
           [&](int round) {
               const planning::Week week = weekOf(round);
               benchmark::DoNotOptimize(bench::readEveryColumn(db, rooms, {QStringLiteral("0")}));
+              const QVariant monday = d.date(week.monday);
+              const QVariant sunday = d.date(week.sunday());
+              const QString byRoom = QStringLiteral(
+                  " AND p.id IN (SELECT b.id FROM alb_camere r JOIN alb_prenotazioni b ON "
+                  "b.camera = r.codice WHERE b.datainizio >= ? AND b.datainizio <= ? UNION ALL "
+                  "SELECT (SELECT b.id FROM alb_prenotazioni b WHERE b.camera = r.codice AND "
+                  "b.id > 0 AND b.datainizio < ? ORDER BY b.datainizio DESC LIMIT 1) FROM "
+                  "alb_camere r) ORDER BY p.id");
+              const QString byNights =
+                  QStringLiteral(" AND ") + schema::stayNights(QStringLiteral("p.")) +
+                  QStringLiteral(" && daterange(?, ?, '[]') AND p.datainizio IS NOT NULL AND "
+                                 "p.datafine IS NOT NULL ORDER BY p.id");
               benchmark::DoNotOptimize(bench::readEveryColumn(
-                  db,
-                  QStringLiteral(
-                      "SELECT p.id, p.camera, p.datainizio, p.datafine, p.posti, c.nominativo, "
-                      "p.riferimento, p.nota, p.nota2, p.daconfermare, p.flgtest, p.arrivato, "
-                      "p.nonpronta, p.status, (SELECT min(f.rifdoc) FROM tabfat01 f WHERE "
-                      "f.numbol = p.id) FROM alb_prenotazioni p LEFT JOIN albergo_clienti c ON "
-                      "c.id = p.idospite WHERE p.id > 0 AND p.datainizio <= ? AND p.datafine >= ? "
-                      "ORDER BY p.id"),
-                  {d.date(week.sunday()), d.date(week.monday)}));
+                  db, weekStatement + (d.isPostgres() ? byNights : byRoom),
+                  d.isPostgres() ? QVariantList{sunday, monday, monday, sunday}
+                                 : QVariantList{sunday, monday, monday, sunday, monday}));
+          }},
+         {"range",
+          [&](int round) {
+              const planning::Week week = weekOf(round);
+              benchmark::DoNotOptimize(bench::readEveryColumn(db, rooms, {QStringLiteral("0")}));
+              benchmark::DoNotOptimize(
+                  bench::readEveryColumn(db, weekStatement + QStringLiteral(" ORDER BY p.id"),
+                                         {d.date(week.sunday()), d.date(week.monday)}));
           }},
          {"per_room", [&](int round) {
               const planning::Week week = weekOf(round);

@@ -352,9 +352,17 @@ std::optional<QSqlRecord> Database::selectRow(const QString& sql, const QVariant
 
 QList<QSqlRecord> Database::selectRows(const QString& sql, const QVariantList& params) {
     QSqlQuery query = run(sql, params);
+    // The drivers build a record's fields anew at every call: built once,
+    // each row is a copy with its values set.
+    const QSqlRecord shape = query.record();
+    const int columns = shape.count();
     QList<QSqlRecord> rows;
     while (query.next()) {
-        rows.append(query.record());
+        QSqlRecord row = shape;
+        for (int i = 0; i < columns; ++i) {
+            row.setValue(i, query.value(i));
+        }
+        rows.append(row);
     }
     return rows;
 }

@@ -63,11 +63,11 @@ QStringList indexSql(const TableDef& table) {
 QStringList bookingGuardSql(const SqlDialect& dialect) {
     if (dialect.isPostgres()) {
         return {QStringLiteral(
-            "ALTER TABLE alb_prenotazioni ADD CONSTRAINT alb_prenotazioni_camera_libera "
-            "EXCLUDE USING gist ((lower(camera::text)) WITH =, "
-            "daterange(least(datainizio, datafine), greatest(datainizio, datafine), '[]') WITH &&) "
-            "WHERE (id > 0 AND camera IS NOT NULL AND datainizio IS NOT NULL AND datafine IS NOT "
-            "NULL)")};
+                    "ALTER TABLE alb_prenotazioni ADD CONSTRAINT alb_prenotazioni_camera_libera "
+                    "EXCLUDE USING gist ((lower(camera::text)) WITH =, ") +
+                stayNights() +
+                QStringLiteral(" WITH &&) WHERE (id > 0 AND camera IS NOT NULL AND datainizio IS "
+                               "NOT NULL AND datafine IS NOT NULL)")};
     }
     const QString overlap = QStringLiteral(
         " WHEN NEW.camera IS NOT NULL AND NEW.datainizio IS NOT NULL AND NEW.datafine IS NOT NULL"
@@ -235,6 +235,12 @@ QStringList guardRoomCharges(Database& db) {
     }
     tx.commit();
     return repeated;
+}
+
+QString stayNights(const QString& prefix) {
+    return QStringLiteral("daterange(least(%1datainizio, %1datafine), greatest(%1datainizio, "
+                          "%1datafine), '[]')")
+        .arg(prefix);
 }
 
 bool bookingOverlapsGuarded(Database& db) {

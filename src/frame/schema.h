@@ -143,6 +143,9 @@ QStringList guardRoomCharges(Database& db);
 // guard once its stored stays allow it. Returns the pairs of booking ids that
 // keep the guard off ("12/40"); empty when guarded.
 QStringList guardBookingOverlaps(Database& db);
+// A stay's nights as a PostgreSQL date range, written as the guard and the
+// nights index hold it; `prefix` names the table ("p.") or is empty.
+QString stayNights(const QString& prefix = {});
 bool bookingOverlapsGuarded(Database& db);
 
 // Every guard above tried again; one line for each that the stored rows keep

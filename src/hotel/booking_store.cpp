@@ -1,6 +1,7 @@
 #include "hotel/booking_store.h"
 
 #include "frame/database.h"
+#include "frame/schema.h"
 #include "frame/sql_dialect.h"
 
 #include <QSqlQuery>
@@ -240,10 +241,16 @@ QList<PlannedStay> staysBetween(Database& db, const QDate& first, const QDate& l
         "FROM alb_prenotazioni p LEFT JOIN albergo_clienti c ON c.id = p.idospite "
         "WHERE p.id > 0 AND p.datainizio <= ? AND p.datafine >= ?");
     QVariantList params{d.date(last), d.date(first)};
-    if (roomsGuarded) {
+    if (d.isPostgres()) {
+        // The nights index finds them, however many stays are stored.
+        sql += QStringLiteral(" AND ") + schema::stayNights(QStringLiteral("p.")) +
+               QStringLiteral(" && daterange(?, ?, '[]') AND p.datainizio IS NOT NULL AND "
+                              "p.datafine IS NOT NULL");
+        params << d.date(first) << d.date(last);
+    } else if (roomsGuarded) {
         // A room's stays never share a night, so only the last one begun
         // before the week can reach into it: the room and first-night index
-        // finds the candidates, however many years of bookings are stored.
+        // finds the candidates, however many stays are stored.
         sql += QStringLiteral(
             " AND p.id IN (SELECT b.id FROM alb_camere r JOIN alb_prenotazioni b ON "
             "b.camera = r.codice WHERE b.datainizio >= ? AND b.datainizio <= ? "
@@ -258,7 +265,10 @@ QList<PlannedStay> staysBetween(Database& db, const QDate& first, const QDate& l
     }
     sql += QStringLiteral(" ORDER BY p.id");
     QList<PlannedStay> stays;
-    for (const QSqlRecord& row : db.selectRows(sql, params)) {
+    // Read straight from the statement: a week is read at every move of the
+    // grid, and a record per row cost a third of the time.
+    QSqlQuery row = db.exec(sql, params);
+    while (row.next()) {
         PlannedStay s;
         s.id = row.value(0).toInt();
         s.camera = row.value(1).toString().trimmed();

@@ -122,9 +122,10 @@ void copyPreBill(Database& main, Database& temp, int bookingId, const PreBill& b
 
 // Every booking with a night in first..last, in id order, with its guest's
 // name and its document, in one statement; test bookings only when asked.
-// When the database guards a room's stays from sharing a night
-// (schema::bookingOverlapsGuarded), only the hotel's rooms are read and the
-// time does not grow with the bookings stored.
+// The time does not grow with the stays stored: PostgreSQL reads them by
+// their nights; SQLite by room and first night when the database guards a
+// room's stays from sharing a night (`roomsGuarded`, see
+// schema::bookingOverlapsGuarded), else as a plain range of nights.
 QList<PlannedStay> staysBetween(Database& db, const QDate& first, const QDate& last, bool withTests,
                                 bool roomsGuarded);
 

@@ -104,7 +104,14 @@ QStringList hotelSearchIndexes(const SqlDialect& dialect) {
                            "albergo_clienti ((lower(nominativo::text) COLLATE \"C\"))"),
             QStringLiteral("CREATE INDEX IF NOT EXISTS albergo_clienti_citta_inizio ON "
                            "albergo_clienti ((lower(citta::text) COLLATE \"C\"), "
-                           "(lower(nominativo::text) COLLATE \"C\"))")};
+                           "(lower(nominativo::text) COLLATE \"C\"))"),
+            // The planning reads a week's stays by their nights, however
+            // many are stored.
+            QStringLiteral("CREATE INDEX IF NOT EXISTS alb_prenotazioni_notti ON alb_prenotazioni "
+                           "USING gist (") +
+                schema::stayNights() +
+                QStringLiteral(") WHERE id > 0 AND datainizio IS NOT NULL AND datafine IS NOT "
+                               "NULL")};
 }
 
 QList<ViewDef> hotelViews(const SqlDialect& dialect) {
