@@ -11,9 +11,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -26,6 +28,25 @@ const QString kCaptionRoom = QStringLiteral("Camera");
 // and the window still fits a main window of 1024 points.
 constexpr int kRoomCharacters = 8;
 constexpr int kDayCharacters = 11;
+
+// The cells keep their own colours and text when chosen: only a frame marks
+// the choice (the style's selection colours would hide a booked night).
+class ChosenCellFrame : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (option.state & QStyle::State_Selected) {
+            painter->save();
+            painter->setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
+            painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+            painter->restore();
+        }
+    }
+};
 
 QString colourName(const QColor& colour) {
     return colour.name(QColor::HexRgb);
@@ -154,10 +175,8 @@ PlanningWindow::PlanningWindow(std::unique_ptr<PlanningScreen> screen, RunContex
     grid_->setTextElideMode(Qt::ElideRight);
     grid_->verticalHeader()->setVisible(false);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 10);
-    // The cells keep their own colours when chosen: only a frame marks the choice.
-    grid_->setStyleSheet(QStringLiteral(
-        "QTableView { gridline-color: #b0b0b0; selection-background-color: transparent; }"
-        "QTableView::item:selected { border: 2px solid #202020; }"));
+    grid_->setStyleSheet(QStringLiteral("QTableView { gridline-color: #b0b0b0; }"));
+    grid_->setItemDelegate(new ChosenCellFrame(grid_));
     QHeaderView* header = grid_->horizontalHeader();
     header->setDefaultAlignment(Qt::AlignCenter);
     header->setMinimumSectionSize(widthFor(grid_, 6));
