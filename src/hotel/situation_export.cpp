@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
 #include <xlsxwriter.h>
 
 namespace velmora {
@@ -16,7 +18,6 @@ struct Formats {
     lxw_format* header = nullptr;
     lxw_format* date = nullptr;
     lxw_format* money = nullptr;
-    lxw_format* quantity = nullptr;
 };
 
 struct Column {
@@ -27,7 +28,9 @@ struct Column {
 void writeHeader(lxw_worksheet* sheet, const Formats& f, std::initializer_list<Column> columns) {
     lxw_col_t c = 0;
     for (const Column& column : columns) {
-        worksheet_set_column(sheet, c, c, column.width, nullptr);
+        // A bold caption needs a little more than its letters.
+        const double fits = static_cast<double>(std::strlen(column.caption)) + 4;
+        worksheet_set_column(sheet, c, c, std::max(column.width, fits), nullptr);
         worksheet_write_string(sheet, 0, c, column.caption, f.header);
         ++c;
     }
@@ -74,18 +77,16 @@ QString writeSituationWorkbook(const QString& path, const SituationExport& rows)
     format_set_num_format(f.date, "dd/mm/yyyy");
     f.money = workbook_add_format(book);
     format_set_num_format(f.money, "#,##0.00");
-    f.quantity = workbook_add_format(book);
-    format_set_num_format(f.quantity, "0.##");
 
     lxw_worksheet* detail = workbook_add_worksheet(book, "Dettaglio");
     writeHeader(detail, f,
                 {{"Prenotazione", 12},
                  {"Camera", 8},
-                 {"Arrivo", 11},
-                 {"Partenza", 11},
+                 {"Arrivo", 12},
+                 {"Partenza", 12},
                  {"Persone", 8},
                  {"Giorni", 7},
-                 {"Pensione", 16},
+                 {"Pensione", 18},
                  {"Riferimento", 24},
                  {"Ospite", 24},
                  {"Azienda", 24},
@@ -106,7 +107,8 @@ QString writeSituationWorkbook(const QString& path, const SituationExport& rows)
         text(detail, r, 7, l.reference);
         text(detail, r, 8, l.guest);
         text(detail, r, 9, l.company);
-        number(detail, r, 10, l.quantity, f.quantity);
+        // The general format: 4 and 2.5, never "4.".
+        number(detail, r, 10, l.quantity, nullptr);
         number(detail, r, 11, l.amount, f.money);
         if (l.covers > 0) {
             worksheet_write_number(detail, r, 12, l.covers, nullptr);
@@ -121,7 +123,7 @@ QString writeSituationWorkbook(const QString& path, const SituationExport& rows)
                 {{"Prenotazione", 12},
                  {"Camera", 8},
                  {"Pensione", 9},
-                 {"Arrivo", 11},
+                 {"Arrivo", 12},
                  {"Ultima notte", 12},
                  {"Sconto", 10},
                  {"Addebito", 12},

@@ -190,7 +190,7 @@ TEST_F(SituationScreenTest, TheWorkbookReadBack) {
     EXPECT_EQ(detail.value(QStringLiteral("E2")), QStringLiteral("n:2"));
     EXPECT_EQ(detail.value(QStringLiteral("F2")), QStringLiteral("n:3"));
     EXPECT_EQ(detail.value(QStringLiteral("G2")), QStringLiteral("s:MEZZA PENSIONE"));
-    EXPECT_EQ(detail.value(QStringLiteral("K2")), QStringLiteral("n:3@"));
+    EXPECT_EQ(detail.value(QStringLiteral("K2")), QStringLiteral("n:3")); // general: 3, not "3."
     EXPECT_EQ(detail.value(QStringLiteral("L2")), QStringLiteral("n:145@"));
     EXPECT_EQ(detail.value(QStringLiteral("L3")), QStringLiteral("n:96@"));
     EXPECT_EQ(detail.value(QStringLiteral("M3")), QStringLiteral("n:4"));
