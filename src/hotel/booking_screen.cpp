@@ -118,7 +118,7 @@ void BookingScreen::openNew(const QString& proposedRoom, const QString& proposed
     focus_ = Field::Arrival;
 }
 
-void BookingScreen::open(int id) {
+bool BookingScreen::open(int id) {
     clearFields();
     roomLocked_ = false;
     mode_ = Mode::View;
@@ -126,11 +126,18 @@ void BookingScreen::open(int id) {
     id_ = found ? found->id : 0;
     resultId_ = id_;
     if (!found) {
-        return;
+        if (id > 0) {
+            run_.dialogs->tell(QStringLiteral("La prenotazione %1 non esiste più: è stata "
+                                              "eliminata da un'altra postazione.")
+                                   .arg(id),
+                               kWarning, MessageIcon::Warning);
+        }
+        return false;
     }
     show(*found);
     checkDocument(true);
     computeTotals();
+    return true;
 }
 
 void BookingScreen::show(const Booking& b) {

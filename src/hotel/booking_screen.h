@@ -41,8 +41,9 @@ public:
 
     // A new booking, with the room and first night the caller proposes.
     void openNew(const QString& room = {}, const QString& arrival = {});
-    // A saved booking; one no longer there opens with empty fields.
-    void open(int id);
+    // A saved booking. One no longer there (deleted by another workstation)
+    // is told and leaves the fields empty: false.
+    bool open(int id);
 
     // --- What the operator types
     QString arrival; // "dd/mm/yyyy"

@@ -413,5 +413,26 @@ TEST_F(BookingBillTest, ADocumentFoundByTheBillCommandSetsTheState) {
     EXPECT_TRUE(viewer.shown.isEmpty());
 }
 
+// A booking another workstation deleted while the planning or a list still
+// showed it: told, nothing opens or changes.
+TEST_F(BookingScreenTest, ABookingDeletedElsewhereIsToldAndNotOpened) {
+    const int id = newBooking(QStringLiteral("101"), "01/12/2026", "2", 2);
+    ASSERT_GT(id, 0);
+    BookingScreen s(data.run);
+    ASSERT_TRUE(s.open(id));
+    ASSERT_TRUE(bookings::remove(data.db(), id));
+    s.modify();
+    const QString told = QStringLiteral("La prenotazione %1 non esiste più: è stata eliminata da "
+                                        "un'altra postazione.")
+                             .arg(id);
+    EXPECT_EQ(data.dialogs.takeTexts(), QStringList{told});
+    EXPECT_FALSE(s.save());
+    EXPECT_EQ(data.count(QStringLiteral("Alb_Prenotazioni")), 0);
+
+    BookingScreen again(data.run);
+    EXPECT_FALSE(again.open(id));
+    EXPECT_EQ(data.dialogs.takeTexts(), QStringList{told});
+}
+
 } // namespace
 } // namespace velmora

@@ -418,7 +418,9 @@ int openBooking(RunContext& run, int id, const QString& room, const QString& dat
     safely(run, kProc, [&] {
         BookingScreen screen(run);
         if (id > 0) {
-            screen.open(id);
+            if (!screen.open(id)) {
+                return;
+            }
         } else {
             screen.openNew(room, date);
         }
