@@ -128,7 +128,7 @@ bool BookingScreen::open(int id) {
     if (!found) {
         if (id > 0) {
             run_.dialogs->tell(QStringLiteral("La prenotazione %1 non esiste più: è stata "
-                                              "eliminata da un'altra postazione.")
+                                              "cancellata da un'altra postazione.")
                                    .arg(id),
                                kWarning, MessageIcon::Warning);
         }

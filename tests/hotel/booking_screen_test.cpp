@@ -422,7 +422,7 @@ TEST_F(BookingScreenTest, ABookingDeletedElsewhereIsToldAndNotOpened) {
     ASSERT_TRUE(s.open(id));
     ASSERT_TRUE(bookings::remove(data.db(), id));
     s.modify();
-    const QString told = QStringLiteral("La prenotazione %1 non esiste più: è stata eliminata da "
+    const QString told = QStringLiteral("La prenotazione %1 non esiste più: è stata cancellata da "
                                         "un'altra postazione.")
                              .arg(id);
     EXPECT_EQ(data.dialogs.takeTexts(), QStringList{told});
