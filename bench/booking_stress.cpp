@@ -306,17 +306,10 @@ int main(int argc, char** argv) {
     int rounds = 200;
     int connections = 20;
     QString server;
-    for (int i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--rounds")) {
-            rounds = args[i + 1].toInt();
-        } else if (args[i] == QLatin1String("--connections")) {
-            connections = args[i + 1].toInt();
-        } else if (args[i] == QLatin1String("--server")) {
-            server = args[i + 1];
-        }
-    }
-    int result = 0;
-    { result = velmora::parent(std::max(rounds, 1), std::max(connections, 2), server); }
-    velmora::bench::runAtEnd();
-    return result;
+    velmora::bench::readOptions(
+        args,
+        {{QStringLiteral("--rounds"), &rounds}, {QStringLiteral("--connections"), &connections}},
+        server);
+    return velmora::bench::runStress(
+        [&] { return velmora::parent(std::max(rounds, 1), std::max(connections, 2), server); });
 }

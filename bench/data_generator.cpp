@@ -17,6 +17,7 @@
 #include <QVariantList>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <tuple>
@@ -128,6 +129,28 @@ void runAtEnd() {
         step();
     }
     endSteps().clear();
+}
+
+void readOptions(const QStringList& args, const std::map<QString, int*>& numbers, QString& server) {
+    for (int i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--server")) {
+            server = args[i + 1];
+        } else if (const auto n = numbers.find(args[i]); n != numbers.end()) {
+            *n->second = args[i + 1].toInt();
+        }
+    }
+}
+
+int runStress(const std::function<int()>& work) {
+    int result = 0;
+    try {
+        result = work();
+    } catch (const DbError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
+        result = 2;
+    }
+    runAtEnd();
+    return result;
 }
 
 int addFortyLineBill(Database& db, const QDate& day, int covers) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace velmora {
@@ -107,6 +108,13 @@ Database& sharedRestaurant(bool server, int bills, const QDate& lastDay);
 // databases it made on a server), while the application still exists.
 void atEnd(std::function<void()> step);
 void runAtEnd();
+
+// The options of a stress program, "--name value" pairs: whole numbers into
+// the places named, "--server" into server; other names are left alone.
+void readOptions(const QStringList& args, const std::map<QString, int*>& numbers, QString& server);
+// Runs a stress program's work, then what is left to do at the end; a
+// database error is printed and ends it with 2.
+int runStress(const std::function<int()>& work);
 
 } // namespace bench
 } // namespace velmora

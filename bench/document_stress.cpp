@@ -469,29 +469,16 @@ int main(int argc, char** argv) {
     int rollback = 10;
     int kills = 0;
     QString server;
-    for (int i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--saves")) {
-            saves = args[i + 1].toInt();
-        } else if (args[i] == QLatin1String("--connections")) {
-            connections = args[i + 1].toInt();
-        } else if (args[i] == QLatin1String("--rollback")) {
-            rollback = args[i + 1].toInt();
-        } else if (args[i] == QLatin1String("--kill-test")) {
-            kills = args[i + 1].toInt();
-        } else if (args[i] == QLatin1String("--server")) {
-            server = args[i + 1];
-        }
-    }
-    int result = 0;
-    try {
-        result = kills > 0 ? velmora::killTest(kills, std::max(connections, 1),
-                                               std::clamp(rollback, 0, 100), server)
-                           : velmora::stress(std::max(saves, 1), std::max(connections, 1),
-                                             std::clamp(rollback, 0, 100), server);
-    } catch (const velmora::DbError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-        result = 2;
-    }
-    velmora::bench::runAtEnd();
-    return result;
+    velmora::bench::readOptions(args,
+                                {{QStringLiteral("--saves"), &saves},
+                                 {QStringLiteral("--connections"), &connections},
+                                 {QStringLiteral("--rollback"), &rollback},
+                                 {QStringLiteral("--kill-test"), &kills}},
+                                server);
+    return velmora::bench::runStress([&] {
+        return kills > 0 ? velmora::killTest(kills, std::max(connections, 1),
+                                             std::clamp(rollback, 0, 100), server)
+                         : velmora::stress(std::max(saves, 1), std::max(connections, 1),
+                                           std::clamp(rollback, 0, 100), server);
+    });
 }

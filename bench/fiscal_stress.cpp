@@ -337,22 +337,9 @@ int main(int argc, char** argv) {
     int receipts = 1000;
     int waitMs = 400;
     QString server;
-    for (int i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--receipts")) {
-            receipts = args[i + 1].toInt();
-        } else if (args[i] == QLatin1String("--wait")) {
-            waitMs = args[i + 1].toInt();
-        } else if (args[i] == QLatin1String("--server")) {
-            server = args[i + 1];
-        }
-    }
-    int result = 0;
-    try {
-        result = velmora::stress(std::max(receipts, 1), std::max(waitMs, 50), server);
-    } catch (const velmora::DbError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description()));
-        result = 2;
-    }
-    velmora::bench::runAtEnd();
-    return result;
+    velmora::bench::readOptions(
+        args, {{QStringLiteral("--receipts"), &receipts}, {QStringLiteral("--wait"), &waitMs}},
+        server);
+    return velmora::bench::runStress(
+        [&] { return velmora::stress(std::max(receipts, 1), std::max(waitMs, 50), server); });
 }

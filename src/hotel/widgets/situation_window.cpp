@@ -126,13 +126,7 @@ SituationWindow::SituationWindow(std::unique_ptr<SituationScreen> screen, RunCon
     grid_ = new QTableView(this);
     model_ = new SituationModel(*screen_, grid_);
     grid_->setModel(model_);
-    grid_->setAccessibleName(SituationScreen::title());
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->setVisible(false);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->setWordWrap(false);
+    setUpListGrid(grid_, SituationScreen::title());
     grid_->setMinimumSize(widthFor(grid_, 120), grid_->fontMetrics().height() * 24);
     layout->addWidget(grid_, 1);
 

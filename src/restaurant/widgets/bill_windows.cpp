@@ -355,12 +355,7 @@ BillWindow::BillWindow(BillScreen& screen, RunContext& run, QWidget* parent)
     grid_ = new QTableView(this);
     gridModel_ = new BillLinesModel(screen_.lines(), grid_);
     grid_->setModel(gridModel_);
-    grid_->setAccessibleName(QStringLiteral("Righe del conto"));
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->setVisible(false);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    setUpListGrid(grid_, QStringLiteral("Righe del conto"));
     QHeaderView* columns = grid_->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::ResizeToContents);
     columns->setSectionResizeMode(BillLines::Description, QHeaderView::Stretch);

@@ -36,11 +36,8 @@ SummaryDialog::SummaryDialog(SummaryScreen& screen, QWidget* parent)
     const QStringList columns = screen.columns();
     grid_ = new QTableWidget(static_cast<int>(screen.rows().size()),
                              static_cast<int>(columns.size()), this);
-    grid_->setAccessibleName(screen.title());
+    setUpListGrid(grid_, screen.title());
     grid_->setHorizontalHeaderLabels(columns);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->verticalHeader()->setVisible(false);
     for (int r = 0; r < screen.rows().size(); ++r) {
         for (int c = 0; c < columns.size(); ++c) {
             auto* item = new QTableWidgetItem(screen.cell(r, c));
