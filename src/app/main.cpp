@@ -105,6 +105,8 @@ int main(int argc, char** argv) {
     velmora::DesktopFileOpener opener;
     velmora::registerSituationScreen(window, run, opener);
     velmora::registerSummaryScreens(dialogs, run);
-    window.show();
+    // The lists of the day (board, hotel situation) are wide: the cashier
+    // starts on the whole screen.
+    window.showMaximized();
     return QApplication::exec();
 }
