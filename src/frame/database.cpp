@@ -107,9 +107,10 @@ DbError::DbError(int number, QString source, QString description, QString native
       description_(std::move(description)), nativeCode_(std::move(nativeCode)) {}
 
 bool DbError::isConstraintViolation() const {
-    // PostgreSQL: 23505 unique, 23P01 exclusion. SQLite: the CONSTRAINT family
-    // (19 and its extended codes, the booking trigger's 1811 among them).
-    if (nativeCode_ == QLatin1String("23505") || nativeCode_ == QLatin1String("23P01")) {
+    // PostgreSQL: 23505 unique, 23P01 exclusion, 23503 foreign key. SQLite: the
+    // CONSTRAINT family (19 and its extended codes, the triggers' 1811 among them).
+    if (nativeCode_ == QLatin1String("23505") || nativeCode_ == QLatin1String("23P01") ||
+        nativeCode_ == QLatin1String("23503")) {
         return true;
     }
     bool numeric = false;

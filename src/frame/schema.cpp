@@ -237,6 +237,49 @@ QStringList guardRoomCharges(Database& db) {
     return repeated;
 }
 
+void guardChargeBookings(Database& db) {
+    Transaction tx(db);
+    takeSchemaTurn(db);
+    if (!db.tableExists(QStringLiteral("alb_prenotazioniadd")) ||
+        !db.tableExists(QStringLiteral("alb_prenotazioni"))) {
+        tx.commit();
+        return;
+    }
+    if (db.dialect().isPostgres()) {
+        // NOT VALID: rows an older release left without their booking stay
+        // readable; every new or changed charge is checked.
+        if (db.selectValue(QStringLiteral("SELECT count(*) FROM pg_constraint c JOIN pg_class t "
+                                          "ON t.oid = c.conrelid WHERE t.relnamespace = "
+                                          "current_schema()::regnamespace AND c.conname = ?"),
+                           {QStringLiteral("alb_prenotazioniadd_prenotazione_esiste")}) ==
+            QLatin1String("0")) {
+            db.execute(QStringLiteral(
+                "ALTER TABLE alb_prenotazioniadd ADD CONSTRAINT "
+                "alb_prenotazioniadd_prenotazione_esiste FOREIGN KEY (idprenotazione) "
+                "REFERENCES alb_prenotazioni (id) NOT VALID"));
+        }
+    } else {
+        const QString noBooking = QStringLiteral(
+            " WHEN NEW.idprenotazione IS NOT NULL AND NOT EXISTS (SELECT 1 FROM alb_prenotazioni b"
+            " WHERE b.id = NEW.idprenotazione)"
+            " BEGIN SELECT RAISE(ABORT, 'addebito senza la sua prenotazione'); END");
+        db.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS "
+                                  "alb_prenotazioniadd_prenotazione_ins BEFORE INSERT ON "
+                                  "alb_prenotazioniadd") +
+                   noBooking);
+        db.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS "
+                                  "alb_prenotazioniadd_prenotazione_upd BEFORE UPDATE OF "
+                                  "idprenotazione ON alb_prenotazioniadd") +
+                   noBooking);
+        db.execute(QStringLiteral(
+            "CREATE TRIGGER IF NOT EXISTS alb_prenotazioni_con_addebiti BEFORE DELETE ON "
+            "alb_prenotazioni WHEN EXISTS (SELECT 1 FROM alb_prenotazioniadd c WHERE "
+            "c.idprenotazione = OLD.id) BEGIN SELECT RAISE(ABORT, 'prenotazione con "
+            "addebiti'); END"));
+    }
+    tx.commit();
+}
+
 QString stayNights(const QString& prefix) {
     return QStringLiteral("daterange(least(%1datainizio, %1datafine), greatest(%1datainizio, "
                           "%1datafine), '[]')")
@@ -318,6 +361,7 @@ void createMain(Database& db) {
     guardCodes(db);
     guardSettingKeys(db);
     guardRoomCharges(db);
+    guardChargeBookings(db);
     guardBookingOverlaps(db);
     QSet<QString> existing;
     for (const QString& name : db.tableNames()) {

@@ -137,6 +137,11 @@ QStringList guardSettingKeys(Database& db);
 // the bill ids charged more than once that keep the guard off; empty when
 // guarded.
 QStringList guardRoomCharges(Database& db);
+// A booking's charge row always has its booking: the database refuses a
+// charge of a booking that does not exist and the deletion of a booking that
+// still has charges (a foreign key on PostgreSQL, triggers on SQLite). Rows
+// stored before keep working.
+void guardChargeBookings(Database& db);
 
 // A room's stays never share a night: guarded by the database (a trigger on
 // SQLite, an exclusion constraint on PostgreSQL). An older database gets the

@@ -47,6 +47,10 @@ public:
         return isPostgres() ? QStringLiteral("IS NOT DISTINCT FROM") : QStringLiteral("IS");
     }
     // "?,?,?": the markers of `count` bound values, for IN (...) and VALUES (...).
+    // Appended to a SELECT inside a write transaction: the rows read stay
+    // held until the commit. SQLite's write transaction holds the whole file.
+    QString lockRows() const { return isPostgres() ? QStringLiteral(" FOR UPDATE") : QString(); }
+
     static QString placeholders(qsizetype count);
     // Escapes %, _ and the escape character for "LIKE ? ESCAPE '\'".
     static QString likeEscaped(const QString& text);

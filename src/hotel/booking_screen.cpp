@@ -533,7 +533,18 @@ void BookingScreen::deleteOrCancel() {
     if (!word || *word != QLatin1String("CANVERO")) {
         return;
     }
-    bookings::remove(*run_.db, id_);
+    // Counted again as it is deleted: a bill may have been charged to it
+    // from another workstation while the word was typed.
+    switch (bookings::remove(*run_.db, id_)) {
+    case bookings::Removal::HasCharges:
+        run_.dialogs->tell(QStringLiteral("Ci sono addebiti per questa prenotazione!!!"),
+                           QStringLiteral("Impossibile eliminare"));
+        open(id_);
+        return;
+    case bookings::Removal::Gone:
+    case bookings::Removal::Removed:
+        break;
+    }
     run_.PickedText.clear();
     resultId_ = 0;
     closeRequested_ = true;

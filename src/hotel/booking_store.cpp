@@ -179,8 +179,27 @@ int chargeCount(Database& db, int bookingId) {
         .toInt();
 }
 
-bool remove(Database& db, int bookingId) {
-    return db.execute(QStringLiteral("DELETE FROM alb_prenotazioni WHERE id = ?"), {bookingId}) > 0;
+Removal remove(Database& db, int bookingId) {
+    try {
+        Transaction tx(db);
+        if (!db.selectRow(QStringLiteral("SELECT id FROM alb_prenotazioni WHERE id = ?") +
+                              db.dialect().lockRows(),
+                          {bookingId})) {
+            return Removal::Gone;
+        }
+        if (chargeCount(db, bookingId) > 0) {
+            return Removal::HasCharges;
+        }
+        db.execute(QStringLiteral("DELETE FROM alb_prenotazioni WHERE id = ?"), {bookingId});
+        tx.commit();
+        return Removal::Removed;
+    } catch (const DbError& error) {
+        // The database keeps a booking that has charges.
+        if (error.isConstraintViolation()) {
+            return Removal::HasCharges;
+        }
+        throw;
+    }
 }
 
 void setStatus(Database& db, int bookingId, const QString& status) {

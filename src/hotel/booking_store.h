@@ -109,8 +109,15 @@ bool isOccupationRefusal(const DbError& error);
 
 Decimal chargesTotal(Database& db, int bookingId);
 int chargeCount(Database& db, int bookingId);
-// Deletes the booking; false when it was not there.
-bool remove(Database& db, int bookingId);
+enum class Removal {
+    Removed,
+    Gone,       // not there (deleted by another workstation)
+    HasCharges, // it has charges, perhaps a bill charged a moment ago
+};
+// Deletes the booking unless it has charges, checked in the deleting
+// transaction with the booking held, so a bill charged to it meanwhile by
+// another workstation keeps its booking.
+Removal remove(Database& db, int bookingId);
 void setStatus(Database& db, int bookingId, const QString& status);
 
 // Fills the document copies of the temporary database with the pre-bill:

@@ -1,6 +1,7 @@
 #include "restaurant/bill_print_store.h"
 
 #include "frame/database.h"
+#include "restaurant/bill_store.h"
 
 #include <QSqlQuery>
 
@@ -86,6 +87,20 @@ BillRows readBill(Database& db, int billId) {
     if (bill.header.isEmpty()) {
         return bill;
     }
+    // The kitchen reads the waiter's name; the bill keeps the waiter's code.
+    for (qsizetype i = 0; i < bill.headerColumns.size(); ++i) {
+        if (bill.headerColumns.at(i).name.compare(QLatin1String("cameriere"),
+                                                  Qt::CaseInsensitive) == 0) {
+            QVariant& waiter = bill.header[0][i];
+            const QString name = db.selectValue(
+                QStringLiteral("SELECT descrizione FROM multicodici WHERE gruppo = 'ADD' AND "
+                               "codice = ? ORDER BY codice LIMIT 1"),
+                {waiter.toString().trimmed()});
+            if (!name.trimmed().isEmpty()) {
+                waiter = name.trimmed();
+            }
+        }
+    }
     bill.lineColumns = rowcopy::definition(kLines).columns;
     bill.lines = rowcopy::readRows(db, kLines, bill.lineColumns,
                                    QStringLiteral("idtesta = ? ORDER BY portata, id"), {billId});
@@ -153,9 +168,20 @@ void markSent(Database& db, int billId, const QList<TicketLine>& lines,
 }
 
 bool markPreBilled(Database& db, int billId) {
-    return db.execute(QStringLiteral("UPDATE risto_contitesta SET rifdoc = ? WHERE id = ? AND "
-                                     "(rifdoc IS NULL OR rifdoc = '' OR rifdoc = ?)"),
-                      {kPreBill, billId, kPreBill}) > 0;
+    Transaction tx(db);
+    if (!db.selectRow(QStringLiteral("SELECT id FROM risto_contitesta WHERE id = ?") +
+                          db.dialect().lockRows(),
+                      {billId})) {
+        return false;
+    }
+    const QString state = bills::billState(db, billId);
+    if (!state.isEmpty() && state != kPreBill) {
+        return false;
+    }
+    db.execute(QStringLiteral("UPDATE risto_contitesta SET rifdoc = ? WHERE id = ?"),
+               {kPreBill, billId});
+    tx.commit();
+    return true;
 }
 
 } // namespace velmora::billprint

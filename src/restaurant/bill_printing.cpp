@@ -259,10 +259,12 @@ std::optional<BillPrinting::Prepared> BillPrinting::prepareFrom(const billprint:
 bool BillPrinting::printPrepared(const Prepared& prepared, int billId) {
     // Printed first; the lines are marked only once the kitchen has its ticket.
     const QDateTime when = QDateTime::currentDateTime();
-    if (!printReport(run_, prepared.request).done) {
+    const ReportOutcome outcome = printReport(run_, prepared.request);
+    if (!outcome.done) {
         return false;
     }
-    if (prepared.marksLines && !prepared.sent.isEmpty()) {
+    // A ticket only looked at in the preview never reached the kitchen.
+    if (prepared.marksLines && !prepared.sent.isEmpty() && outcome.delivered) {
         billprint::markSent(*run_.db, billId, prepared.sent, prepared.prints, when);
     }
     return true;

@@ -18,7 +18,6 @@ namespace velmora {
 
 namespace {
 
-const QString kPreBill = QStringLiteral("PRE-CONTO");
 const QString kRoomCharge = QStringLiteral("ALBERGO");
 const QString kWarning = QStringLiteral("Attenzione!");
 
@@ -84,18 +83,7 @@ bool BillScreen::load(const QString& idText) {
 }
 
 QString BillScreen::stateFromDatabase(const BillHeader& fresh) {
-    const QString document = bills::documentFor(*run_.db, bills::Owner::Bill, fresh.id);
-    if (!document.isEmpty()) {
-        return document;
-    }
-    if (bills::hasRoomCharge(*run_.db, fresh.id)) {
-        return kRoomCharge;
-    }
-    // A pre-billed bill stays closed for service until the board reopens it.
-    if (fresh.rifdoc.trimmed().compare(kPreBill, Qt::CaseInsensitive) == 0) {
-        return kPreBill;
-    }
-    return {};
+    return bills::billState(*run_.db, fresh.id);
 }
 
 void BillScreen::showHeaderCaptions() {
@@ -369,11 +357,10 @@ bool BillScreen::saveHeader() {
         billGone();
         return false;
     case bills::HeaderWrite::BillClosed:
-        run_.dialogs->tell(QStringLiteral("Il conto è stato chiuso da un'altra postazione: la "
-                                          "testata non è stata salvata."),
-                           kWarning);
-        cancelHeader();
-        state_ = stateFromDatabase(header_);
+        headerEditing_ = false;
+        billClosedMeanwhile(QStringLiteral("la testata non è stata salvata."));
+        showHeaderCaptions();
+        showHeaderTexts();
         return false;
     case bills::HeaderWrite::Saved:
         break;
@@ -408,9 +395,9 @@ void BillScreen::issueDocument() {
     }
     if (header_.idprenotazione > 0) {
         if (bills::hasRoomCharge(*run_.db, header_.id)) {
+            // Charged already: the bill stays "ALBERGO", as its charge row says.
             run_.dialogs->tell(QStringLiteral("Questo conto è assegnato ad una camera "), kWarning);
-            bills::setReference(*run_.db, bills::Owner::Bill, header_.id,
-                                run_.WorkingYear + QStringLiteral("CAM"));
+            newState(kRoomCharge);
             return;
         }
         if (run_.dialogs->ask(QStringLiteral("Vuoi proprio addebitare il conto alla camera ?"),
@@ -455,7 +442,14 @@ void BillScreen::chargeToRoom() {
     emptyPrintingCopies(run_);
     const QString meal =
         SettingsStore(*run_.db, *run_.dialogs).read(QStringLiteral("ALB_CODPASTI")).trimmed();
-    switch (roomcharge::charge(*run_.db, header_.id, meal)) {
+    QString document;
+    switch (roomcharge::charge(*run_.db, header_.id, meal, &document)) {
+    case roomcharge::Charge::BillHasDocument:
+        run_.dialogs->tell(QStringLiteral("Per questo conto è stato già emesso il documento ") +
+                               document,
+                           kWarning);
+        newState(document);
+        return;
     case roomcharge::Charge::Charged:
         state_ = kRoomCharge;
         header_.rifdoc = kRoomCharge;
@@ -654,13 +648,30 @@ void BillScreen::reload(int currentLineId) {
         billGone();
         return;
     }
+    // While the header is open its booking and test box are the operator's
+    // choices not saved yet: a field stored at once must not drop them.
+    const int chosenBooking = header_.idprenotazione;
+    const bool testTicked = header_.flagtest;
     header_ = *fresh;
-    if (!headerEditing_) {
+    if (headerEditing_) {
+        header_.idprenotazione = chosenBooking;
+        header_.flagtest = testTicked;
+    } else {
         showHeaderTexts();
     }
     lines_.reset(bills::lines(*run_.db, header_.id));
     const int row = lines_.rowOf(currentLineId);
     showLine(row >= 0 ? row : (lines_.isEmpty() ? -1 : std::min(current_, lines_.count() - 1)));
+}
+
+void BillScreen::billClosedMeanwhile(const QString& whatWasNotDone) {
+    run_.dialogs->tell(QStringLiteral("Il conto è stato chiuso da un'altra postazione: ") +
+                           whatWasNotDone,
+                       kWarning);
+    reload(current_ >= 0 && current_ < lines_.count() ? lines_.at(current_).id : 0);
+    if (!closeRequested_) {
+        state_ = stateFromDatabase(header_);
+    }
 }
 
 void BillScreen::billGone() {
@@ -945,6 +956,11 @@ bool BillScreen::save() {
         mode_ = Mode::Idle;
         reload(written.id);
         return false;
+    case bills::LineWrite::BillClosed:
+        mode_ = Mode::Idle;
+        asRead_.reset();
+        billClosedMeanwhile(QStringLiteral("la riga non è stata salvata."));
+        return false;
     case bills::LineWrite::Saved:
         break;
     }
@@ -993,6 +1009,9 @@ void BillScreen::deleteOrCancel() {
                                QStringLiteral(" non esiste più: l'elenco è stato riletto."),
                            QStringLiteral("Attenzione"));
         break;
+    case bills::LineWrite::BillClosed:
+        billClosedMeanwhile(QStringLiteral("la riga non è stata cancellata."));
+        return;
     default:
         break;
     }

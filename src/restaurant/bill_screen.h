@@ -212,6 +212,8 @@ private:
     void clearEditor();
     void lookUpDish();
     void billGone();
+    // Another workstation closed the bill: told, read again, read-only.
+    void billClosedMeanwhile(const QString& whatWasNotDone);
     bool refuse(Field field);
     bool levelAllowsChanges() const;
     void showHeaderTexts();

@@ -9,6 +9,9 @@ namespace velmora::bills {
 
 namespace {
 
+const QString kRoomCharged = QStringLiteral("ALBERGO");
+const QString kPreBilled = QStringLiteral("PRE-CONTO");
+
 const QString kLineColumns =
     QStringLiteral("SELECT id, idtesta, codart, desart, portata, note, prezzoun, quantita, "
                    "totale, flgmezzaporzione, pesogr FROM risto_contiriga ");
@@ -46,9 +49,10 @@ QVariantList lineValues(const BillLine& l) {
 // the same bill waits here until the first commits (SQLite's write lock does
 // the same for the whole file). False when the bill no longer exists.
 bool lockBill(Database& db, int billId) {
-    const QString lock = db.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
     return db
-        .selectRow(QStringLiteral("SELECT id FROM risto_contitesta WHERE id = ?") + lock, {billId})
+        .selectRow(QStringLiteral("SELECT id FROM risto_contitesta WHERE id = ?") +
+                       db.dialect().lockRows(),
+                   {billId})
         .has_value();
 }
 
@@ -215,6 +219,22 @@ bool hasRoomCharge(Database& db, int billId) {
         .has_value();
 }
 
+QString billState(Database& db, int billId) {
+    const QString document = documentFor(db, Owner::Bill, billId);
+    if (!document.isEmpty()) {
+        return document;
+    }
+    if (hasRoomCharge(db, billId)) {
+        return kRoomCharged;
+    }
+    const QString stored = db.selectValue(
+        QStringLiteral("SELECT rifdoc FROM risto_contitesta WHERE id = ?"), {billId});
+    if (stored.trimmed().startsWith(QLatin1String("PRE"), Qt::CaseInsensitive)) {
+        return kPreBilled;
+    }
+    return {};
+}
+
 QList<BillLine> lines(Database& db, int billId) {
     QList<BillLine> out;
     for (const QSqlRecord& row : db.selectRows(
@@ -245,6 +265,11 @@ LineWriteResult saveLine(Database& db, const BillLine& l, const std::optional<Bi
     Transaction tx(db);
     if (!lockBill(db, l.idtesta)) {
         return {LineWrite::BillMissing, 0};
+    }
+    // The bill as it is now, not as the screen read it: a line added after
+    // its receipt or room charge would never be paid.
+    if (!billState(db, l.idtesta).isEmpty()) {
+        return {LineWrite::BillClosed, l.id};
     }
     int id = l.id;
     if (id == 0) {
@@ -279,6 +304,9 @@ LineWrite deleteLine(Database& db, int billId, int lineId) {
     Transaction tx(db);
     if (!lockBill(db, billId)) {
         return LineWrite::BillMissing;
+    }
+    if (!billState(db, billId).isEmpty()) {
+        return LineWrite::BillClosed;
     }
     if (db.execute(QStringLiteral("DELETE FROM risto_contiriga WHERE id = ? AND idtesta = ?"),
                    {lineId, billId}) == 0) {
@@ -321,10 +349,7 @@ HeaderWrite saveHeader(Database& db, int billId, const HeaderEdit& e) {
     if (!lockBill(db, billId)) {
         return HeaderWrite::BillMissing;
     }
-    const QString state = db.selectValue(
-        QStringLiteral("SELECT rifdoc FROM risto_contitesta WHERE id = ?"), {billId});
-    if (!state.trimmed().isEmpty() || !documentFor(db, Owner::Bill, billId).isEmpty() ||
-        hasRoomCharge(db, billId)) {
+    if (!billState(db, billId).isEmpty()) {
         return HeaderWrite::BillClosed;
     }
     const int hour = hourOf(e.orario);

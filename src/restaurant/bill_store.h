@@ -91,6 +91,12 @@ std::optional<BillHeader> header(Database& db, int id);
 bool tableHasOpenBill(Database& db, const QDate& day, const QString& table, const QString& hall);
 // A charge of a hotel booking carries the bill.
 bool hasRoomCharge(Database& db, int billId);
+// The bill's state by the one rule every screen and store follows: its
+// document's reference; "ALBERGO" when a charge row of a booking carries it
+// (a booking chosen but not charged does not close the bill); "PRE-CONTO"
+// when pre-billed; "" when open. Anything else stored in rifdoc (a stale
+// "ALBERGO", a year followed by "CAM") counts as open.
+QString billState(Database& db, int billId);
 
 // --- Lines
 
@@ -107,18 +113,21 @@ enum class LineWrite {
     BillMissing, // the bill was deleted (by another workstation)
     LineMissing, // the line was deleted meanwhile
     LineChanged, // the line no longer holds what was read
+    BillClosed,  // pre-billed, charged to a room or given its document meanwhile
 };
 struct LineWriteResult {
     LineWrite outcome = LineWrite::Saved;
     int id = 0; // the line written
 };
-// Adds the line (id 0) or writes it over when it still holds asRead; the
-// bill's totals follow, in the same transaction. Workstations writing lines
+// Adds the line (id 0) or writes it over when it still holds asRead, only
+// while the bill is still open; the bill's totals follow, in the same
+// transaction. Workstations writing lines
 // of one bill at once wait for each other on the bill, so every line counts
 // in its totals.
 LineWriteResult saveLine(Database& db, const BillLine& line,
                          const std::optional<BillLine>& asRead = std::nullopt);
-// Deletes one line of the bill; the totals follow in the same transaction.
+// Deletes one line of the bill while it is still open; the totals follow in
+// the same transaction.
 LineWrite deleteLine(Database& db, int billId, int lineId);
 
 // The bill screen is left: the bill takes its state and its totals are

@@ -294,13 +294,21 @@ void BoardScreen::remove() {
     if (!answer || *answer != QLatin1String("CANVERO")) {
         return;
     }
-    switch (board::deleteBill(*run_.db, id)) {
+    QString refusedBy;
+    switch (board::deleteBill(*run_.db, id, &refusedBy)) {
     case board::Deletion::Deleted:
         reload(0);
         return;
     case board::Deletion::HasDocument:
         run_.dialogs->tell(QStringLiteral("Per questo conto è stato già emesso il documento ") +
-                               bills::documentFor(*run_.db, bills::Owner::Bill, id),
+                               refusedBy,
+                           QStringLiteral("Conto: ") + QString::number(id));
+        reload(id);
+        return;
+    case board::Deletion::BookingHasDocument:
+        run_.dialogs->tell(QStringLiteral("Il conto è addebitato a una prenotazione per la quale "
+                                          "è già stato emesso il documento ") +
+                               refusedBy + QStringLiteral(": il conto non si può eliminare."),
                            QStringLiteral("Conto: ") + QString::number(id));
         reload(id);
         return;

@@ -99,7 +99,9 @@ const QString kListOrder = QStringLiteral(" ORDER BY t.data, t.orario DESC, t.id
 // looked up by its number, so the work grows with the bills listed: on
 // PostgreSQL a lateral lookup (a plain join may hash the whole document
 // table), on SQLite a join, whose further documents of a bill are skipped.
-const QString kDocumentColumns = QStringLiteral(", t.idprenotazione, d.rifdoc, d.codpag");
+const QString kDocumentColumns = QStringLiteral(
+    ", CASE WHEN EXISTS (SELECT 1 FROM alb_prenotazioniadd c WHERE c.idconto = t.id) THEN 1 "
+    "ELSE 0 END, d.rifdoc, d.codpag");
 QString documentJoin(const SqlDialect& dialect) {
     return dialect.isPostgres()
                ? QStringLiteral(" LEFT JOIN LATERAL (SELECT x.rifdoc, x.codpag FROM tabfat01 x "
@@ -198,12 +200,12 @@ QString lunchOrDinner(const QString& time) {
     return digits && hour.toInt() > 17 ? QStringLiteral("C") : QStringLiteral("P");
 }
 
-BillState synchronised(const BillState& current, const QString& time, int booking,
+BillState synchronised(const BillState& current, const QString& time, bool roomCharged,
                        const IssuedDocument& document) {
     BillState next;
     next.lunchOrDinner = lunchOrDinner(time);
     next.payment = document.payment;
-    if (booking > 0) {
+    if (roomCharged) {
         next.state = QStringLiteral("ALBERGO");
     } else if (current.state.startsWith(QLatin1String("PRE"), Qt::CaseInsensitive) &&
                !document.reference.startsWith(QLatin1Char('2'))) {
@@ -262,10 +264,10 @@ QList<BoardRow> synchroniseAndList(Database& db, const BoardFilter& filter, int*
             continue; // a second document of the same bill
         }
         BoardRow row = readRow(q);
-        const int booking = q.value(16).toInt();
+        const bool roomCharged = q.value(16).toInt() != 0;
         const IssuedDocument document{q.value(17).toString(), q.value(18).toString()};
         const BillState now{row.lunchOrDinner, row.state, row.payment};
-        const BillState next = synchronised(now, row.time, booking, document);
+        const BillState next = synchronised(now, row.time, roomCharged, document);
         // Null and "" are one value here, and codes compare without regard to case.
         auto changed = [](const QString& from, const QString& to) -> std::optional<QString> {
             if (from.compare(to, Qt::CaseInsensitive) == 0) {
@@ -306,10 +308,35 @@ int lineCount(Database& db, int id) {
                  {id});
 }
 
-Deletion deleteBill(Database& db, int id) {
+Deletion deleteBill(Database& db, int id, QString* documentReference) {
     Transaction tx(db);
-    if (!bills::documentFor(db, bills::Owner::Bill, id).isEmpty()) {
-        return Deletion::HasDocument;
+    if (!db.selectRow(QStringLiteral("SELECT id FROM risto_contitesta WHERE id = ?") +
+                          db.dialect().lockRows(),
+                      {id})) {
+        return Deletion::Missing;
+    }
+    auto refused = [documentReference](Deletion why, const QString& document) {
+        if (documentReference != nullptr) {
+            *documentReference = document;
+        }
+        return why;
+    };
+    const QString document = bills::documentFor(db, bills::Owner::Bill, id);
+    if (!document.isEmpty()) {
+        return refused(Deletion::HasDocument, document);
+    }
+    // A bill charged to a room takes its charge with it: the guest must not
+    // pay for a bill that no longer exists.
+    const auto charge = db.selectRow(
+        QStringLiteral("SELECT idprenotazione FROM alb_prenotazioniadd WHERE idconto = ? LIMIT 1"),
+        {id});
+    if (charge) {
+        const QString stayDocument =
+            bills::documentFor(db, bills::Owner::Booking, charge->value(0).toInt());
+        if (!stayDocument.isEmpty()) {
+            return refused(Deletion::BookingHasDocument, stayDocument);
+        }
+        db.execute(QStringLiteral("DELETE FROM alb_prenotazioniadd WHERE idconto = ?"), {id});
     }
     db.execute(QStringLiteral("DELETE FROM risto_contiriga WHERE idtesta = ?"), {id});
     const int headers =

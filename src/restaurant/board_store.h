@@ -96,9 +96,10 @@ QString lunchOrDinner(const QString& time);
 
 // The state a bill takes from the documents and room charges made elsewhere:
 // the issued document's reference (a pre-bill keeps "PRE-CONTO" unless the
-// reference is a document of a year), its payment code, "ALBERGO" when it is
-// charged to a booking, lunch or dinner from its time.
-BillState synchronised(const BillState& current, const QString& time, int booking,
+// reference is a document of a year), its payment code, "ALBERGO" when a
+// charge row of a booking carries it (a booking chosen on the bill but not
+// charged leaves it open), lunch or dinner from its time.
+BillState synchronised(const BillState& current, const QString& time, bool roomCharged,
                        const IssuedDocument& document);
 
 // The halls, code and description, by code.
@@ -128,10 +129,12 @@ bool exists(Database& db, int id);
 QString state(Database& db, int id);
 int lineCount(Database& db, int id);
 
-enum class Deletion { Deleted, Missing, HasDocument };
-// The bill and its lines, in one transaction, unless a document has been
-// issued for it meanwhile.
-Deletion deleteBill(Database& db, int id);
+enum class Deletion { Deleted, Missing, HasDocument, BookingHasDocument };
+// The bill, its lines and the charge row that put it on a room's account, in
+// one transaction; refused when a document has been issued for the bill
+// meanwhile, or for the booking it is charged to (that document counts the
+// meal). documentReference receives the document that refused it.
+Deletion deleteBill(Database& db, int id, QString* documentReference = nullptr);
 
 // Back to open from the state read: a pre-bill, or a room charge whose room
 // and booking are cleared and whose charge row leaves the booking (refused

@@ -34,9 +34,32 @@ OpenBillScreen::OpenBillScreen(RunContext& run, QString hall, QTime now)
     hours = QStringLiteral("%1").arg(now.hour(), 2, 10, QLatin1Char('0'));
     minutes = QStringLiteral("%1").arg(now.minute(), 2, 10, QLatin1Char('0'));
     for (const auto& [code, name] : Lookups(run_).CodeDescriptions(QStringLiteral("ADD"))) {
-        Q_UNUSED(code);
+        waiterCodes_ << code.trimmed();
         waiters_ << name;
     }
+}
+
+int OpenBillScreen::waiterEntry(const QString& typedText) const {
+    const QString wanted = typedText.trimmed();
+    if (wanted.isEmpty()) {
+        return -1;
+    }
+    for (qsizetype i = 0; i < waiterCodes_.size(); ++i) {
+        if (waiterCodes_.at(i).compare(wanted, Qt::CaseInsensitive) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    for (qsizetype i = 0; i < waiters_.size(); ++i) {
+        if (waiters_.at(i).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+QString OpenBillScreen::waiterName() const {
+    const int entry = waiterEntry(waiter);
+    return entry >= 0 ? waiters_.at(entry).trimmed() : QString();
 }
 
 QString OpenBillScreen::mealCaption() const {
@@ -68,13 +91,20 @@ void OpenBillScreen::leave(Field field) {
         covers = covers.trimmed();
         break;
     case Field::WaiterList:
-        if (waiterIndex >= 0 && waiterIndex < waiters_.size()) {
-            waiter = waiters_.at(waiterIndex);
+        if (waiterIndex >= 0 && waiterIndex < waiterCodes_.size()) {
+            waiter = waiterCodes_.at(waiterIndex);
         }
         break;
-    case Field::Waiter:
+    case Field::Waiter: {
+        // A code or a name typed: the list follows; anything else is told on saving.
         waiter = typed(waiter);
+        const int entry = waiterEntry(waiter);
+        if (entry >= 0) {
+            waiter = waiterCodes_.at(entry);
+            waiterIndex = entry;
+        }
         break;
+    }
     case Field::Reference:
         reference = typed(reference);
         break;
@@ -177,6 +207,10 @@ bool OpenBillScreen::refuse(const QString& message, Field focus) {
 }
 
 bool OpenBillScreen::save() {
+    // A waiter chosen in the list and not copied yet counts as chosen.
+    if (waiter.trimmed().isEmpty()) {
+        leave(Field::WaiterList);
+    }
     for (Field f : {Field::Date, Field::Hours, Field::Minutes, Field::Waiter, Field::Reference,
                     Field::Notes, Field::Customer}) {
         leave(f);
@@ -200,6 +234,11 @@ bool OpenBillScreen::save() {
     if (!time) {
         return refuse(QStringLiteral("Ora non valida: ore da 0 a 23, minuti da 0 a 59"),
                       Field::Hours);
+    }
+    if (!waiter.isEmpty() && waiterEntry(waiter) < 0) {
+        return refuse(QStringLiteral("Cameriere ") + waiter +
+                          QStringLiteral(" inesistente: sceglierlo dall'elenco"),
+                      Field::WaiterList);
     }
     int guest = 0;
     if (!guestId.trimmed().isEmpty()) {

@@ -39,7 +39,7 @@ public:
     QString minutes;
     QString table;
     QString covers;
-    QString waiter;
+    QString waiter; // the waiter's code, typed or chosen in the list
     QString reference;
     QString notes;
     QString guestId;
@@ -48,6 +48,8 @@ public:
 
     // The waiters' names, by code.
     const QStringList& waiterList() const { return waiters_; }
+    // The waiter's name shown beside the code; "" when none or unknown.
+    QString waiterName() const;
     const QString& hall() const { return hall_; }
     QString mealCaption() const; // "PRANZO" or "CENA"
     const QString& customerName() const { return customerName_; }
@@ -80,12 +82,15 @@ private:
     void guestLeft();
     void showGuest(int id);
     void clearGuest();
+    // The list entry of a typed code or name; -1 when no waiter has it.
+    int waiterEntry(const QString& typedText) const;
     bool refuse(const QString& message, Field focus);
 
     RunContext& run_;
     QString boardHall_; // the hall chosen on the board: its tables come first
     QString hall_;
     QStringList waiters_;
+    QStringList waiterCodes_;
     QString customerName_;
     QString guestName_;
     QString guestAddress_;

@@ -13,14 +13,14 @@ const QString kRoomCharge = QStringLiteral("ALBERGO");
 
 // The bill, held until the transaction ends: its day, covers, booking and state.
 std::optional<QSqlRecord> lockedBill(Database& db, int billId) {
-    const QString lock = db.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
     return db.selectRow(QStringLiteral("SELECT data, coperti, idprenotazione, apagare, rifdoc "
                                        "FROM risto_contitesta WHERE id = ?") +
-                            lock,
+                            db.dialect().lockRows(),
                         {billId});
 }
 
-Charge chargeOnce(Database& db, int billId, const QString& mealArticle) {
+Charge chargeOnce(Database& db, int billId, const QString& mealArticle,
+                  QString* documentReference) {
     Transaction tx(db);
     if (!lockedBill(db, billId)) {
         return Charge::BillMissing;
@@ -28,12 +28,24 @@ Charge chargeOnce(Database& db, int billId, const QString& mealArticle) {
     if (bills::hasRoomCharge(db, billId)) {
         return Charge::AlreadyCharged;
     }
+    // Paid by its receipt meanwhile: the guest must not pay it again.
+    const QString document = bills::documentFor(db, bills::Owner::Bill, billId);
+    if (!document.isEmpty()) {
+        if (documentReference != nullptr) {
+            *documentReference = document;
+        }
+        return Charge::BillHasDocument;
+    }
     // The amount charged is the bill as its lines make it now.
     bills::storeTotals(db, billId);
     const auto bill = lockedBill(db, billId);
     const int booking = bill->value(2).toInt();
+    // The booking is held until the commit, so it cannot be deleted under
+    // its new charge.
     if (booking <= 0 ||
-        !db.selectRow(QStringLiteral("SELECT id FROM alb_prenotazioni WHERE id = ?"), {booking})) {
+        !db.selectRow(QStringLiteral("SELECT id FROM alb_prenotazioni WHERE id = ?") +
+                          db.dialect().lockRows(),
+                      {booking})) {
         return Charge::NoBooking;
     }
     const QVariant toPay = Decimal::fromVariant(bill->value(3)).toVariant();
@@ -66,13 +78,14 @@ QList<ChargeableBooking> bookingsOn(Database& db, const QDate& day) {
     return out;
 }
 
-Charge charge(Database& db, int billId, const QString& mealArticle) {
+Charge charge(Database& db, int billId, const QString& mealArticle, QString* documentReference) {
     try {
-        return chargeOnce(db, billId, mealArticle);
+        return chargeOnce(db, billId, mealArticle, documentReference);
     } catch (const DbError& error) {
-        // Another workstation wrote the bill's charge between our look and our write.
+        // Another workstation wrote the bill's charge between our look and our
+        // write, or deleted the booking: the database refused the row.
         if (error.isConstraintViolation()) {
-            return Charge::AlreadyCharged;
+            return bills::hasRoomCharge(db, billId) ? Charge::AlreadyCharged : Charge::NoBooking;
         }
         throw;
     }

@@ -30,13 +30,17 @@ enum class Charge {
     Charged,
     AlreadyCharged, // a charge row carries the bill already (another workstation)
     BillMissing,
-    NoBooking, // the bill is tied to no booking, or its booking is gone
+    NoBooking,       // the bill is tied to no booking, or its booking is gone
+    BillHasDocument, // the bill got its document meanwhile (another workstation)
 };
 // Writes the bill's one charge row into its booking (day of the bill, the meal
 // article, "PASTO n COPERTI", quantity 1, the amount to pay) and marks the bill
 // "ALBERGO", in one transaction. The database refuses a second row for the
-// same bill, so two workstations charging it at once write one.
-Charge charge(Database& db, int billId, const QString& mealArticle);
+// same bill, so two workstations charging it at once write one; a bill whose
+// document another workstation issued is not charged. documentReference
+// receives that document.
+Charge charge(Database& db, int billId, const QString& mealArticle,
+              QString* documentReference = nullptr);
 
 enum class Release {
     Released,

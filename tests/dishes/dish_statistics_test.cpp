@@ -17,7 +17,10 @@ namespace {
 
 class RecordingViewer : public ReportViewer {
 public:
-    void preview(const RenderedReport& report) override { shown << report.html; }
+    bool preview(const RenderedReport& report) override {
+        shown << report.html;
+        return true;
+    }
     QStringList shown;
 };
 

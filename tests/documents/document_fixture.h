@@ -13,7 +13,10 @@ namespace velmora::test {
 
 class RecordingViewer : public ReportViewer {
 public:
-    void preview(const RenderedReport& report) override { shown.append(report.html); }
+    bool preview(const RenderedReport& report) override {
+        shown.append(report.html);
+        return true;
+    }
     QStringList shown;
 };
 

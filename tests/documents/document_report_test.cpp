@@ -10,7 +10,10 @@ namespace {
 
 class RecordingViewer : public ReportViewer {
 public:
-    void preview(const RenderedReport& report) override { shown.append(report.html); }
+    bool preview(const RenderedReport& report) override {
+        shown.append(report.html);
+        return true;
+    }
     QStringList shown;
 };
 

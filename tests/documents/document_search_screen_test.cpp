@@ -18,7 +18,10 @@ using test::DocumentSpec;
 
 class RecordingViewer : public ReportViewer {
 public:
-    void preview(const RenderedReport& report) override { shown.append(report.html); }
+    bool preview(const RenderedReport& report) override {
+        shown.append(report.html);
+        return true;
+    }
     QStringList shown;
 };
 

@@ -111,10 +111,13 @@ TEST_F(StartupTest, TheDemoDatabaseStartsWithoutAWord) {
 // An older database whose rows keep a guard off starts, and says what to mend.
 TEST_F(StartupTest, RowsThatKeepAGuardOffAreToldAtTheStart) {
     tdb.db().execute(QStringLiteral("DROP INDEX alb_prenotazioniadd_conto_unico"));
+    const QVariant booking = tdb.db().insertRecord(
+        QStringLiteral("Alb_Prenotazioni"), {{QStringLiteral("camera"), QStringLiteral("101")}},
+        QStringLiteral("id"));
     for (int i = 0; i < 2; ++i) {
         tdb.db().insertRecord(
             QStringLiteral("Alb_PrenotazioniADD"),
-            {{QStringLiteral("IdPrenotazione"), 1}, {QStringLiteral("IdConto"), 77}});
+            {{QStringLiteral("IdPrenotazione"), booking}, {QStringLiteral("IdConto"), 77}});
     }
     writeUserFile(tdb.location());
     ASSERT_TRUE(start(QStringLiteral("corvane")));

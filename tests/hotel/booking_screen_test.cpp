@@ -1,6 +1,7 @@
 #include "frame/report/report_engine.h"
 #include "hotel/booking_screen.h"
 #include "hotel/hotel_fixture.h"
+#include "support/workstation.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -261,6 +262,27 @@ TEST_F(BookingScreenTest, DeleteAsksForTheDisplayedWord) {
     }
 }
 
+// The charges are counted before the word is asked; a bill charged to the
+// booking from another workstation meanwhile keeps its booking.
+TEST_F(BookingScreenTest, ABookingChargedWhileTheWordIsTypedIsNotDeleted) {
+    const int id = data.booking(QStringLiteral("101"), "01/03/2027", "02/03/2027");
+    BookingScreen s(data.run);
+    s.open(id);
+    test::Workstation restaurant(data.tdb.location());
+    data.dialogs.answerPrompt(QStringLiteral("CANVERO"), [&restaurant, id] {
+        restaurant.db().insertRecord(
+            QStringLiteral("Alb_PrenotazioniADD"),
+            {{QStringLiteral("IdPrenotazione"), id}, {QStringLiteral("IdConto"), 31}});
+    });
+    s.deleteOrCancel();
+    data.dialogs.takeQuestions();
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Ci sono addebiti per questa prenotazione!!!")});
+    EXPECT_TRUE(bookings::read(data.db(), id).has_value());
+    EXPECT_FALSE(s.closeRequested());
+    EXPECT_EQ(bookings::chargeCount(data.db(), id), 1);
+}
+
 TEST_F(BookingScreenTest, ABookingWithADocumentIsShownOnly) {
     const int id = data.booking(QStringLiteral("101"), "01/03/2027", "02/03/2027");
     data.document(id, QStringLiteral("2027F100000012"));
@@ -356,7 +378,10 @@ protected:
     }
     class Viewer : public ReportViewer {
     public:
-        void preview(const RenderedReport& report) override { shown << report.html; }
+        bool preview(const RenderedReport& report) override {
+            shown << report.html;
+            return true;
+        }
         QStringList shown;
     };
     QTemporaryDir dir;
@@ -420,7 +445,7 @@ TEST_F(BookingScreenTest, ABookingDeletedElsewhereIsToldAndNotOpened) {
     ASSERT_GT(id, 0);
     BookingScreen s(data.run);
     ASSERT_TRUE(s.open(id));
-    ASSERT_TRUE(bookings::remove(data.db(), id));
+    ASSERT_EQ(bookings::remove(data.db(), id), bookings::Removal::Removed);
     s.modify();
     const QString told = QStringLiteral("La prenotazione %1 non esiste più: è stata cancellata da "
                                         "un'altra postazione.")

@@ -171,7 +171,7 @@ TEST(BookingStore, SaveRefusesOverlapsAndTellsABookingGone) {
 
     moved->datainizio = HotelData::day("05/03/2027");
     EXPECT_EQ(bookings::save(data.db(), *moved).outcome, bookings::SaveOutcome::Saved);
-    ASSERT_TRUE(bookings::remove(data.db(), first));
+    ASSERT_EQ(bookings::remove(data.db(), first), bookings::Removal::Removed);
     moved->id = first; // deleted meanwhile, its nights free again
     moved->datainizio = HotelData::day("01/03/2027");
     moved->datafine = HotelData::day("02/03/2027");
@@ -330,7 +330,7 @@ TEST(BookingStore, StaysSharingNightsKeepTheGuardOffUntilMended) {
     ASSERT_EQ(week.size(), 1);
     EXPECT_EQ(week[0].id, longStay);
 
-    ASSERT_TRUE(bookings::remove(db, shortStay));
+    ASSERT_EQ(bookings::remove(db, shortStay), bookings::Removal::Removed);
     EXPECT_TRUE(schema::guardBookingOverlaps(db).isEmpty());
     EXPECT_TRUE(schema::bookingOverlapsGuarded(db));
     EXPECT_THROW(stay("10/12/2026", "11/12/2026"), DbError);

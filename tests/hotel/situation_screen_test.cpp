@@ -136,6 +136,8 @@ TEST_F(SituationScreenTest, ReopeningAPreBilledBookingTakesTheWord) {
     EXPECT_EQ(data.dialogs.takeTexts(),
               QStringList{QStringLiteral("Presente documento o documento già aperto")});
     // Deleted by another workstation while listed: told, and the list follows.
+    data.db().execute(QStringLiteral("DELETE FROM alb_prenotazioniadd WHERE idprenotazione = ?"),
+                      {stay});
     data.db().execute(QStringLiteral("DELETE FROM alb_prenotazioni WHERE id = ?"), {stay});
     screen.select(0);
     screen.reopen();

@@ -1,9 +1,11 @@
 // The bill screen's header edit, totals, discount and service, and the
 // document command that closes the bill.
 #include "frame/schema.h"
+#include "restaurant/bill_print_store.h"
 #include "restaurant/bill_screen.h"
 #include "restaurant/restaurant_fixture.h"
 #include "restaurant/room_charge_store.h"
+#include "support/workstation.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -325,7 +327,7 @@ TEST_F(BillClosingTest, TheDocumentCommandTakesItsBranches) {
         // questions, messages, screen opened, rifdoc, state
         {"already charged", true, true, "", "0", {}, {}, Writes::Nothing,
          {}, {QStringLiteral("Questo conto è assegnato ad una camera ")}, {},
-         QStringLiteral("2026CAM"), QStringLiteral("ALBERGO")},
+         QStringLiteral("ALBERGO"), QStringLiteral("ALBERGO")},
         {"charged to the room", true, false, "", "0", {true}, {}, Writes::Charge,
          {roomQuestion}, {}, {}, QStringLiteral("ALBERGO"), QStringLiteral("ALBERGO")},
         {"not to the room, not closed", true, false, "", "0", {false, false}, {}, Writes::Nothing,
@@ -404,6 +406,79 @@ TEST_F(BillClosingTest, TheDocumentCommandTakesItsBranches) {
                   c.charged || c.writes == Writes::Charge ? 1 : 0);
         data.run.dialogs = &data.dialogs;
     }
+}
+
+// The room question comes before the document check: the charge itself
+// looks for the receipt another workstation issued meanwhile.
+TEST_F(BillClosingTest, ABillWhoseReceiptWasIssuedElsewhereIsNotChargedToTheRoom) {
+    tieToBooking(billId);
+    auto s = open();
+    test::Workstation cashDesk(data.tdb.location());
+    cashDesk.db().insertRecord(QStringLiteral("TABFAT01"),
+                               {{QStringLiteral("Rifdoc"), QStringLiteral("2026R100000003")},
+                                {QStringLiteral("WebId"), billId}});
+    data.dialogs.answerAsk(true);
+    s->issueDocument();
+    EXPECT_EQ(data.dialogs.takeQuestions(),
+              QStringList{QStringLiteral("Vuoi proprio addebitare il conto alla camera ?")});
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral(
+                  "Per questo conto è stato già emesso il documento 2026R100000003")});
+    EXPECT_EQ(data.count(QStringLiteral("alb_prenotazioniadd")), 0);
+    EXPECT_EQ(stored().rifdoc, QStringLiteral("2026R100000003"));
+    EXPECT_EQ(s->stateLabel(), QStringLiteral("2026R100000003"));
+}
+
+// Leaving the service or the discount stores them at once; the booking chosen
+// with the room button and the test box, not saved yet, stay chosen.
+TEST_F(BillClosingTest, FieldsStoredAtOnceKeepTheHeadersUnsavedChoices) {
+    const int booking =
+        data.db()
+            .insertRecord(QStringLiteral("Alb_Prenotazioni"),
+                          {{QStringLiteral("camera"), QStringLiteral("104")}}, QStringLiteral("id"))
+            .toInt();
+    auto s = open();
+    s->modifyHeader();
+    data.dialogs.answerScreen([&](const ScreenRequest&) {
+        return ScreenResult{true, {{QStringLiteral("id"), booking}}};
+    });
+    s->chooseBooking();
+    ASSERT_EQ(data.dialogs.takeScreenRequests().size(), 1);
+    ASSERT_TRUE(s->setTestFlag(true));
+    s->head.reference = QStringLiteral("prova");
+    s->head.servicePercent = QStringLiteral("10");
+    s->headerFieldLeft(Field::ServicePercent);
+    s->head.discount = QStringLiteral("4");
+    s->headerFieldLeft(Field::Discount);
+    EXPECT_EQ(s->bookingCaption(), QString::number(booking));
+    EXPECT_TRUE(s->header().flagtest);
+    ASSERT_TRUE(s->saveHeader());
+    const BillHeader saved = stored();
+    EXPECT_EQ(saved.idprenotazione, booking);
+    EXPECT_EQ(saved.camera, QStringLiteral("104"));
+    EXPECT_TRUE(saved.flagtest);
+    EXPECT_EQ(saved.percserv, Decimal(10));
+    EXPECT_EQ(saved.totsconto, Decimal(4));
+}
+
+// A bill tied to a booking is charged only once its charge row exists: until
+// then it is open, even where an older listing wrote "ALBERGO" into it.
+TEST_F(BillClosingTest, ABillTiedToABookingButNotChargedStaysOpen) {
+    tieToBooking(billId);
+    bills::setReference(data.db(), bills::Owner::Bill, billId, QStringLiteral("ALBERGO"));
+    EXPECT_EQ(bills::billState(data.db(), billId), QString());
+    auto s = open();
+    EXPECT_EQ(s->stateLabel(), QString());
+    EXPECT_TRUE(s->canModifyHeader());
+    s->modifyHeader();
+    s->head.reference = QStringLiteral("rossi");
+    ASSERT_TRUE(s->saveHeader());
+    EXPECT_EQ(stored().riferimento, QStringLiteral("ROSSI"));
+    EXPECT_TRUE(billprint::markPreBilled(data.db(), billId));
+    EXPECT_EQ(bills::billState(data.db(), billId), QStringLiteral("PRE-CONTO"));
+    chargeToRoom(billId);
+    EXPECT_EQ(bills::billState(data.db(), billId), QStringLiteral("ALBERGO"));
+    EXPECT_FALSE(billprint::markPreBilled(data.db(), billId));
 }
 
 // The room button of the open header picks a booking of the bill's day;

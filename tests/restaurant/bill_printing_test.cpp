@@ -20,14 +20,16 @@ using test::RestaurantData;
 // way a printer does.
 class Viewer : public ReportViewer {
 public:
-    void preview(const RenderedReport& report) override {
+    bool preview(const RenderedReport& report) override {
         if (failing) {
             throw ReportError(QStringLiteral("Stampante non pronta"));
         }
         shown << report.html;
+        return !closedUnprinted;
     }
     QStringList shown;
     bool failing = false;
+    bool closedUnprinted = false; // the preview closed without printing or saving
 };
 
 class BillPrintingTest : public ::testing::Test {
@@ -159,6 +161,27 @@ TEST_F(BillPrintingTest, TheTicketOfNewLinesCarriesOnlyWhatTheKitchenHasNotHad) 
     EXPECT_FALSE(viewer.shown.last().contains(QStringLiteral("VARIATA")));
     EXPECT_FALSE(viewer.shown.last().contains(QStringLiteral("RIGHE NUOVE")));
     EXPECT_EQ(viewer.shown.size(), 5);
+}
+
+// A ticket only looked at in the preview never reached the kitchen: its
+// lines stay new for the next ticket. The kitchen reads the waiter's name.
+TEST_F(BillPrintingTest, ATicketClosedUnprintedLeavesItsLinesNew) {
+    data.codeRow("ADD", QStringLiteral("3"), QStringLiteral("MARCO"));
+    data.db().execute(QStringLiteral("UPDATE risto_contitesta SET cameriere = '3' WHERE id = ?"),
+                      {billId});
+    add(QStringLiteral("CARB"), QStringLiteral("SPAGHETTI ALLA CARBONARA"), 1, "2", "11.00");
+    viewer.closedUnprinted = true;
+    ASSERT_TRUE(printing.print(billId));
+    EXPECT_EQ(unsent(), 1);
+    EXPECT_TRUE(viewer.shown.last().contains(QStringLiteral("Cameriere: <b>MARCO</b>")));
+    EXPECT_EQ(
+        data.value(QStringLiteral("SELECT cameriere FROM risto_contitesta WHERE id = ?"), {billId}),
+        QStringLiteral("3"));
+
+    viewer.closedUnprinted = false;
+    ASSERT_TRUE(printing.print(billId));
+    EXPECT_EQ(copiedLines(), QStringList{QStringLiteral("SPAGHETTI ALLA CARBONARA")});
+    EXPECT_EQ(unsent(), 0);
 }
 
 TEST_F(BillPrintingTest, ABillWithoutLinesSendsNothingToTheKitchen) {

@@ -1,5 +1,8 @@
+#include "restaurant/bill_print_store.h"
 #include "restaurant/bill_screen.h"
 #include "restaurant/restaurant_fixture.h"
+#include "restaurant/room_charge_store.h"
+#include "support/workstation.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -390,6 +393,67 @@ TEST_F(BillScreenTest, ClosedBillsAreReadOnlyAndLeavingStoresTheirState) {
         s->deleteOrCancel();
         s->exit();
         EXPECT_EQ(bills::header(data.db(), c.id)->rifdoc, QLatin1String(c.state)) << c.state;
+    }
+}
+
+// A screen opened before another workstation closed the bill: the line it
+// adds, or deletes, would never be on the receipt or the room's account.
+TEST_F(BillScreenTest, ABillClosedByAnotherWorkstationTakesNoMoreLines) {
+    const int booking =
+        data.db()
+            .insertRecord(QStringLiteral("Alb_Prenotazioni"),
+                          {{QStringLiteral("camera"), QStringLiteral("104")}}, QStringLiteral("id"))
+            .toInt();
+    const struct {
+        const char* how;
+        std::function<void(test::Workstation&, int)> close;
+        const char* state;
+    } cases[] = {
+        {"ricevuta",
+         [](test::Workstation& other, int bill) {
+             other.db().insertRecord(QStringLiteral("TABFAT01"),
+                                     {{QStringLiteral("Rifdoc"), QStringLiteral("2026R100000003")},
+                                      {QStringLiteral("WebId"), bill}});
+         },
+         "2026R100000003"},
+        {"camera",
+         [booking](test::Workstation& other, int bill) {
+             other.db().execute(
+                 QStringLiteral("UPDATE risto_contitesta SET idprenotazione = ? WHERE id = ?"),
+                 {booking, bill});
+             ASSERT_EQ(roomcharge::charge(other.db(), bill, {}), roomcharge::Charge::Charged);
+         },
+         "ALBERGO"},
+        {"preconto",
+         [](test::Workstation& other, int bill) {
+             ASSERT_TRUE(billprint::markPreBilled(other.db(), bill));
+         },
+         "PRE-CONTO"},
+    };
+    for (const auto& c : cases) {
+        const int bill = data.bill();
+        data.line(bill, QStringLiteral("CARB"), 1, "11.00");
+        const BillHeader before = *bills::header(data.db(), bill);
+        auto s = open(bill);
+        ASSERT_TRUE(s->canAdd());
+        test::Workstation other(data.tdb.location());
+        c.close(other, bill);
+
+        EXPECT_FALSE(enter(*s, QStringLiteral("CARB"), QStringLiteral("2"))) << c.how;
+        EXPECT_EQ(data.dialogs.takeTexts(),
+                  QStringList{QStringLiteral("Il conto è stato chiuso da un'altra postazione: la "
+                                             "riga non è stata salvata.")})
+            << c.how;
+        EXPECT_EQ(bills::lines(data.db(), bill).size(), 1) << c.how;
+        EXPECT_EQ(bills::header(data.db(), bill)->totale, before.totale) << c.how;
+        EXPECT_EQ(s->stateLabel(), QLatin1String(c.state)) << c.how;
+        EXPECT_TRUE(s->readOnly()) << c.how;
+        EXPECT_EQ(s->mode(), BillScreen::Mode::Idle);
+        // Nor does a line leave it.
+        EXPECT_EQ(bills::deleteLine(data.db(), bill, bills::lines(data.db(), bill)[0].id),
+                  bills::LineWrite::BillClosed)
+            << c.how;
+        EXPECT_EQ(bills::lines(data.db(), bill).size(), 1) << c.how;
     }
 }
 

@@ -64,6 +64,19 @@ inline void addLine(Database& db, int bill, const QString& code) {
                      {QStringLiteral("totale"), 12}});
 }
 
+// The bill's charge row on a booking of that id, made when missing.
+inline void addRoomCharge(Database& db, int bill, int booking) {
+    if (db.selectValue(QStringLiteral("SELECT count(*) FROM alb_prenotazioni WHERE id = ?"),
+                       {booking}) == QLatin1String("0")) {
+        db.insertRecord(QStringLiteral("Alb_Prenotazioni"),
+                        {{QStringLiteral("id"), booking},
+                         {QStringLiteral("camera"), QStringLiteral("10%1").arg(booking)}});
+    }
+    db.insertRecord(
+        QStringLiteral("Alb_PrenotazioniADD"),
+        {{QStringLiteral("IdPrenotazione"), booking}, {QStringLiteral("IdConto"), bill}});
+}
+
 // The document issued for a bill; its number is the one of the reference.
 inline void addDocument(Database& db, int bill, const QString& reference,
                         const QString& payment = {}) {

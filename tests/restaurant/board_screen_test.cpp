@@ -29,7 +29,10 @@ struct RecordingLauncher : ProcessLauncher {
 
 class RecordingViewer : public ReportViewer {
 public:
-    void preview(const RenderedReport& report) override { shown << report.html; }
+    bool preview(const RenderedReport& report) override {
+        shown << report.html;
+        return true;
+    }
     QStringList shown;
 };
 
@@ -170,8 +173,7 @@ TEST_F(BoardScreenTest, TheTotalsGoToTheTemporaryDatabase) {
 TEST_F(BoardScreenTest, ReopeningARoomChargeClearsTheRoomAndTakesTheChargeBack) {
     const int bill = addBill(
         db(), {.state = QStringLiteral("ALBERGO"), .booking = 4, .room = QStringLiteral("101")});
-    db().insertRecord(QStringLiteral("Alb_PrenotazioniADD"),
-                      {{QStringLiteral("IdPrenotazione"), 4}, {QStringLiteral("IdConto"), bill}});
+    test::addRoomCharge(db(), bill, 4);
     ASSERT_TRUE(screen.extract());
     choose(bill);
 
@@ -202,8 +204,7 @@ TEST_F(BoardScreenTest, ReopeningARoomChargeClearsTheRoomAndTakesTheChargeBack) 
 TEST_F(BoardScreenTest, ARoomChargeOnADocumentedStayIsNotReopened) {
     const int bill = addBill(
         db(), {.state = QStringLiteral("ALBERGO"), .booking = 4, .room = QStringLiteral("101")});
-    db().insertRecord(QStringLiteral("Alb_PrenotazioniADD"),
-                      {{QStringLiteral("IdPrenotazione"), 4}, {QStringLiteral("IdConto"), bill}});
+    test::addRoomCharge(db(), bill, 4);
     db().insertRecord(QStringLiteral("TABFAT01"),
                       {{QStringLiteral("Rifdoc"), QStringLiteral("2026R200000003")},
                        {QStringLiteral("Anndoc"), QStringLiteral("2026")},

@@ -24,23 +24,27 @@ TEST(BoardRule, LunchOrDinnerComesFromTheTwoDigitsOfTheHour) {
 TEST(BoardRule, TheStateFollowsTheDocumentAndTheRoomCharge) {
     const struct {
         const char* state;
-        int booking;
+        bool charged;
         const char* document;
         const char* expected;
     } cases[] = {
-        {"", 0, "", ""},                                      // open, nothing issued
-        {"", 0, "2026R100000004", "2026R100000004"},          // its receipt was issued
-        {"PRE-CONTO", 0, "", "PRE-CONTO"},                    // a pre-bill waits for its document
-        {"PRE-CONTO", 0, "2026F100000002", "2026F100000002"}, // ... until it exists
-        {"PRE-CONTO", 0, "X026R100000001", "PRE-CONTO"},      // no document of a year
-        {"PRE-CONTO", 3, "", "ALBERGO"},                      // charged to a room
-        {"2026CAM", 3, "", "ALBERGO"},
-        {"2026R100000009", 0, "", ""}, // its document was deleted: open again
+        {"", false, "", ""},                             // open, nothing issued
+        {"", false, "2026R100000004", "2026R100000004"}, // its receipt was issued
+        {"PRE-CONTO", false, "", "PRE-CONTO"},           // a pre-bill waits for its document
+        {"PRE-CONTO", false, "2026F100000002", "2026F100000002"}, // ... until it exists
+        {"PRE-CONTO", false, "X026R100000001", "PRE-CONTO"},      // no document of a year
+        {"PRE-CONTO", true, "", "ALBERGO"},                       // charged to a room
+        {"2026CAM", true, "", "ALBERGO"},
+        {"2026R100000009", false, "", ""}, // its document was deleted: open again
+        // Tied to a booking but never charged: still open (an older listing
+        // wrote "ALBERGO" for it).
+        {"ALBERGO", false, "", ""},
+        {"", false, "", ""},
     };
     for (const auto& c : cases) {
         const BillState now{QStringLiteral("C"), QLatin1String(c.state), QString()};
         const BillState next =
-            board::synchronised(now, QStringLiteral("20:15"), c.booking,
+            board::synchronised(now, QStringLiteral("20:15"), c.charged,
                                 {QLatin1String(c.document), QStringLiteral("CONT")});
         EXPECT_EQ(next.state, QLatin1String(c.expected)) << c.state << " " << c.document;
         EXPECT_EQ(next.payment, QStringLiteral("CONT"));
@@ -110,6 +114,12 @@ TEST_F(BoardStoreTest, TheSynchronisationWritesOnlyTheBillsThatChangeAndListsThe
                                  .state = QStringLiteral("PRE-CONTO"),
                                  .booking = 5,
                                  .room = QStringLiteral("101")});
+    test::addRoomCharge(d, room, 5);
+    // Tied to its booking, never charged: an older listing wrote "ALBERGO".
+    const int tied = addBill(d, {.time = QStringLiteral("21:05"),
+                                 .state = QStringLiteral("ALBERGO"),
+                                 .booking = 5,
+                                 .room = QStringLiteral("101")});
     const int synced = addBill(d, {.time = QStringLiteral("12:40"),
                                    .state = QStringLiteral("2026R100000002"),
                                    .payment = QStringLiteral("POS1")});
@@ -127,11 +137,11 @@ TEST_F(BoardStoreTest, TheSynchronisationWritesOnlyTheBillsThatChangeAndListsThe
 
     int written = -1;
     const QList<BoardRow> rows = board::synchroniseAndList(d, day(), &written);
-    EXPECT_EQ(written, 5);
-    EXPECT_EQ(updatedBills(), (QList<int>{issued, paid, room, wrongMeal, deleted}));
+    EXPECT_EQ(written, 6);
+    EXPECT_EQ(updatedBills(), (QList<int>{issued, paid, room, tied, wrongMeal, deleted}));
     // By time, latest first.
     EXPECT_EQ(ids(rows),
-              (QList<int>{room, paid, wrongMeal, issued, open, waiting, synced, deleted}));
+              (QList<int>{room, tied, paid, wrongMeal, issued, open, waiting, synced, deleted}));
     QHash<int, BoardRow> byId;
     for (const BoardRow& r : rows) {
         byId.insert(r.id, r);
@@ -142,6 +152,7 @@ TEST_F(BoardStoreTest, TheSynchronisationWritesOnlyTheBillsThatChangeAndListsThe
     EXPECT_EQ(byId[paid].state, QStringLiteral("2026F100000001"));
     EXPECT_EQ(byId[paid].payment, QStringLiteral("RDVF"));
     EXPECT_EQ(byId[room].state, QStringLiteral("ALBERGO"));
+    EXPECT_EQ(byId[tied].state, QString());
     EXPECT_EQ(byId[wrongMeal].lunchOrDinner, QStringLiteral("C"));
     EXPECT_EQ(byId[deleted].state, QString());
     EXPECT_EQ(byId[deleted].payment, QString());
@@ -185,6 +196,7 @@ TEST_F(BoardStoreTest, EachFilterSelectsItsBills) {
         d, {.state = QStringLiteral("2026O100000001"), .reference = QStringLiteral("SCONTO 10%")});
     addDocument(d, deferred, QStringLiteral("2026O100000001"));
     const int room = addBill(d, {.booking = 2, .room = QStringLiteral("101")});
+    test::addRoomCharge(d, room, 2);
     const int test = addBill(d, {.test = true});
     const int lastWeek = addBill(d, {.date = QDate(2026, 12, 5)});
 
@@ -254,6 +266,34 @@ TEST_F(BoardStoreTest, DeletingABillTakesItsLinesUnlessADocumentExists) {
     EXPECT_EQ(board::lineCount(d, bill), 0);
     EXPECT_EQ(board::lineCount(d, other), 1);
     EXPECT_EQ(board::deleteBill(d, bill), board::Deletion::Missing);
+}
+
+// A bill charged to a room leaves the booking with its charge, so the guest
+// does not pay for a bill that no longer exists; once the stay has its
+// document the meal is on it and the bill stays.
+TEST_F(BoardStoreTest, DeletingABillChargedToARoomTakesItsChargeUntilTheStayHasItsDocument) {
+    Database& d = db();
+    const int charged = addBill(d, {.state = QStringLiteral("ALBERGO"), .booking = 4});
+    test::addRoomCharge(d, charged, 4);
+    const int documented = addBill(d, {.state = QStringLiteral("ALBERGO"), .booking = 6});
+    test::addRoomCharge(d, documented, 6);
+    d.insertRecord(QStringLiteral("TABFAT01"),
+                   {{QStringLiteral("Rifdoc"), QStringLiteral("2026R200000003")},
+                    {QStringLiteral("NumBol"), 6}});
+    auto charges = [&d](int bill) {
+        return d.selectValue(
+            QStringLiteral("SELECT count(*) FROM alb_prenotazioniadd WHERE idconto = ?"), {bill});
+    };
+
+    QString refusedBy;
+    EXPECT_EQ(board::deleteBill(d, documented, &refusedBy), board::Deletion::BookingHasDocument);
+    EXPECT_EQ(refusedBy, QStringLiteral("2026R200000003"));
+    EXPECT_TRUE(board::exists(d, documented));
+    EXPECT_EQ(charges(documented), QStringLiteral("1"));
+
+    EXPECT_EQ(board::deleteBill(d, charged), board::Deletion::Deleted);
+    EXPECT_FALSE(board::exists(d, charged));
+    EXPECT_EQ(charges(charged), QStringLiteral("0"));
 }
 
 } // namespace

@@ -64,7 +64,8 @@ TEST_F(OpenBillTest, TableSevenOfAnotherHallOpensWithItsHallCoverPriceAndNewId) 
     type(s, Field::Covers, QStringLiteral("4"));
     s.waiterIndex = 1;
     s.leave(Field::WaiterList);
-    EXPECT_EQ(s.waiter, QStringLiteral("GIULIA"));
+    EXPECT_EQ(s.waiter, QStringLiteral("2"));
+    EXPECT_EQ(s.waiterName(), QStringLiteral("GIULIA"));
     s.reference = QStringLiteral("rossi");
     s.leave(Field::Reference);
     EXPECT_EQ(s.reference, QStringLiteral("ROSSI"));
@@ -81,12 +82,50 @@ TEST_F(OpenBillTest, TableSevenOfAnotherHallOpensWithItsHallCoverPriceAndNewId) 
     EXPECT_EQ(bill->orario, QStringLiteral("17:45"));
     EXPECT_EQ(bill->poc, QStringLiteral("P"));
     EXPECT_EQ(bill->data, QDate(2026, 12, 12));
-    EXPECT_EQ(bill->cameriere, QStringLiteral("GIULIA"));
+    EXPECT_EQ(bill->cameriere, QStringLiteral("2"));
     EXPECT_EQ(bill->riferimento, QStringLiteral("ROSSI"));
     EXPECT_EQ(bill->prezzocoperti, test::RestaurantData::money("2.50"));
     EXPECT_EQ(bill->rifdoc, QString());
     EXPECT_FALSE(bill->flagtest);
     EXPECT_EQ(data.count(QStringLiteral("risto_contiriga")), 0); // covers live in the header
+}
+
+// The waiter is stored by its code: chosen in the list (even when the list
+// was never left), typed as a code or a name; anything else is refused.
+TEST_F(OpenBillTest, TheWaiterIsStoredByItsCheckedCode) {
+    const struct {
+        int listEntry;
+        const char* typed;
+        bool saved;
+        const char* stored;
+    } cases[] = {
+        {1, "", true, "2"},        // chosen in the list, saved without leaving it
+        {-1, "1", true, "1"},      // its code typed
+        {-1, "giulia", true, "2"}, // its name typed
+        {-1, "", true, ""},        // no waiter
+        {-1, "3", false, ""},      // no waiter has that code
+        {-1, "DOPPIO", false, ""},
+    };
+    for (const auto& c : cases) {
+        OpenBillScreen s = screen();
+        type(s, Field::Table, QStringLiteral("7"));
+        type(s, Field::Covers, QStringLiteral("2"));
+        s.waiterIndex = c.listEntry;
+        s.waiter = QLatin1String(c.typed);
+        const int before = data.count(QStringLiteral("risto_contitesta"));
+        EXPECT_EQ(s.save(), c.saved) << c.typed;
+        const QStringList told = data.dialogs.takeTexts(); // and "Tavolo occupato" after the first
+        if (!c.saved) {
+            EXPECT_EQ(told.value(told.size() - 1),
+                      QStringLiteral("Cameriere ") + QString::fromLatin1(c.typed).toUpper() +
+                          QStringLiteral(" inesistente: sceglierlo dall'elenco"));
+            EXPECT_EQ(s.takeFocusRequest(), Field::WaiterList);
+            EXPECT_EQ(data.count(QStringLiteral("risto_contitesta")), before);
+            continue;
+        }
+        EXPECT_EQ(bills::header(data.db(), s.newId())->cameriere, QLatin1String(c.stored))
+            << c.typed;
+    }
 }
 
 TEST_F(OpenBillTest, DinnerFromSixOClockAndLongTableCodesAsTyped) {

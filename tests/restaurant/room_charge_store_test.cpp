@@ -172,10 +172,11 @@ TEST_F(RoomChargeTest, TheBookingsOfTheDay) {
 // and says which bills; once mended it is guarded.
 TEST_F(RoomChargeTest, TheGuardComesOnceTheStoredChargesAllowIt) {
     data.db().execute(QStringLiteral("DROP INDEX alb_prenotazioniadd_conto_unico"));
+    const int stay = booking(QStringLiteral("101"), day, day);
     for (int i = 0; i < 2; ++i) {
         data.db().insertRecord(
             QStringLiteral("Alb_PrenotazioniADD"),
-            {{QStringLiteral("IdPrenotazione"), 1}, {QStringLiteral("IdConto"), 77}});
+            {{QStringLiteral("IdPrenotazione"), stay}, {QStringLiteral("IdConto"), 77}});
     }
     EXPECT_EQ(schema::guardRoomCharges(data.db()), QStringList{QStringLiteral("77")});
     EXPECT_EQ(schema::unguardedFindings(data.db()),
@@ -185,6 +186,43 @@ TEST_F(RoomChargeTest, TheGuardComesOnceTheStoredChargesAllowIt) {
                                      "max(id) FROM alb_prenotazioniadd)"));
     EXPECT_TRUE(schema::guardRoomCharges(data.db()).isEmpty());
     EXPECT_TRUE(data.db().indexExists(QStringLiteral("alb_prenotazioniadd_conto_unico")));
+}
+
+// A charge always has its booking: the database refuses a charge of a
+// booking that is not there and the deletion of a booking with charges.
+TEST_F(RoomChargeTest, TheDatabaseKeepsEveryChargeWithItsBooking) {
+    const int stay = booking(QStringLiteral("101"), day, day);
+    data.db().insertRecord(QStringLiteral("Alb_PrenotazioniADD"),
+                           {{QStringLiteral("IdPrenotazione"), stay}});
+    const struct {
+        const char* what;
+        QString sql;
+        QVariantList params;
+    } refused[] = {
+        {"orphan charge",
+         QStringLiteral("INSERT INTO alb_prenotazioniadd (idprenotazione) VALUES (?)"),
+         {stay + 1000}},
+        {"charge moved to nobody",
+         QStringLiteral("UPDATE alb_prenotazioniadd SET idprenotazione = ?"),
+         {stay + 1000}},
+        {"booking with charges",
+         QStringLiteral("DELETE FROM alb_prenotazioni WHERE id = ?"),
+         {stay}},
+    };
+    for (const auto& r : refused) {
+        try {
+            data.db().execute(r.sql, r.params);
+            ADD_FAILURE() << r.what << " was written";
+        } catch (const DbError& error) {
+            EXPECT_TRUE(error.isConstraintViolation()) << r.what;
+        }
+    }
+    EXPECT_EQ(data.count(QStringLiteral("alb_prenotazioniadd")), 1);
+    EXPECT_EQ(data.count(QStringLiteral("alb_prenotazioni")), 1);
+    // Once its charges are gone the booking goes too.
+    data.db().execute(QStringLiteral("DELETE FROM alb_prenotazioniadd"));
+    EXPECT_EQ(
+        data.db().execute(QStringLiteral("DELETE FROM alb_prenotazioni WHERE id = ?"), {stay}), 1);
 }
 
 } // namespace

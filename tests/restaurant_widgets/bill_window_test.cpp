@@ -140,7 +140,10 @@ TEST(BillWindow, AWaiterEntersLinesWithTheKeyboardOnly) {
 
 class RecordingViewer : public ReportViewer {
 public:
-    void preview(const RenderedReport& report) override { shown << report.html; }
+    bool preview(const RenderedReport& report) override {
+        shown << report.html;
+        return true;
+    }
     QStringList shown;
 };
 
@@ -306,21 +309,21 @@ TEST(OpenBillDialog, ABillOpensFromTheKeyboard) {
     EXPECT_EQ(dialog.field(OpenBillScreen::Field::Table)->text(), QStringLiteral("007"));
     ASSERT_EQ(focused(), dialog.field(OpenBillScreen::Field::Covers));
     type(QStringLiteral("4"));
-    // The waiter list, its name copied, then on to "Registra".
+    // The waiter list, its code copied, then on to "Registra".
     press(Qt::Key_Return);
     press(Qt::Key_Down);
     for (int i = 0; i < 6 && focused() != dialog.saveButton(); ++i) {
         press(Qt::Key_Return);
     }
     ASSERT_EQ(focused(), dialog.saveButton());
-    EXPECT_EQ(dialog.field(OpenBillScreen::Field::Waiter)->text(), QStringLiteral("MARCO"));
+    EXPECT_EQ(dialog.field(OpenBillScreen::Field::Waiter)->text(), QStringLiteral("1"));
     press(Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const auto bill = bills::header(data.db(), screen.newId());
     ASSERT_TRUE(bill);
     EXPECT_EQ(bill->tavolo, QStringLiteral("007"));
     EXPECT_EQ(bill->coperti, 4);
-    EXPECT_EQ(bill->cameriere, QStringLiteral("MARCO"));
+    EXPECT_EQ(bill->cameriere, QStringLiteral("1"));
     EXPECT_EQ(bill->orario, QStringLiteral("13:10"));
 }
 

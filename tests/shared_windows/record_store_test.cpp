@@ -39,6 +39,14 @@ EditorDefinition chargesScreen() {
 
 class RecordStoreTest : public ::testing::Test {
 protected:
+    // Bookings 7 and 8, whose charges the tests write.
+    RecordStoreTest() {
+        for (const int booking : {7, 8}) {
+            data.db().insertRecord(QStringLiteral("Alb_Prenotazioni"),
+                                   {{QStringLiteral("id"), booking},
+                                    {QStringLiteral("camera"), QString::number(100 + booking)}});
+        }
+    }
     QVariant charge(int booking, const char* code, const char* description, const char* amount) {
         return data.db().insertRecord(
             QStringLiteral("Alb_PrenotazioniADD"),

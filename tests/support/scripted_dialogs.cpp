@@ -54,6 +54,9 @@ std::optional<QString> ScriptedDialogs::prompt(const QString& question, const QS
     }
     const PromptAnswer answer = prompts_.front();
     prompts_.pop_front();
+    if (answer.meanwhile) {
+        answer.meanwhile();
+    }
     if (answer.cancelled) {
         return std::nullopt;
     }

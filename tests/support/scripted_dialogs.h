@@ -50,8 +50,10 @@ public:
 
     void answerAsk(bool yes) { asks_.push_back(yes); }
     // An empty optional: the operator cancels the prompt.
-    void answerPrompt(const std::optional<QString>& answer) {
-        prompts_.push_back({!answer.has_value(), answer ? *answer : QString()});
+    // meanwhile: what another workstation does while the operator types.
+    void answerPrompt(const std::optional<QString>& answer, std::function<void()> meanwhile = {}) {
+        prompts_.push_back(
+            {!answer.has_value(), answer ? *answer : QString(), std::move(meanwhile)});
     }
     void answerFile(const QString& path) { files_.push_back(path); }
     // The next picker opened hands this back (an empty value: nothing chosen).
@@ -83,6 +85,7 @@ private:
     struct PromptAnswer {
         bool cancelled = false;
         QString text;
+        std::function<void()> meanwhile;
     };
     std::deque<PromptAnswer> prompts_;
     std::deque<QString> files_;

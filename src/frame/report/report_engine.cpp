@@ -749,10 +749,13 @@ ReportOutcome run(const ReportRequest& request, Dialogs& dialogs, ReportViewer* 
         if (request.destination == ReportDestination::Pdf || viewer == nullptr) {
             outcome.pdfFile = request.pdfFile.isEmpty() ? defaultPdfFile(request) : request.pdfFile;
             outcome.pages = rendered.writePdf(outcome.pdfFile);
+            outcome.delivered = true;
         } else if (request.destination != ReportDestination::Printer ||
                    !rendered.printOnDefaultPrinter()) {
             // No printer on this system: the preview lets the user choose one.
-            viewer->preview(rendered);
+            outcome.delivered = viewer->preview(rendered);
+        } else {
+            outcome.delivered = true;
         }
         outcome.done = true;
     } catch (const ReportError& error) {

@@ -14,14 +14,17 @@ class Dialogs;
 class ReportViewer {
 public:
     virtual ~ReportViewer() = default;
-    virtual void preview(const RenderedReport& report) = 0;
+    // Shows the report; true when the operator printed it or saved it as a
+    // PDF, false when the preview was closed without either.
+    virtual bool preview(const RenderedReport& report) = 0;
 };
 
 // What a run produced.
 struct ReportOutcome {
-    bool done = false; // previewed, printed or written
-    int pages = 0;     // known when printed or written
-    QString pdfFile;   // when a PDF was written
+    bool done = false;      // previewed, printed or written
+    bool delivered = false; // printed or written: not only looked at
+    int pages = 0;          // known when printed or written
+    QString pdfFile;        // when a PDF was written
 };
 
 namespace report {

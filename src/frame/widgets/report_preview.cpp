@@ -10,12 +10,13 @@
 
 namespace velmora {
 
-void ReportPreview::preview(const RenderedReport& report) {
+bool ReportPreview::preview(const RenderedReport& report) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.windowTitle);
     printer.setCopyCount(report.copies);
     printer.setPageLayout(report.pageLayout());
 
+    bool saved = false;
     QPrintPreviewDialog dialog(&printer, parent_);
     dialog.setWindowTitle(report.windowTitle);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
@@ -24,7 +25,7 @@ void ReportPreview::preview(const RenderedReport& report) {
     if (auto* toolbar = dialog.findChild<QToolBar*>()) {
         toolbar->addSeparator();
         QAction* save = toolbar->addAction(QStringLiteral("Salva PDF"));
-        QObject::connect(save, &QAction::triggered, &dialog, [&dialog, &report] {
+        QObject::connect(save, &QAction::triggered, &dialog, [&dialog, &report, &saved] {
             const QString suggested = QDir::home().filePath(
                 QFileInfo(report.fileName).completeBaseName() + QStringLiteral(".pdf"));
             const QString path =
@@ -35,6 +36,7 @@ void ReportPreview::preview(const RenderedReport& report) {
             }
             try {
                 report.writePdf(path);
+                saved = true;
             } catch (const ReportError& error) {
                 QMessageBox::information(&dialog, error.title(), error.message());
             }
@@ -43,7 +45,9 @@ void ReportPreview::preview(const RenderedReport& report) {
     if (report.maximized) {
         dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     }
-    dialog.exec();
+    // The preview accepts itself once its print command has printed.
+    const bool printed = dialog.exec() == QDialog::Accepted;
+    return printed || saved;
 }
 
 } // namespace velmora

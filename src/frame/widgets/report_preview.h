@@ -13,7 +13,7 @@ public:
     explicit ReportPreview(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
 
-    void preview(const RenderedReport& report) override;
+    bool preview(const RenderedReport& report) override;
 
 private:
     QWidget* parent_;

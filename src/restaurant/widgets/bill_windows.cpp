@@ -175,6 +175,12 @@ OpenBillDialog::OpenBillDialog(OpenBillScreen& screen, RunContext& run, QWidget*
     waiterRow->addWidget(waiter, 1);
     form->addRow(captionFor(QStringLiteral("Ca&meriere:"), waiterList_, this), waiterRow);
     waiterList_->setAccessibleName(QStringLiteral("Elenco camerieri"));
+    // A waiter chosen in the list shows its code at once, whatever is pressed next.
+    connect(waiterList_, &QComboBox::activated, this, [this] {
+        readWidgets();
+        screen_.leave(OpenBillScreen::Field::WaiterList);
+        showFields();
+    });
 
     QLineEdit* reference = add(Field::Reference, 50, 0);
     form->addRow(captionFor(QStringLiteral("Ri&ferimento:"), reference, this), reference);
@@ -297,6 +303,9 @@ void OpenBillDialog::showFields() {
         if (edit->text() != text) {
             edit->setText(text);
         }
+    }
+    if (waiterList_->currentIndex() != screen_.waiterIndex + 1) {
+        waiterList_->setCurrentIndex(screen_.waiterIndex + 1);
     }
     hall_->setText(screen_.hall());
     id_->setText(screen_.idCaption());

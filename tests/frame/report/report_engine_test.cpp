@@ -15,7 +15,10 @@ namespace {
 // A viewer that keeps what it was asked to show.
 class RecordingViewer : public ReportViewer {
 public:
-    void preview(const RenderedReport& report) override { shown.append(report.html); }
+    bool preview(const RenderedReport& report) override {
+        shown.append(report.html);
+        return true;
+    }
     QStringList shown;
 };
 
