@@ -327,16 +327,8 @@ Deletion deleteBill(Database& db, int id, QString* documentReference) {
     }
     // A bill charged to a room takes its charge with it: the guest must not
     // pay for a bill that no longer exists.
-    const auto charge = db.selectRow(
-        QStringLiteral("SELECT idprenotazione FROM alb_prenotazioniadd WHERE idconto = ? LIMIT 1"),
-        {id});
-    if (charge) {
-        const QString stayDocument =
-            bills::documentFor(db, bills::Owner::Booking, charge->value(0).toInt());
-        if (!stayDocument.isEmpty()) {
-            return refused(Deletion::BookingHasDocument, stayDocument);
-        }
-        db.execute(QStringLiteral("DELETE FROM alb_prenotazioniadd WHERE idconto = ?"), {id});
+    if (const auto stayDocument = roomcharge::takeChargeBack(db, id)) {
+        return refused(Deletion::BookingHasDocument, *stayDocument);
     }
     db.execute(QStringLiteral("DELETE FROM risto_contiriga WHERE idtesta = ?"), {id});
     const int headers =

@@ -91,25 +91,33 @@ Charge charge(Database& db, int billId, const QString& mealArticle, QString* doc
     }
 }
 
+std::optional<QString> takeChargeBack(Database& db, int billId) {
+    const auto charge = db.selectRow(
+        QStringLiteral("SELECT idprenotazione FROM alb_prenotazioniadd WHERE idconto = ? LIMIT 1"),
+        {billId});
+    if (!charge) {
+        return std::nullopt;
+    }
+    const QString document =
+        bills::documentFor(db, bills::Owner::Booking, charge->value(0).toInt());
+    if (!document.isEmpty()) {
+        return document;
+    }
+    db.execute(QStringLiteral("DELETE FROM alb_prenotazioniadd WHERE idconto = ?"), {billId});
+    return std::nullopt;
+}
+
 Release release(Database& db, int billId, QString* documentReference) {
     Transaction tx(db);
     const auto bill = lockedBill(db, billId);
     if (!bill) {
         return Release::BillMissing;
     }
-    const auto charge = db.selectRow(
-        QStringLiteral("SELECT idprenotazione FROM alb_prenotazioniadd WHERE idconto = ? LIMIT 1"),
-        {billId});
-    if (charge) {
-        const QString document =
-            bills::documentFor(db, bills::Owner::Booking, charge->value(0).toInt());
-        if (!document.isEmpty()) {
-            if (documentReference != nullptr) {
-                *documentReference = document;
-            }
-            return Release::BookingHasDocument;
+    if (const auto stayDocument = takeChargeBack(db, billId)) {
+        if (documentReference != nullptr) {
+            *documentReference = *stayDocument;
         }
-        db.execute(QStringLiteral("DELETE FROM alb_prenotazioniadd WHERE idconto = ?"), {billId});
+        return Release::BookingHasDocument;
     }
     // "ALBERGO", or the year and "CAM" of a second charge tried: open again.
     const QString state = bill->value(4).toString().trimmed().toUpper();

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace velmora {
 
@@ -41,6 +42,11 @@ enum class Charge {
 // receives that document.
 Charge charge(Database& db, int billId, const QString& mealArticle,
               QString* documentReference = nullptr);
+
+// Inside the caller's transaction: takes the bill's charge row out of its
+// booking, unless the stay already has its document (which counts the meal):
+// that document's reference is returned then and the row stays.
+std::optional<QString> takeChargeBack(Database& db, int billId);
 
 enum class Release {
     Released,
