@@ -316,9 +316,8 @@ std::optional<QString> BillPrinting::preBill(int billId) {
                            QStringLiteral("Attenzione"), false)) {
         return std::nullopt;
     }
-    // The pre-bill goes to the customer, never to the kitchen.
-    const Option printed = option == Option::Ticket ? Option::List : option;
-    const auto prepared = prepareFrom(bill, billId, printed, billprint::TicketLines::Whole);
+    // The option chosen, whole: a ticket chosen prints every line.
+    const auto prepared = prepareFrom(bill, billId, option, billprint::TicketLines::Whole);
     if (!prepared || !printPrepared(*prepared, billId)) {
         return std::nullopt;
     }

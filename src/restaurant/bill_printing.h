@@ -113,8 +113,8 @@ public:
     // new offers to print the last ticket again. True when something printed.
     bool print(int billId);
 
-    // The pre-bill: asks to close the bill, prints it (a kitchen ticket is
-    // never the pre-bill: the list prints instead) and then marks it
+    // The pre-bill: asks to close the bill, prints the option chosen (a
+    // kitchen ticket with every line) and then marks it
     // "PRE-CONTO". The bill's new state; nothing when it did not change.
     std::optional<QString> preBill(int billId);
 

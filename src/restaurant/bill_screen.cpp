@@ -109,8 +109,10 @@ void BillScreen::showHeaderCaptions() {
 }
 
 QString BillScreen::mealCaption() const {
-    return bills::isDinner(bills::hourOf(header_.orario)) ? QStringLiteral("Cena")
-                                                          : QStringLiteral("Pranzo");
+    // While the header is open the hour being typed decides.
+    const int hour = headerEditing_ ? input::WholeNumber(head.hours, 0, 99).value_or(-1)
+                                    : bills::hourOf(header_.orario);
+    return bills::isDinner(hour) ? QStringLiteral("Cena") : QStringLiteral("Pranzo");
 }
 
 bills::BillTotals BillScreen::totals() const {
@@ -544,6 +546,8 @@ void BillScreen::detachRoom() {
 
 void BillScreen::openDocumentEditor() {
     const QString mode = fixedMenu ? QStringLiteral("NF") : QStringLiteral("N");
+    // The customer's copy of a closed bill is the grouped bill.
+    printing_.option = BillPrinting::Option::GroupedBill;
     // A fixed-menu document is made from the bill's stored totals.
     if (fixedMenu && !bills::storeTotals(*run_.db, header_.id)) {
         billGone();
@@ -551,16 +555,44 @@ void BillScreen::openDocumentEditor() {
     }
     emptyPrintingCopies(run_);
     run_.PickedText = mode;
-    run_.dialogs->openScreen(
-        ScreenRequest{ScreenKind::DocumentEditor,
-                      {{QStringLiteral("mode"), mode},
+    QVariantMap params{{QStringLiteral("mode"), mode},
                        {QStringLiteral("id"), header_.id},
-                       {QStringLiteral("type"), documentTypes_.value(documentType)}}});
+                       {QStringLiteral("type"), documentTypes_.value(documentType)}};
+    if (!payment_.isEmpty()) {
+        params.insert(QStringLiteral("payment"), payment_);
+    }
+    run_.dialogs->openScreen(ScreenRequest{ScreenKind::DocumentEditor, params});
     // Only a document really issued closes the bill.
     const QString document = bills::documentFor(*run_.db, bills::Owner::Bill, header_.id);
     if (!document.isEmpty()) {
         newState(document);
     }
+}
+
+QStringList BillScreen::paymentButtons() {
+    return {QStringLiteral("CONT | CONTANTI"), QStringLiteral("POS1 | POS1"),
+            QStringLiteral("POS2 | POS2"), QStringLiteral("ASS  | ASSEGNO"),
+            QStringLiteral("RDVF | RIMESSA DIRETTA ")};
+}
+
+void BillScreen::payWith(const QString& button) {
+    if (!loaded_) {
+        return;
+    }
+    const QString document = bills::documentFor(*run_.db, bills::Owner::Bill, header_.id);
+    if (!document.isEmpty()) {
+        run_.dialogs->tell(QStringLiteral("Per questo conto è stato già emesso il documento ") +
+                               document,
+                           kWarning);
+        return;
+    }
+    if (!canIssueDocument()) {
+        return;
+    }
+    // The bill is closed as by the document command, its payment chosen.
+    payment_ = button.section(QLatin1Char('|'), 0, 0).trimmed();
+    issueDocument();
+    payment_.clear();
 }
 
 bool BillScreen::setTestFlag(bool on) {

@@ -139,6 +139,14 @@ public:
     // document editor; the bill's state changes only when either really
     // wrote its charge or document.
     void issueDocument();
+    // The payment buttons ("CONT | CONTANTI", ...): the code before "|" is
+    // the payment. A bill with its document says so; otherwise the button
+    // closes the bill as the document command does, its payment chosen.
+    static QStringList paymentButtons();
+    bool canPay() const {
+        return loaded_ && mode_ == Mode::Idle && !headerEditing_ && levelAllowsChanges();
+    }
+    void payWith(const QString& button);
 
     // --- Lines
     BillLines& lines() { return lines_; }
@@ -243,6 +251,7 @@ private:
     QString guestAddress_;
     QString guestPhones_;
     QString room_;
+    QString payment_; // chosen by a payment button for the document
 
     std::optional<ArticleValues> dish_; // the dish of the code looked up
     QString lookedUp_;                  // the code the editor's dish belongs to

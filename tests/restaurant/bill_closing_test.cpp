@@ -481,6 +481,50 @@ TEST_F(BillClosingTest, ABillTiedToABookingButNotChargedStaysOpen) {
     EXPECT_FALSE(billprint::markPreBilled(data.db(), billId));
 }
 
+// The payment buttons close the bill as the document command does, with
+// their payment; a bill with its document only says so. Closing preselects
+// the grouped bill for printing.
+TEST_F(BillClosingTest, APaymentButtonClosesTheBillWithItsPayment) {
+    EXPECT_EQ(BillScreen::paymentButtons(),
+              (QStringList{QStringLiteral("CONT | CONTANTI"), QStringLiteral("POS1 | POS1"),
+                           QStringLiteral("POS2 | POS2"), QStringLiteral("ASS  | ASSEGNO"),
+                           QStringLiteral("RDVF | RIMESSA DIRETTA ")}));
+    auto s = open();
+    ASSERT_EQ(s->printing().option, BillPrinting::Option::Ticket);
+    data.dialogs.answerAsk(true);
+    data.dialogs.answerScreen([&](const ScreenRequest&) {
+        data.document(billId, QStringLiteral("2026R100000004"));
+        return ScreenResult{true, {}};
+    });
+    s->payWith(QStringLiteral("ASS  | ASSEGNO"));
+    EXPECT_EQ(data.dialogs.takeQuestions(),
+              QStringList{QStringLiteral("Vuoi proprio chiudere questo conto ?")});
+    const auto screens = data.dialogs.takeScreenRequests();
+    ASSERT_EQ(screens.size(), 1);
+    EXPECT_EQ(screens[0].kind, ScreenKind::DocumentEditor);
+    EXPECT_EQ(screens[0].params.value(QStringLiteral("payment")).toString(), QStringLiteral("ASS"));
+    EXPECT_EQ(s->stateLabel(), QStringLiteral("2026R100000004"));
+    EXPECT_EQ(s->printing().option, BillPrinting::Option::GroupedBill);
+
+    s->payWith(QStringLiteral("CONT | CONTANTI"));
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral(
+                  "Per questo conto è stato già emesso il documento 2026R100000004")});
+    EXPECT_TRUE(data.dialogs.takeScreenRequests().isEmpty());
+}
+
+// The lunch or dinner caption follows the hour as soon as it is left.
+TEST_F(BillClosingTest, TheMealCaptionFollowsTheHourTyped) {
+    auto s = open();
+    EXPECT_EQ(s->mealCaption(), QStringLiteral("Cena")); // 20:15
+    s->modifyHeader();
+    s->head.hours = QStringLiteral("13");
+    s->headerFieldLeft(Field::Hours);
+    EXPECT_EQ(s->mealCaption(), QStringLiteral("Pranzo"));
+    s->cancelHeader();
+    EXPECT_EQ(s->mealCaption(), QStringLiteral("Cena"));
+}
+
 // The room button of the open header picks a booking of the bill's day;
 // "Salva" stores it with its room, and "Disassocia Camera" unties it again.
 TEST_F(BillClosingTest, TheBookingIsChosenForTheHeaderAndDetached) {

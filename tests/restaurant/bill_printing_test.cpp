@@ -296,7 +296,7 @@ TEST_F(BillPrintingTest, ThePreBillClosesTheBillOnceItIsPrinted) {
     EXPECT_EQ(state(), QString());
     EXPECT_TRUE(viewer.shown.isEmpty());
 
-    // Left on the kitchen ticket, the pre-bill still prints the customer's list.
+    printing.option = Option::List;
     data.dialogs.answerAsk(true);
     EXPECT_EQ(printing.preBill(billId), QStringLiteral("PRE-CONTO"));
     EXPECT_EQ(data.dialogs.takeQuestions(),
@@ -314,6 +314,23 @@ TEST_F(BillPrintingTest, ThePreBillClosesTheBillOnceItIsPrinted) {
                                          "2026RI00000012")});
     EXPECT_EQ(state(), QStringLiteral("2026RI00000012"));
     EXPECT_EQ(viewer.shown.size(), 1);
+}
+
+// The pre-bill prints the option chosen, whichever it is.
+TEST_F(BillPrintingTest, ThePreBillPrintsTheOptionChosen) {
+    add(QStringLiteral("CARB"), QStringLiteral("SPAGHETTI ALLA CARBONARA"), 1, "1", "11");
+    const struct {
+        Option option;
+        const char* heading;
+    } cases[] = {{Option::Ticket, "COMANDA"}, {Option::List, "PRECONTO"}};
+    for (const auto& c : cases) {
+        bills::setReference(data.db(), bills::Owner::Bill, billId, QString());
+        printing.option = c.option;
+        data.dialogs.answerAsk(true);
+        EXPECT_EQ(printing.preBill(billId), QStringLiteral("PRE-CONTO"));
+        data.dialogs.takeQuestions();
+        EXPECT_TRUE(viewer.shown.last().contains(QLatin1String(c.heading))) << c.heading;
+    }
 }
 
 // A print that fails leaves the bill as it was: no line counts as sent, the

@@ -748,6 +748,23 @@ QWidget* BillWindow::buildTotals() {
     });
     closing->addWidget(issueDocument_);
     grid->addLayout(closing, 0, 4, 5, 1);
+
+    // The payment buttons: each closes the bill with its payment.
+    auto* payments = new QVBoxLayout;
+    payments->setSpacing(2);
+    for (const QString& payment : BillScreen::paymentButtons()) {
+        auto* button = new QPushButton(payment, box);
+        button->setAccessibleName(payment.section(QLatin1Char('|'), 1).trimmed());
+        button->setToolTip(QStringLiteral("Chiude il conto con il pagamento ") +
+                           payment.section(QLatin1Char('|'), 1).trimmed());
+        connect(button, &QPushButton::clicked, this, [this, payment] {
+            guarded([this, payment] { screen_.payWith(payment); });
+            refresh();
+        });
+        payButtons_ << button;
+        payments->addWidget(button);
+    }
+    grid->addLayout(payments, 0, 5, 5, 1);
     return box;
 }
 
@@ -915,6 +932,9 @@ void BillWindow::refresh() {
                                                 : QStringLiteral("Modifica testata"));
     saveHeader_->setEnabled(screen_.canSaveHeader());
     issueDocument_->setEnabled(screen_.canIssueDocument());
+    for (QPushButton* button : std::as_const(payButtons_)) {
+        button->setEnabled(screen_.canPay());
+    }
     documentTypes_->setEnabled(screen_.canIssueDocument());
     fixedMenu_->setEnabled(screen_.canIssueDocument());
     if (documentTypes_->currentIndex() != screen_.documentType) {

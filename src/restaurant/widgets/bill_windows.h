@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QHash>
+#include <QList>
 #include <functional>
 
 class QCheckBox;
@@ -130,6 +131,7 @@ private:
     QComboBox* documentTypes_ = nullptr;
     QCheckBox* fixedMenu_ = nullptr;
     QPushButton* issueDocument_ = nullptr;
+    QList<QPushButton*> payButtons_;
     QHash<QString, QLabel*> captions_;
     QComboBox* course_ = nullptr;
     QCheckBox* half_ = nullptr;
