@@ -476,14 +476,11 @@ QString BillScreen::bookingCaption() const {
     return header_.idprenotazione > 0 ? QString::number(header_.idprenotazione) : QString();
 }
 
-void BillScreen::chooseBooking() {
-    if (!canChooseBooking()) {
-        return;
-    }
+int BillScreen::pickBooking() {
     if (!run_.dialogs->hasScreen(ScreenKind::BookingPicker)) {
         run_.dialogs->tell(QStringLiteral("La scelta della prenotazione non è disponibile."),
                            kWarning);
-        return;
+        return 0;
     }
     const QString day = header_.data.toString(QStringLiteral("dd/MM/yyyy"));
     run_.PickedText = day;
@@ -491,7 +488,49 @@ void BillScreen::chooseBooking() {
     const ScreenResult result = run_.dialogs->openScreen(
         ScreenRequest{ScreenKind::BookingPicker, {{QStringLiteral("date"), day}}});
     const int booking = result.values.value(QStringLiteral("id")).toInt();
-    if (!result.accepted || booking <= 0) {
+    return result.accepted && booking > 0 ? booking : 0;
+}
+
+bool BillScreen::canChargeRoom() const {
+    return canIssueDocument() && (state_.isEmpty() || state_ == QLatin1String("PRE-CONTO"));
+}
+
+void BillScreen::chargeRoom() {
+    if (!canChargeRoom()) {
+        return;
+    }
+    if (header_.idprenotazione <= 0) {
+        const int booking = pickBooking();
+        if (booking <= 0) {
+            return;
+        }
+        const QString room = hotel::bookingRoom(*run_.db, booking);
+        switch (bills::tieToBooking(*run_.db, header_.id, booking, room)) {
+        case bills::HeaderWrite::BillMissing:
+            billGone();
+            return;
+        case bills::HeaderWrite::BillClosed:
+            billClosedMeanwhile(QStringLiteral("non è stato addebitato alla camera."));
+            return;
+        case bills::HeaderWrite::Saved:
+            break;
+        }
+        reload(current_ >= 0 ? lines_.at(current_).id : 0);
+        showHeaderCaptions();
+        showHeaderTexts();
+    }
+    if (run_.dialogs->ask(QStringLiteral("Vuoi proprio addebitare il conto alla camera ?"),
+                          QStringLiteral("Attenzione"), false)) {
+        chargeToRoom();
+    }
+}
+
+void BillScreen::chooseBooking() {
+    if (!canChooseBooking()) {
+        return;
+    }
+    const int booking = pickBooking();
+    if (booking <= 0) {
         return;
     }
     const QString room = hotel::bookingRoom(*run_.db, booking);

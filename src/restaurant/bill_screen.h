@@ -118,6 +118,11 @@ public:
     // are emptied for "Salva"; a bill tied to a booking or charged to it is
     // untied at once, its charge row taken out of the booking with it, unless
     // the booking already has its document.
+    // "Addebita in camera": in one command, the booking chosen (when the bill
+    // has none yet) and stored with its room, then the room charge with its
+    // question.
+    bool canChargeRoom() const;
+    void chargeRoom();
     bool canDetachRoom() const;
     void detachRoom();
 
@@ -232,6 +237,8 @@ private:
     void discountLeft();
     bool roomLeft();
     void chargeToRoom();
+    // The booking picker on the bill's day: the booking chosen, 0 for none.
+    int pickBooking();
     void openDocumentEditor();
     void newState(const QString& state);
 

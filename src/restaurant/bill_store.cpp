@@ -365,6 +365,21 @@ HeaderWrite saveHeader(Database& db, int billId, const HeaderEdit& e) {
     return HeaderWrite::Saved;
 }
 
+HeaderWrite tieToBooking(Database& db, int billId, int bookingId, const QString& room) {
+    Transaction tx(db);
+    if (!lockBill(db, billId)) {
+        return HeaderWrite::BillMissing;
+    }
+    if (!billState(db, billId).isEmpty()) {
+        return HeaderWrite::BillClosed;
+    }
+    db.execute(
+        QStringLiteral("UPDATE risto_contitesta SET idprenotazione = ?, camera = ? WHERE id = ?"),
+        {bookingId, room, billId});
+    tx.commit();
+    return HeaderWrite::Saved;
+}
+
 bool roomExists(Database& db, const QString& room) {
     return db
         .selectRow(QStringLiteral("SELECT codice FROM alb_camere WHERE codice = ?"),

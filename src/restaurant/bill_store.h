@@ -168,6 +168,9 @@ enum class HeaderWrite {
 // Writes the edited header of an open bill and its totals, in one transaction.
 HeaderWrite saveHeader(Database& db, int billId, const HeaderEdit& edit);
 
+// Ties the open bill to a booking and its room, in one transaction.
+HeaderWrite tieToBooking(Database& db, int billId, int bookingId, const QString& room);
+
 // A hotel room with that code exists.
 bool roomExists(Database& db, const QString& room);
 // The document types offered for closing a bill: the values of the settings

@@ -513,6 +513,41 @@ TEST_F(BillClosingTest, APaymentButtonClosesTheBillWithItsPayment) {
     EXPECT_TRUE(data.dialogs.takeScreenRequests().isEmpty());
 }
 
+// "Addebita in camera" in one command: the booking chosen and stored, then
+// the room question; "No" leaves the bill tied and open.
+TEST_F(BillClosingTest, ABillIsChargedToARoomInOneCommand) {
+    const QDate day = data.run.workingDate();
+    const int booking =
+        data.db()
+            .insertRecord(
+                QStringLiteral("Alb_Prenotazioni"),
+                {{QStringLiteral("camera"), QStringLiteral("104")},
+                 {QStringLiteral("datainizio"), data.db().dialect().date(day.addDays(-1))},
+                 {QStringLiteral("datafine"), data.db().dialect().date(day.addDays(1))}},
+                QStringLiteral("id"))
+            .toInt();
+    const QString question = QStringLiteral("Vuoi proprio addebitare il conto alla camera ?");
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        auto s = open();
+        ASSERT_TRUE(s->canChargeRoom());
+        if (stored().idprenotazione == 0) {
+            data.dialogs.answerScreen([&](const ScreenRequest&) {
+                return ScreenResult{true, {{QStringLiteral("id"), booking}}};
+            });
+        }
+        data.dialogs.answerAsk(yes);
+        s->chargeRoom();
+        data.dialogs.takeScreenRequests();
+        EXPECT_EQ(data.dialogs.takeQuestions(), QStringList{question});
+        EXPECT_EQ(stored().idprenotazione, booking);
+        EXPECT_EQ(stored().camera, QStringLiteral("104"));
+        EXPECT_EQ(s->stateLabel(), yes ? QStringLiteral("ALBERGO") : QString());
+        EXPECT_EQ(data.count(QStringLiteral("alb_prenotazioniadd")), yes ? 1 : 0);
+    }
+    EXPECT_FALSE(open()->canChargeRoom());
+}
+
 // The lunch or dinner caption follows the hour as soon as it is left.
 TEST_F(BillClosingTest, TheMealCaptionFollowsTheHourTyped) {
     auto s = open();

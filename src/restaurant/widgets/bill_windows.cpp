@@ -747,6 +747,14 @@ QWidget* BillWindow::buildTotals() {
         refresh();
     });
     closing->addWidget(issueDocument_);
+    chargeRoom_ = commandButton(QStringLiteral("Addebita in camera"), box);
+    chargeRoom_->setToolTip(
+        QStringLiteral("Sceglie la prenotazione e addebita il conto alla camera"));
+    connect(chargeRoom_, &QPushButton::clicked, this, [this] {
+        guarded([this] { screen_.chargeRoom(); });
+        refresh();
+    });
+    closing->addWidget(chargeRoom_);
     grid->addLayout(closing, 0, 4, 5, 1);
 
     // The payment buttons: each closes the bill with its payment.
@@ -932,6 +940,7 @@ void BillWindow::refresh() {
                                                 : QStringLiteral("Modifica testata"));
     saveHeader_->setEnabled(screen_.canSaveHeader());
     issueDocument_->setEnabled(screen_.canIssueDocument());
+    chargeRoom_->setEnabled(screen_.canChargeRoom());
     for (QPushButton* button : std::as_const(payButtons_)) {
         button->setEnabled(screen_.canPay());
     }

@@ -131,6 +131,7 @@ private:
     QComboBox* documentTypes_ = nullptr;
     QCheckBox* fixedMenu_ = nullptr;
     QPushButton* issueDocument_ = nullptr;
+    QPushButton* chargeRoom_ = nullptr;
     QList<QPushButton*> payButtons_;
     QHash<QString, QLabel*> captions_;
     QComboBox* course_ = nullptr;
