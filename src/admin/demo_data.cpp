@@ -1,5 +1,7 @@
 // A small Italian restaurant with a few rooms: enough to try every screen.
 #include "admin/admin_commands.h"
+#include "documents/document_posting_store.h"
+#include "documents/document_sources_store.h"
 #include "frame/database.h"
 #include "frame/decimal.h"
 
@@ -368,6 +370,49 @@ void customers(Database& db) {
     }
 }
 
+// The bill's document as the document editor makes and saves it: the lines
+// summed by dish category, the VAT breakdown, the customer's heading lines,
+// the number of its series, and the bill linked to it.
+void issueDocument(Database& db, int billId, const QString& type, const QDate& day,
+                   const QString& payment) {
+    const QString defaultVat =
+        db.selectValue(QStringLiteral("SELECT pardescrizione1 FROM parametri")).left(4).trimmed();
+    QList<documents::WorkLine> lines =
+        documents::groupedByCategory(documents::billLinesForDocument(db, billId), defaultVat);
+    for (documents::WorkLine& line : lines) {
+        line.idtesta = billId;
+    }
+    const auto bill = db.selectRow(QStringLiteral("SELECT coperti, prezzocoperti, orario, "
+                                                  "riferimento, codconto FROM risto_contitesta "
+                                                  "WHERE id = ?"),
+                                   {billId});
+    documents::DocumentToPost d;
+    d.type = type;
+    d.year = QString::number(day.year());
+    d.date = day;
+    d.sourceId = billId;
+    d.covers = bill->value(0).toInt();
+    d.coverPrice = Decimal::fromVariant(bill->value(1));
+    d.time = bill->value(2).toString();
+    d.riferimento = bill->value(3).toString();
+    d.customer = bill->value(4).toString().trimmed();
+    d.payment = payment;
+    d.defaultVat = defaultVat;
+    d.currency = QStringLiteral("1");
+    if (const auto c = documents::customer(db, d.customer)) {
+        d.heading[0] = c->ragsoc.trimmed();
+        d.heading[1] = c->indirizzo.trimmed();
+        d.heading[2] = (c->cap + QLatin1Char(' ') + c->citta.trimmed() + QLatin1Char(' ') +
+                        c->provincia + QStringLiteral(" P.IVA ") + c->partitaIva.trimmed())
+                           .simplified();
+    }
+    d.totals = documents::documentTotals(lines, d.covers, d.coverPrice, Decimal(),
+                                         documents::vatRates(db, documents::vatCodesOf(lines)));
+    documents::Numbering numbering;
+    numbering.series = documents::numberingSeries(db, type, QString());
+    documents::post(db, d, lines, numbering);
+}
+
 // A day of service and the day before, for the board: bills open, waiting
 // for their document after the pre-bill, and closed into receipts, invoices
 // and a service note. Added once, while there is no bill.
@@ -463,48 +508,17 @@ void bills(Database& db, const QDate& today) {
         QString state = QLatin1String(b.document);
         if (state == QLatin1String("PRE")) {
             state = QStringLiteral("PRE-CONTO");
-        } else if (!state.isEmpty()) {
-            const QString year = QString::number(day.year());
-            const int number =
-                db.selectValue(QStringLiteral("SELECT max(numdoc) FROM tabfat01 WHERE anndoc = ? "
-                                              "AND tipdoc = ?"),
-                               {year, state})
-                    .toInt() +
-                1;
-            const QString reference =
-                year + state + QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0'));
-            db.insertRecord(QStringLiteral("TABFAT01"),
-                            {{QStringLiteral("TIPDOC"), state},
-                             {QStringLiteral("Anndoc"), year},
-                             {QStringLiteral("Numdoc"), number},
-                             {QStringLiteral("datdoc"), db.dialect().date(day)},
-                             {QStringLiteral("Codcf"), customer},
-                             {QStringLiteral("Codpag"), QLatin1String(b.payment)},
-                             {QStringLiteral("Rifdoc"), reference},
-                             {QStringLiteral("WebId"), id},
-                             {QStringLiteral("NumBol"), 0},
-                             {QStringLiteral("Totaledoc"), total.toVariant()}});
-            db.insertRecord(QStringLiteral("TABFAT02"),
-                            {{QStringLiteral("Tipdoc"), state},
-                             {QStringLiteral("Anndoc"), year},
-                             {QStringLiteral("Numdoc"), number},
-                             {QStringLiteral("Numrig"), 1},
-                             {QStringLiteral("Desart"),
-                              QStringLiteral("CONSUMAZIONI TAVOLO ") + QLatin1String(b.table)},
-                             {QStringLiteral("Quanti"), 1},
-                             {QStringLiteral("Prezzo"), total.toVariant()},
-                             {QStringLiteral("Aliva"), QStringLiteral("10")},
-                             {QStringLiteral("CODCF"), customer},
-                             {QStringLiteral("Rifdoc"), reference},
-                             {QStringLiteral("datdoc"), db.dialect().date(day)}});
-            state = reference;
         }
-        db.updateRecords(QStringLiteral("risto_contitesta"), {{QStringLiteral("id"), id}},
-                         {{QStringLiteral("totale"), total.toVariant()},
-                          {QStringLiteral("totsconto"), 0},
-                          {QStringLiteral("apagare"), total.toVariant()},
-                          {QStringLiteral("rifdoc"), state},
-                          {QStringLiteral("codpag"), QLatin1String(b.payment)}});
+        db.updateRecords(
+            QStringLiteral("risto_contitesta"), {{QStringLiteral("id"), id}},
+            {{QStringLiteral("totale"), total.toVariant()},
+             {QStringLiteral("totsconto"), 0},
+             {QStringLiteral("apagare"), total.toVariant()},
+             {QStringLiteral("rifdoc"), state == QLatin1String("PRE-CONTO") ? state : QString()},
+             {QStringLiteral("codpag"), QLatin1String(b.payment)}});
+        if (!state.isEmpty() && state != QLatin1String("PRE-CONTO")) {
+            issueDocument(db, id, state, day, QLatin1String(b.payment));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "documents/document_report.h"
 #include "documents/document_store.h"
 #include "documents/fiscal_printer.h"
+#include "documents/fiscal_store.h"
 #include "documents/work_lines_store.h"
 #include "frame/database.h"
 #include "frame/input_rules.h"
@@ -195,6 +196,16 @@ bool DocumentEditorScreen::openBill(int billId, bool fixedMenu, const QString& p
              kWarning);
         return false;
     }
+    const bool company = bill->codconto.trimmed().size() == 8;
+    if (!company &&
+        (presetType.startsWith(QLatin1Char('F')) || presetType.startsWith(QLatin1Char('O')))) {
+        // An invoice or a service note names its customer: the bill has none,
+        // and a receipt in its place is not what was asked for.
+        tell(QStringLiteral("Per i documenti di tipo fattura/prestazione occorre indicare un "
+                            "cliente. Assegnarlo al conto, oppure scegliere la ricevuta R1."),
+             kWarning);
+        return false;
+    }
     sourceId_ = billId;
     hall_ = bill->sala;
     table_ = bill->tavolo;
@@ -208,9 +219,8 @@ bool DocumentEditorScreen::openBill(int billId, bool fixedMenu, const QString& p
     head.servicePercent = bill->percserv.isZero() ? QString() : bill->percserv.toItalian(2);
     storedDiscount_ = head.discount;
     storedService_ = head.servicePercent;
-    setTypes(head.customer.size() == 8
-                 ? QStringList{QStringLiteral("F1"), QStringLiteral("O1"), QStringLiteral("R1")}
-                 : QStringList{QStringLiteral("R1")},
+    setTypes(company ? QStringList{QStringLiteral("F1"), QStringLiteral("O1"), QStringLiteral("R1")}
+                     : QStringList{QStringLiteral("R1")},
              presetType);
     fillCustomer();
     if (fixedMenu) {
@@ -235,7 +245,11 @@ bool DocumentEditorScreen::openBill(int billId, bool fixedMenu, const QString& p
         line.prezzoUn = bill->totale - bill->totsconto;
         line.totale = line.prezzoUn;
         line.unmis = article->unmis;
+        // The bill's discount is in the line's price: the document's own
+        // discount comes on top of it.
+        billDiscountAside_ = bill->totsconto;
         head.discount.clear();
+        storedDiscount_ = head.discount;
         // The bill's total already holds its covers.
         head.coverPrice = input::formatAmount(Decimal());
         composeLines({line});
@@ -298,7 +312,7 @@ bool DocumentEditorScreen::openBooking(int bookingId) {
     }
     stay.quantita = Decimal(booking->nights());
     stay.prezzoUn = booking->prezzoGiorno;
-    stay.totale = stay.prezzoUn * stay.quantita;
+    stay.totale = documents::lineAmount(stay.quantita, stay.prezzoUn, false);
     QList<WorkLine> lines{stay};
     lines += documents::bookingChargeLines(*run_.db, bookingId);
     // Every line counts in the breakdown with the VAT code it is posted with.
@@ -337,10 +351,21 @@ bool DocumentEditorScreen::openSaved(const QString& reference) {
         head.heading[i] = saved->heading[i];
     }
     storedDiscount_ = head.discount;
+    if (origin_ == Origin::Restaurant && sourceId_ > 0) {
+        // The bill's discount beyond the document's (a fixed menu's, in its
+        // line) and its service, for the changes that go back to it.
+        if (const auto bill = bills::header(*run_.db, sourceId_)) {
+            billDiscountAside_ = std::max(Decimal(), bill->totsconto - saved->discount);
+            head.servicePercent = bill->percserv.isZero() ? QString() : bill->percserv.toItalian(2);
+            storedService_ = head.servicePercent;
+        }
+    }
+    asRead_ = *saved;
     customer_ = documents::customer(*run_.db, head.customer);
     selectPayment(saved->codpag);
     composeLines(saved->lines);
-    if (saved->type.startsWith(QLatin1Char('R')) && saved->vsOrd.toInt() >= 1) {
+    // Whatever fiscal number is stored, the register printed the receipt.
+    if (saved->type.startsWith(QLatin1Char('R')) && !saved->vsOrd.isEmpty()) {
         tell(QStringLiteral("Emesso scontrino fiscale per questo documento"), kWarning);
         locked_ = true;
     }
@@ -496,7 +521,8 @@ void DocumentEditorScreen::fieldLeft(Field field) {
 }
 
 void DocumentEditorScreen::writeBackToBill(Field field) {
-    if (origin_ != Origin::Restaurant || sourceId_ <= 0 || !inserting) {
+    // Only a change goes back: a field passed through leaves the bill as it is.
+    if (origin_ != Origin::Restaurant || sourceId_ <= 0 || locked_) {
         return;
     }
     if (field == Field::Discount && head.discount != storedDiscount_) {
@@ -506,7 +532,7 @@ void DocumentEditorScreen::writeBackToBill(Field field) {
             focus_ = Field::Discount;
             return;
         }
-        bills::storeDiscount(*run_.db, sourceId_, *discount);
+        bills::storeDiscount(*run_.db, sourceId_, billDiscountAside_ + *discount);
         storedDiscount_ = head.discount;
     }
     if (field == Field::ServicePercent && head.servicePercent != storedService_) {
@@ -569,6 +595,8 @@ void DocumentEditorScreen::showLine(int row) {
     lineQuantity = l.quantita.toItalian(l.quantita == l.quantita.roundedHalfEven(0) ? 0 : 2);
     linePrice = input::formatAmount(l.prezzoUn);
     lineHalfPortion = l.mezzaPorzione;
+    shownQuantity_ = lineQuantity;
+    shownPrice_ = linePrice;
 }
 
 void DocumentEditorScreen::clearLineEditor() {
@@ -578,6 +606,8 @@ void DocumentEditorScreen::clearLineEditor() {
     lineQuantity.clear();
     linePrice.clear();
     lineHalfPortion = false;
+    shownQuantity_.clear();
+    shownPrice_.clear();
 }
 
 void DocumentEditorScreen::lookUpLineArticle() {
@@ -674,12 +704,19 @@ bool DocumentEditorScreen::storeLine() {
         focus_ = Field::LinePrice;
         return false;
     }
-    WorkLine line = mode_ == Mode::Editing && current_ >= 0 ? lines_[current_] : WorkLine{};
+    const bool editing = mode_ == Mode::Editing && current_ >= 0;
+    WorkLine line = editing ? lines_[current_] : WorkLine{};
     line.idtesta = line.idtesta ? line.idtesta : sourceId_;
     line.codart = input::CleanTyped(lineCode).trimmed().toUpper().left(20);
     line.desart = input::CleanTyped(lineDescription).left(60);
-    line.quantita = *quantity;
-    line.prezzoUn = *price;
+    // A value shown and left as it was keeps all its decimals (3,3333 is
+    // shown 3,33): only what the operator changed is read from the field.
+    if (!editing || lineQuantity != shownQuantity_) {
+        line.quantita = *quantity;
+    }
+    if (!editing || linePrice != shownPrice_) {
+        line.prezzoUn = *price;
+    }
     line.mezzaPorzione = lineHalfPortion;
     if (!line.codart.isEmpty()) {
         if (const auto article = documents::articleForLine(*run_.db, line.codart)) {
@@ -812,7 +849,7 @@ void DocumentEditorScreen::generateFromServiceNotes() {
 
 // --- Saving
 
-bool DocumentEditorScreen::checksPass(Decimal discount) {
+bool DocumentEditorScreen::checksPass(Decimal discount, bool toRegister) {
     // Every check runs in its order; the last one that fails decides.
     std::function<void()> outcome;
     const QString t = type();
@@ -874,13 +911,31 @@ bool DocumentEditorScreen::checksPass(Decimal discount) {
             if (otherYear) {
                 tell(QStringLiteral("Data non appartentente all'esercizio"), kWarning);
             }
-            tell(QStringLiteral("Dato inserito mancante o non valido"),
+            tell(QStringLiteral("Dato inserito mancante o non valido: Data"),
                  QStringLiteral("Impossibile registrare !"));
             focus_ = Field::Date;
         };
     }
     if (!outcome && !totals_.refusal.isEmpty()) {
         outcome = [this] { tell(totals_.refusal, kWarning); };
+    }
+    if (!outcome && toRegister) {
+        // The register sells no negative amount: refused now, before the
+        // receipt is stored, not once it is on its way.
+        const auto negative = std::find_if(lines_.cbegin(), lines_.cend(),
+                                           [](const WorkLine& l) { return l.totale < Decimal(); });
+        if (negative != lines_.cend()) {
+            const QString name = negative->desart.trimmed().isEmpty() ? negative->codart.trimmed()
+                                                                      : negative->desart.trimmed();
+            outcome = [this, name] {
+                tell(QStringLiteral("La riga ") + name +
+                         QStringLiteral(" ha un importo negativo, che il registratore non "
+                                        "accetta: indicare la riduzione nel campo Sconto. Il "
+                                        "documento non è stato registrato."),
+                     kWarning);
+                focus_ = Field::Discount;
+            };
+        }
     }
     if (!outcome && discount > totals_.lines + totals_.covers) {
         outcome = [this] {
@@ -919,6 +974,7 @@ documents::DocumentToPost DocumentEditorScreen::toPost(Decimal discount) const {
     }
     d.defaultVat = defaultVat();
     d.currency = run_.parameters.currencyCode;
+    d.fixedMenuCode = fixedMenuCode();
     return d;
 }
 
@@ -927,22 +983,31 @@ bool DocumentEditorScreen::save() {
         return false;
     }
     focus_ = Field::None;
+    // The date is read as it stands, also while its field is being typed in.
+    fieldLeft(Field::Date);
     recompute();
     const auto discount = amountOf(head.discount);
     const auto number = input::WholeNumber(head.number, 1, 99999999);
     if (!discount || !number || head.covers.trimmed().isEmpty() ||
         !input::WholeNumber(head.covers, 0, 99999)) {
-        tell(QStringLiteral("Dato non valido o non inserito"), kWarning);
         focus_ = !discount ? Field::Discount : !number ? Field::Number : Field::Covers;
+        const QString name = !discount ? QStringLiteral("Sconto")
+                             : !number ? QStringLiteral("Numero")
+                                       : coversCaption().remove(QLatin1Char(':'));
+        tell(QStringLiteral("Dato non valido o non inserito: ") + name, kWarning);
         return false;
     }
-    if (!settleInFlight()) {
+    const bool toRegister = fiscalPrint && fiscalEligible();
+    if (!checksPass(*discount, toRegister)) {
         return false;
     }
-    if (!checksPass(*discount)) {
+    // Checked before the register is asked about: a refused save leaves a
+    // receipt in flight as it was.
+    const auto inFlight = settleInFlight();
+    if (!inFlight) {
         return false;
     }
-    if (fiscalPrint && !fiscalEligible()) {
+    if (fiscalPrint && !toRegister) {
         fiscalPrint = false;
         fiscalEnabled_ = false;
     }
@@ -951,10 +1016,17 @@ bool DocumentEditorScreen::save() {
     numbering.typedByHand = inserting && head.number.trimmed() != proposedNumber_;
     numbering.series =
         documents::numberingSeries(*run_.db, type(), run_.parameters.HANNOLASTESSANUMERAZIONE);
-    saving_ = true;
-    const documents::PostResult result =
-        documents::post(*run_.db, toPost(*discount), lines_, numbering);
-    saving_ = false;
+    documents::PostResult result;
+    {
+        // A save that fails (a database error) can be tried again.
+        saving_ = true;
+        const struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{saving_};
+        result = documents::post(*run_.db, toPost(*discount), lines_, numbering,
+                                 inserting ? nullptr : &asRead_);
+    }
     switch (result.outcome) {
     case documents::PostOutcome::NumberTaken:
         tell(QStringLiteral("Documento già esistente"), kWarning);
@@ -976,6 +1048,31 @@ bool DocumentEditorScreen::save() {
                                 "sono state registrate."),
              kWarning);
         return false;
+    case documents::PostOutcome::DocumentReplaced:
+        tell(QStringLiteral("Il documento ") + reference_ +
+                 QStringLiteral(" aperto qui è stato eliminato da un'altra postazione e il suo "
+                                "numero è ora di un altro documento: le modifiche non sono state "
+                                "registrate."),
+             kWarning);
+        return false;
+    case documents::PostOutcome::DocumentChanged:
+        tell(QStringLiteral("Il documento ") + reference_ +
+                 QStringLiteral(" è stato modificato da un'altra postazione dopo che è stato "
+                                "aperto qui: le modifiche non sono state registrate. Uscire e "
+                                "riaprire il documento."),
+             kWarning);
+        return false;
+    case documents::PostOutcome::BillHasDocument:
+        tell(QStringLiteral("Per questo conto è già stato emesso il documento ") +
+                 result.reference.mid(4) +
+                 QStringLiteral(": questo documento non è stato registrato."),
+             kWarning);
+        return false;
+    case documents::PostOutcome::BillChargedToRoom:
+        tell(QStringLiteral("Questo conto è stato addebitato a una camera: il documento non è "
+                            "stato registrato."),
+             kWarning);
+        return false;
     case documents::PostOutcome::Posted:
         break;
     }
@@ -989,36 +1086,42 @@ bool DocumentEditorScreen::save() {
     head.number = QString::number(result.number);
     reference_ = result.reference;
     inserting = false;
+    asRead_ = result.saved;
     // The document is stored: printing comes after, and a failed print loses nothing.
     if (!fiscalPrint) {
         document_report::print(run_, reference_, secondaryReport, run_.reportViewer);
         return true;
     }
-    sendToRegister();
+    sendToRegister(*inFlight == InFlightOutcome::SaidNotPrinted);
     return true;
 }
 
 // A receipt sent to the register whose answer is not stored yet must not
 // change before its outcome is known: an answer that arrived is stored, or
 // the operator says what the register did.
-bool DocumentEditorScreen::settleInFlight() {
+std::optional<DocumentEditorScreen::InFlightOutcome> DocumentEditorScreen::settleInFlight() {
     if (inserting || reference_.isEmpty() || !type().startsWith(QLatin1Char('R'))) {
-        return true;
+        return InFlightOutcome::None;
     }
     FiscalPrinter printer(*run_.db, *run_.dialogs, run_.launcher);
     const auto settled = printer.settle(reference_);
-    if (!settled || *settled == FiscalPrinter::Result::NotPrinted) {
-        return true;
+    if (!settled) {
+        return InFlightOutcome::None;
+    }
+    if (*settled == FiscalPrinter::Result::NotPrinted) {
+        // Still marked until it goes again, or until an answer is stored.
+        return fiscal::inFlight(*run_.db, reference_) ? InFlightOutcome::SaidNotPrinted
+                                                      : InFlightOutcome::None;
     }
     if (*settled == FiscalPrinter::Result::Printed) {
         fiscalReceipt_ = printer.lastNumber();
         locked_ = true;
         fiscalPrint = false;
     }
-    return false;
+    return std::nullopt;
 }
 
-void DocumentEditorScreen::sendToRegister() {
+void DocumentEditorScreen::sendToRegister(bool saidNotPrinted) {
     if (type().startsWith(QLatin1Char('F'))) {
         document_report::print(run_, reference_, secondaryReport, run_.reportViewer);
     }
@@ -1028,7 +1131,7 @@ void DocumentEditorScreen::sendToRegister() {
     }
     FiscalPrinter printer(*run_.db, *run_.dialogs, run_.launcher);
     printer.setFixedMenuCode(fixedMenuCode());
-    if (printer.send(reference_, *fiscal_) == FiscalPrinter::Result::Printed) {
+    if (printer.send(reference_, *fiscal_, saidNotPrinted) == FiscalPrinter::Result::Printed) {
         fiscalReceipt_ = printer.lastNumber();
         locked_ = true;
     }

@@ -186,12 +186,15 @@ private:
     bool wholeAmount(const QString& code, const QString& unit) const;
     bool dateInYear(const QString& text) const;
     void tell(const QString& message, const QString& title);
-    bool checksPass(Decimal discount);
+    bool checksPass(Decimal discount, bool toRegister);
     documents::DocumentToPost toPost(Decimal discount) const;
     void offerFiscalPrinter();
     bool fiscalEligible() const;
-    bool settleInFlight();
-    void sendToRegister();
+    // A receipt in flight: what the operator said of it; nothing when the
+    // save must stop (printed after all, or still unknown).
+    enum class InFlightOutcome { None, SaidNotPrinted };
+    std::optional<InFlightOutcome> settleInFlight();
+    void sendToRegister(bool saidNotPrinted);
 
     RunContext& run_;
     std::unique_ptr<Database> temp_;
@@ -219,6 +222,15 @@ private:
     Field focus_ = Field::None;
     QString storedDiscount_;
     QString storedService_;
+    // The bill's discount that the document does not show in its Sconto
+    // (a fixed menu has it in its line's price): the bill keeps it.
+    Decimal billDiscountAside_;
+    // The saved document as it was read (or last written here): a save goes
+    // only over that very document.
+    documents::SavedDocument asRead_;
+    // The line's quantity and price as shown when it was opened for editing.
+    QString shownQuantity_;
+    QString shownPrice_;
     QString lineUnit_; // the unit of the line being entered
     // Read once: the fixed-menu article and the types' descriptions.
     mutable std::optional<QString> fixedMenu_;

@@ -187,6 +187,51 @@ void insertLines(Database& db, const DocumentToPost& d, int number, const QStrin
     flush();
 }
 
+// A document a stored reference names: longer than 5 characters, its first
+// four a year (a room charge's "yyyyCAM" is no document).
+bool namesDocument(const QString& reference) {
+    const QString r = reference.trimmed();
+    return r.size() > 5 && r.left(4).toInt() > 2000 && !r.endsWith(QLatin1String("CAM"));
+}
+
+// Holds the bill for this transaction (a second workstation posting for the
+// same bill waits here) and tells what keeps it from this document.
+PostOutcome billRefusal(Database& db, int billId, const QString& ownReference, QString* other) {
+    const QString lock = db.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
+    const auto bill = db.selectRow(
+        QStringLiteral("SELECT rifdoc FROM risto_contitesta WHERE id = ?") + lock, {billId});
+    if (!bill) {
+        return PostOutcome::SourceGone;
+    }
+    for (const QSqlRecord& row : db.selectRows(
+             QStringLiteral("SELECT rifdoc FROM tabfat01 WHERE webid = ? ORDER BY rifdoc"),
+             {billId})) {
+        const QString found = row.value(0).toString().trimmed();
+        if (found.size() > 5 && found != ownReference) {
+            *other = found;
+            return PostOutcome::BillHasDocument;
+        }
+    }
+    const QString state = bill->value(0).toString().trimmed();
+    if (namesDocument(state) && state != ownReference) {
+        *other = state;
+        return PostOutcome::BillHasDocument;
+    }
+    if (db.selectRow(QStringLiteral("SELECT id FROM alb_prenotazioniadd WHERE idconto = ?"),
+                     {billId})) {
+        return PostOutcome::BillChargedToRoom;
+    }
+    return PostOutcome::Posted;
+}
+
+PostResult outcomeOf(PostOutcome outcome, int number, const QString& reference) {
+    PostResult result;
+    result.outcome = outcome;
+    result.number = number;
+    result.reference = reference;
+    return result;
+}
+
 bool linkSource(Database& db, const DocumentToPost& d, const QString& reference) {
     if (d.sourceId <= 0) {
         return true;
@@ -210,15 +255,45 @@ QString paymentAnnotation(const QString& paymentType) {
 }
 
 PostResult post(Database& db, const DocumentToPost& document, const QList<WorkLine>& lines,
-                const Numbering& numbering) {
+                const Numbering& numbering, const SavedDocument* asRead) {
     PostResult result;
     try {
         Transaction tx(db);
+        if (document.origin == Origin::Restaurant && document.sourceId > 0) {
+            QString other;
+            const PostOutcome refused = billRefusal(
+                db, document.sourceId, numbering.isNew ? QString() : document.reference, &other);
+            if (refused != PostOutcome::Posted) {
+                return outcomeOf(refused, document.number, other);
+            }
+        }
+        if (!numbering.isNew) {
+            // The document read, and nothing else: not one deleted and
+            // numbered again since, nor one saved meanwhile elsewhere.
+            const QString lock =
+                db.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
+            const auto row =
+                db.selectRow(QStringLiteral("SELECT id FROM tabfat01 WHERE rifdoc = ?") + lock,
+                             {document.reference});
+            if (!row) {
+                return outcomeOf(PostOutcome::DocumentGone, document.number, document.reference);
+            }
+            if (asRead != nullptr) {
+                if (row->value(0).toInt() != asRead->id) {
+                    return outcomeOf(PostOutcome::DocumentReplaced, document.number,
+                                     document.reference);
+                }
+                if (savedDocument(db, document.reference, document.fixedMenuCode) != *asRead) {
+                    return outcomeOf(PostOutcome::DocumentChanged, document.number,
+                                     document.reference);
+                }
+            }
+        }
         if (numbering.isNew) {
             if (numbering.typedByHand) {
                 lockSeries(db, numbering.series, document.year);
                 if (numberTaken(db, numbering.series, document.year, document.number)) {
-                    return {PostOutcome::NumberTaken, document.number, {}};
+                    return outcomeOf(PostOutcome::NumberTaken, document.number, {});
                 }
                 result.number = document.number;
             } else {
@@ -233,20 +308,23 @@ PostResult post(Database& db, const DocumentToPost& document, const QList<WorkLi
             if (db.updateRecords(
                     QStringLiteral("tabfat01"), {{QStringLiteral("Rifdoc"), document.reference}},
                     headerValues(db, document, result.number, result.reference)) == 0) {
-                return {PostOutcome::DocumentGone, document.number, document.reference};
+                return outcomeOf(PostOutcome::DocumentGone, document.number, document.reference);
             }
             db.execute(QStringLiteral("DELETE FROM tabfat02 WHERE rifdoc = ?"),
                        {document.reference});
         }
         insertLines(db, document, result.number, result.reference, lines);
         if (!linkSource(db, document, result.reference)) {
-            return {PostOutcome::SourceGone, result.number, result.reference};
+            return outcomeOf(PostOutcome::SourceGone, result.number, result.reference);
+        }
+        if (auto saved = savedDocument(db, result.reference, document.fixedMenuCode)) {
+            result.saved = std::move(*saved);
         }
         tx.commit();
     } catch (const DbError& error) {
         // The unique key of year, type and number is the last word on a number.
         if (error.isConstraintViolation() && numbering.isNew) {
-            return {PostOutcome::NumberTaken, result.number, {}};
+            return outcomeOf(PostOutcome::NumberTaken, result.number, {});
         }
         throw;
     }

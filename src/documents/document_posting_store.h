@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/document_sources_store.h"
 #include "documents/document_store.h"
 #include "documents/document_totals.h"
 
@@ -48,6 +49,7 @@ struct DocumentToPost {
     QString defaultVat; // the installation's default VAT code
     QString priceList;
     QString currency;
+    QString fixedMenuCode; // its line's amount is its price
 };
 
 // How the number of a new document is given.
@@ -60,15 +62,20 @@ struct Numbering {
 
 enum class PostOutcome {
     Posted,
-    NumberTaken,  // "Documento già esistente"
-    SourceGone,   // the bill or booking no longer exists
-    DocumentGone, // the saved document was deleted meanwhile
+    NumberTaken,       // "Documento già esistente"
+    SourceGone,        // the bill or booking no longer exists
+    DocumentGone,      // the saved document was deleted meanwhile
+    DocumentReplaced,  // deleted meanwhile, and its reference taken by another document
+    DocumentChanged,   // another workstation saved it since it was read
+    BillHasDocument,   // the bill has another document (`reference` names it)
+    BillChargedToRoom, // the bill was charged to a hotel room
 };
 
 struct PostResult {
     PostOutcome outcome = PostOutcome::Posted;
     int number = 0;
     QString reference;
+    SavedDocument saved; // once posted: the document as it now stands
 };
 
 // Posts the document in one transaction: a new one takes the next number of
@@ -76,10 +83,13 @@ struct PostResult {
 // one rewrites its header and replaces its lines. The lines are numbered
 // 1, 2, ... in order, a line without code but with a description gets the
 // code ".", a line with neither is left out (its number is not reused). A
-// restaurant document is written into its bill's rifdoc. Anything refused
+// restaurant document is written into its bill's rifdoc; the bill is held
+// first, and a bill that has another document, or was charged to a room, is
+// refused. A saved document is written only over the very document
+// `asRead` holds (the same row, still as it was read). Anything refused
 // leaves both tables, the bill and the series' counter as they were.
 PostResult post(Database& db, const DocumentToPost& document, const QList<WorkLine>& lines,
-                const Numbering& numbering);
+                const Numbering& numbering, const SavedDocument* asRead = nullptr);
 
 // The annotation of a paid or unpaid payment type.
 QString paymentAnnotation(const QString& paymentType);

@@ -104,20 +104,6 @@ bool sentToExchange(Database& db, const QString& rifdoc) {
                .toInt() >= 1;
 }
 
-int receiptNumber(const QString& vsord) {
-    int value = 0;
-    for (const QChar c : vsord.trimmed()) {
-        if (!c.isDigit()) {
-            break;
-        }
-        value = value * 10 + c.digitValue();
-        if (value > 99999999) {
-            break;
-        }
-    }
-    return value;
-}
-
 std::optional<Deletion> refusal(Database& db, const QString& year, const QString& type,
                                 int number) {
     const QString rifdoc = documents::reference(year, type, number);
@@ -130,8 +116,9 @@ std::optional<Deletion> refusal(Database& db, const QString& year, const QString
     if (header->value(1).toInt() >= 1) {
         return Deletion::SentToExchange;
     }
+    // Whatever fiscal number is stored, the register printed the receipt.
     if (type.startsWith(QLatin1Char('R'), Qt::CaseInsensitive) &&
-        receiptNumber(header->value(2).toString()) >= 1) {
+        !header->value(2).toString().trimmed().isEmpty()) {
         return Deletion::ReceiptPrinted;
     }
     // Its outcome at the register is not known yet.

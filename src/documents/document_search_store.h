@@ -75,9 +75,6 @@ DocumentTotals totals(Database& db, const DocumentFilter& filter);
 bool inAccounts(Database& db, const QString& year, const QString& type, int number);
 // Sent for good to the electronic-invoice exchange (idsdi 1 or more).
 bool sentToExchange(Database& db, const QString& rifdoc);
-// The fiscal receipt's number of a VSORD text, as a leading number reads
-// ("12" is 12, "" and "x" are 0).
-int receiptNumber(const QString& vsord);
 
 enum class Deletion {
     Deleted,

@@ -197,7 +197,8 @@ std::optional<SavedDocument> savedDocument(Database& db, const QString& referenc
     const auto head = db.selectRow(
         QStringLiteral("SELECT rifdoc, tipdoc, numdoc, datdoc, codcf, tot004, codpag, webid, "
                        "numbol, colli, orainiziotrasporto, peso, vsrifer, vsord, coddes, desdoc, "
-                       "destinatario, destinatario2, destinatario3 FROM tabfat01 WHERE rifdoc = ?"),
+                       "destinatario, destinatario2, destinatario3, id FROM tabfat01 WHERE "
+                       "rifdoc = ?"),
         {reference});
     if (!head) {
         return std::nullopt;
@@ -221,6 +222,7 @@ std::optional<SavedDocument> savedDocument(Database& db, const QString& referenc
     for (int i = 0; i < 3; ++i) {
         d.heading[i] = text(*head, 16 + i);
     }
+    d.id = head->value(19).toInt();
     for (const QSqlRecord& row :
          db.selectRows(QStringLiteral("SELECT codart, desart, quanti, vnetto, aliva, unmis FROM "
                                       "tabfat02 WHERE rifdoc = ? ORDER BY numrig"),

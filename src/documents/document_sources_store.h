@@ -102,6 +102,7 @@ QList<HotelNote> hotelNotes(Database& db, const QString& year, const QString& cu
 
 // A saved document as the editor opens it again.
 struct SavedDocument {
+    int id = 0; // the header's row: a number given again is another row
     QString reference;
     QString type;
     int number = 0;
@@ -119,6 +120,8 @@ struct SavedDocument {
     QString description;
     QString heading[3];
     QList<WorkLine> lines; // amount = quantity × net value, the net value alone for "FO"
+
+    bool operator==(const SavedDocument&) const = default;
 };
 std::optional<SavedDocument> savedDocument(Database& db, const QString& reference,
                                            const QString& fixedMenuCode);

@@ -5,7 +5,8 @@
 namespace velmora::documents {
 
 Decimal lineAmount(Decimal quantity, Decimal price, bool wholeAmount) {
-    return wholeAmount ? price : (quantity * price).roundedHalfEven(2);
+    // One rounding of the exact product, half away from zero like every amount.
+    return wholeAmount ? price.roundedHalfAway(2) : quantity.timesOver(price, Decimal(1), 2);
 }
 
 QList<WorkLine> groupedByCategory(const QList<BillLineForDocument>& lines,
@@ -36,7 +37,7 @@ QList<WorkLine> groupedByCategory(const QList<BillLineForDocument>& lines,
         if (row.codiva.isEmpty()) {
             row.codiva = defaultVat;
         }
-        row.prezzoUn = row.totale.dividedBy(row.quantita);
+        row.prezzoUn = row.totale.timesOver(Decimal(1), row.quantita, 4);
         out.append(row);
     }
     return out;

@@ -28,7 +28,8 @@ struct WorkLine {
 };
 
 // A line's amount: the price alone for a lump sum (unit "FO") or the fixed
-// menu, else quantity × price, to the cent.
+// menu, else quantity × price; to the cent, half away from zero (0,5 × 2,25
+// is 1,13), as the register rounds it.
 Decimal lineAmount(Decimal quantity, Decimal price, bool wholeAmount);
 
 // A bill line as it goes into a document, with its dish's category and VAT.
@@ -43,7 +44,7 @@ struct BillLineForDocument {
 };
 // The bill's lines summed by dish category, one document line per category in
 // the order of the category codes: the quantities and amounts added, the unit
-// price their quotient to four decimals, half portion and VAT code from the
+// price their quotient to four decimals (half away from zero), half portion and VAT code from the
 // category's last line (an empty code becomes `defaultVat`). Lines without a
 // category or without a positive quantity stay out.
 QList<WorkLine> groupedByCategory(const QList<BillLineForDocument>& lines,

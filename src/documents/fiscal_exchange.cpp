@@ -24,6 +24,19 @@ QString lineName(const SaleLine& line) {
 
 } // namespace
 
+int waitSecondsOf(const QString& setting) {
+    bool isNumber = false;
+    const qlonglong seconds = setting.trimmed().toLongLong(&isNumber);
+    if (!isNumber) {
+        // Digits beyond what a number holds are still a very long wait.
+        const QString t = setting.trimmed();
+        const bool digits =
+            !t.isEmpty() && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.isDigit(); });
+        return digits ? kLongestWaitSeconds : 0;
+    }
+    return seconds <= 0 ? 0 : int(std::min<qlonglong>(seconds, kLongestWaitSeconds));
+}
+
 QString paymentKey(const QString& paymentType) {
     static const struct {
         const char* type;
@@ -225,12 +238,31 @@ Response readResponse(const QByteArray& bytes) {
     out.complete = true;
     out.number = lines[0];
     out.status = lines[1];
-    bool isNumber = false;
-    const qlonglong number = out.number.toLongLong(&isNumber);
-    const bool digitsOnly =
-        std::all_of(out.number.cbegin(), out.number.cend(), [](QChar c) { return c.isDigit(); });
-    out.accepted = lines.size() == 2 && out.status == QLatin1String("OK") && isNumber &&
-                   digitsOnly && number >= 1 && out.number.size() <= 20;
+    const auto digits = [](const QString& text) {
+        return !text.isEmpty() &&
+               std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    };
+    const bool ok = out.status == QLatin1String("OK");
+    if (ok && digits(out.number)) {
+        QString number = out.number;
+        while (number.startsWith(QLatin1Char('0'))) {
+            number.remove(0, 1);
+        }
+        // The fiscal number is kept in 20 characters: leading zeros give way.
+        if (!number.isEmpty() && number.size() <= 20) {
+            out.accepted = true;
+            if (out.number.size() > 20) {
+                out.number = number;
+            }
+        }
+    }
+    // A refusal is a word where the status goes, with no OK on either line:
+    // lines swapped, or a status that is a number, say nothing sure.
+    const bool word =
+        std::any_of(out.status.cbegin(), out.status.cend(), [](QChar c) { return c.isLetter(); });
+    out.refused = !ok && word &&
+                  out.status.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0 &&
+                  out.number.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0;
     return out;
 }
 

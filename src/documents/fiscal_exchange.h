@@ -20,6 +20,12 @@ struct Settings {
     int waitSeconds = 0;   // RISTO_DRIVER_ATTESA: how long the answer is awaited; 0: the default
 };
 
+// The longest wait for the driver's answer: one hour.
+constexpr int kLongestWaitSeconds = 3600;
+// RISTO_DRIVER_ATTESA as seconds: 0 (the default wait) when empty, not a
+// whole number or not above 0; at most kLongestWaitSeconds.
+int waitSecondsOf(const QString& setting);
+
 // The register's payment key of a payment type ("C" gives "T1"); empty for a
 // type the register has no key for.
 QString paymentKey(const QString& paymentType);
@@ -87,15 +93,21 @@ Exchange build(const Settings& settings, const Receipt& receipt);
 // European code page the driver reads (characters outside it become "?").
 QByteArray fileBytes(const QStringList& records);
 
-// The driver's answer: the fiscal number, then the status word.
+// The driver's answer: the fiscal number, then the status word. It is
+// accepted when the status is "OK" and the number is 1 or more, refused when
+// the status is plainly another word; anything else (OK without a number, a
+// number where the status should be) is unclear: whether the register printed
+// is not known, as when no answer came.
 struct Response {
     bool complete = false; // both lines are there
     bool accepted = false; // "OK" and a number of 1 or more
-    QString number;
+    bool refused = false;  // a status word other than "OK": nothing was printed
+    QString number;        // at most 20 digits when accepted
     QString status;
+    bool unclear() const { return complete && !accepted && !refused; }
 };
-// A byte mark, Windows or Unix line ends, blanks around the values and
-// empty lines are tolerated; lines in the wrong order are not.
+// A byte mark, Windows or Unix line ends, blanks around the values, empty
+// lines and lines after the status are tolerated.
 Response readResponse(const QByteArray& bytes);
 
 } // namespace velmora::fiscal

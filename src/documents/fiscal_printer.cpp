@@ -66,8 +66,7 @@ std::optional<fiscal::Settings> FiscalPrinter::loadSettings(Database& db, Dialog
     s.driverFile = fiscal::driverFile(db);
     s.driverCommand = settings.readShop(QStringLiteral("RISTO_DRIVER")).trimmed();
     s.registerStart = settings.readShop(QStringLiteral("DATAIN_ECR")).trimmed();
-    s.waitSeconds =
-        std::max(0, settings.readShop(QStringLiteral("RISTO_DRIVER_ATTESA")).trimmed().toInt());
+    s.waitSeconds = fiscal::waitSecondsOf(settings.readShop(QStringLiteral("RISTO_DRIVER_ATTESA")));
     return s;
 }
 
@@ -96,11 +95,17 @@ FiscalPrinter::Answer FiscalPrinter::applyAnswer(const InFlight& record, bool fr
     if (QFileInfo::exists(input) && digestOf(readAll(input)) != record.digest) {
         return Answer::None;
     }
+    if (response.unclear()) {
+        // Neither yes nor no: the receipt stays in flight and the operator says.
+        unclearAnswer_ = response.number + QLatin1Char(' ') + response.status;
+        return Answer::Unclear;
+    }
     if (beforeStoring) {
         beforeStoring();
     }
-    if (!response.accepted) {
+    if (response.refused) {
         fiscal::clearInFlight(db_, record.reference);
+        forgetExchangeFile();
         if (fromWait) {
             dialogs_.tell(QStringLiteral("Il registratore non ha emesso lo scontrino ") +
                               describe(record) + QStringLiteral(" (risposta: ") + response.status +
@@ -115,6 +120,7 @@ FiscalPrinter::Answer FiscalPrinter::applyAnswer(const InFlight& record, bool fr
     lastNumber_ = stored == fiscal::Stored::AlreadyNumbered
                       ? fiscal::receiptNumber(db_, record.reference)
                       : response.number;
+    forgetExchangeFile();
     return Answer::Stored;
 }
 
@@ -128,6 +134,7 @@ QList<InFlight> FiscalPrinter::settleArrived() {
         case Answer::Refused:
             break;
         case Answer::None:
+        case Answer::Unclear:
             left.append(record);
             break;
         }
@@ -158,12 +165,16 @@ std::optional<FiscalPrinter::Result> FiscalPrinter::settle(const QString& refere
                       kWarning, MessageIcon::Warning);
         return Result::InFlight;
     }
+    bool unclear = false;
     switch (applyAnswer(*record, false)) {
     case Answer::Stored:
         tellStored(*record);
         return Result::Printed;
     case Answer::Refused:
         return Result::NotPrinted;
+    case Answer::Unclear:
+        unclear = true;
+        break;
     case Answer::None:
         break;
     }
@@ -175,14 +186,16 @@ std::optional<FiscalPrinter::Result> FiscalPrinter::settle(const QString& refere
     const bool printed = dialogs_.ask(
         QStringLiteral("Lo scontrino ") + name +
             QStringLiteral(" è stato inviato al registratore") + sent +
-            QStringLiteral(", ma la sua risposta non è arrivata.\nVerificare sul "
-                           "registratore se lo scontrino ") +
-            name +
+            (unclear ? QStringLiteral(", ma la sua risposta non è chiara (risposta: ") +
+                           unclearAnswer_ + QStringLiteral(").")
+                     : QStringLiteral(", ma la sua risposta non è arrivata.")) +
+            QStringLiteral("\nVerificare sul registratore se lo scontrino ") + name +
             QStringLiteral(" è stato emesso.\n\nÈ stato emesso? (Sì: se ne indica il numero; "
                            "No: lo scontrino si invia di nuovo)"),
         kWarning, true);
     if (!printed) {
-        fiscal::clearInFlight(db_, reference);
+        // It stays in flight until it is sent again: a send that does not
+        // happen still has its outcome asked.
         return Result::NotPrinted;
     }
     const auto number = dialogs_.prompt(QStringLiteral("Numero dello scontrino fiscale ") + name +
@@ -203,7 +216,7 @@ std::optional<FiscalPrinter::Result> FiscalPrinter::settle(const QString& refere
 }
 
 FiscalPrinter::Result FiscalPrinter::send(const QString& reference,
-                                          const fiscal::Settings& settings) {
+                                          const fiscal::Settings& settings, bool saidNotPrinted) {
     lastNumber_.clear();
     for (const InFlight& other : settleArrived()) {
         if (other.reference != reference) {
@@ -216,13 +229,15 @@ FiscalPrinter::Result FiscalPrinter::send(const QString& reference,
         }
     }
     const QString stored = fiscal::receiptNumber(db_, reference);
-    if (!stored.isEmpty() && stored.toLongLong() >= 1) {
+    if (!stored.isEmpty()) {
         lastNumber_ = stored;
         return Result::Printed;
     }
-    if (const auto settled = settle(reference)) {
-        if (*settled != Result::NotPrinted) {
-            return *settled;
+    if (!saidNotPrinted) {
+        if (const auto settled = settle(reference)) {
+            if (*settled != Result::NotPrinted) {
+                return *settled;
+            }
         }
     }
     return run(reference, settings);
@@ -260,8 +275,11 @@ FiscalPrinter::Result FiscalPrinter::run(const QString& reference,
     // Written aside and renamed: the driver never reads half a receipt.
     const QByteArray bytes = fiscal::fileBytes(exchange.records);
     QDir().mkpath(QFileInfo(input).absolutePath());
+    // It names the guests: for this user's eyes only.
     QSaveFile file(input);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(bytes) != bytes.size() || !file.commit()) {
         refuse(QStringLiteral("Impossibile scrivere il file di scambio ") + input +
                QStringLiteral(" (") + file.errorString() +
                QStringLiteral("): scontrino non inviato."));
@@ -275,7 +293,9 @@ FiscalPrinter::Result FiscalPrinter::run(const QString& reference,
     record.type = receipt->type;
     record.number = receipt->number;
     const QString name = describe(record);
-    if (!fiscal::markInFlight(db_, record)) {
+    // A receipt the operator said was not printed takes a new mark in place of
+    // the old one, so that it is never left without one.
+    if (!fiscal::markInFlight(db_, record, true)) {
         QFile::remove(input);
         refuse(QStringLiteral("Lo scontrino ") + name +
                QStringLiteral(" è già in corso di invio al registratore."));
@@ -313,6 +333,15 @@ FiscalPrinter::Result FiscalPrinter::run(const QString& reference,
             return Result::Printed;
         case Answer::Refused:
             return Result::NotPrinted;
+        case Answer::Unclear:
+            dialogs_.tell(QStringLiteral("La risposta del registratore per lo scontrino ") + name +
+                              QStringLiteral(" non è chiara (risposta: ") + unclearAnswer_ +
+                              QStringLiteral(").\nVerificare sul registratore se lo scontrino ") +
+                              name +
+                              QStringLiteral(" è stato emesso: prima di inviarlo di nuovo il "
+                                             "programma ne chiederà l'esito."),
+                          kWarning, MessageIcon::Warning);
+            return Result::InFlight;
         case Answer::None:
             break;
         }
@@ -327,6 +356,11 @@ FiscalPrinter::Result FiscalPrinter::run(const QString& reference,
                            "l'esito."),
         kWarning, MessageIcon::Warning);
     return Result::InFlight;
+}
+
+void FiscalPrinter::forgetExchangeFile() {
+    // The receipt's file names its guests: gone once its answer is stored.
+    QFile::remove(paths::exchangeInput());
 }
 
 void FiscalPrinter::tellInFlight() {

@@ -50,15 +50,18 @@ public:
 
     // Sends the saved receipt. First settles receipts left in flight: an
     // answer that arrived is stored; this receipt, still unanswered, is sent
-    // again only after the operator checked the register.
-    Result send(const QString& reference, const fiscal::Settings& settings);
+    // again only after the operator checked the register (`saidNotPrinted`:
+    // the operator has just said, through settle(), that it was not printed).
+    Result send(const QString& reference, const fiscal::Settings& settings,
+                bool saidNotPrinted = false);
 
     // The answers arrived for this workstation's receipts in flight are
     // stored (the operator is told); the receipts still in flight are returned.
     QList<fiscal::InFlight> settleArrived();
     // Before a receipt in flight is changed or sent: its answer when it
     // arrived, otherwise the operator says whether the register printed it
-    // (and its number). InFlight when it is still unknown.
+    // (and its number). InFlight when it is still unknown. NotPrinted by the
+    // operator's word leaves the receipt in flight until it is sent again.
     std::optional<Result> settle(const QString& reference);
     // At start-up: settles what it can and tells about the rest.
     void tellInFlight();
@@ -66,12 +69,13 @@ public:
     const QString& lastNumber() const { return lastNumber_; }
 
 private:
-    enum class Answer { None, Stored, Refused };
+    enum class Answer { None, Stored, Refused, Unclear };
     Answer applyAnswer(const fiscal::InFlight& record, bool fromWait);
     Result run(const QString& reference, const fiscal::Settings& settings);
     QString describe(const fiscal::InFlight& record) const;
     void tellStored(const fiscal::InFlight& record);
     void refuse(const QString& message);
+    void forgetExchangeFile();
 
     Database& db_;
     Dialogs& dialogs_;
@@ -80,6 +84,7 @@ private:
     QString fixedMenuCode_;
     Timing timing_;
     QString lastNumber_;
+    QString unclearAnswer_; // the last answer that was neither yes nor no
 };
 
 } // namespace velmora

@@ -124,13 +124,20 @@ QList<InFlight> allInFlight(Database& db) {
     return inFlightRows(db, QString(), {});
 }
 
-bool markInFlight(Database& db, const InFlight& record) {
+bool markInFlight(Database& db, const InFlight& record, bool replacing) {
     try {
+        Transaction tx(db);
+        if (replacing) {
+            db.execute(QStringLiteral("DELETE FROM risto_scontrini_in_corso WHERE rifdoc = ? AND "
+                                      "postazione = ?"),
+                       {record.reference, record.workstation});
+        }
         db.insertRecord(QStringLiteral("risto_scontrini_in_corso"),
                         {{QStringLiteral("rifdoc"), record.reference},
                          {QStringLiteral("postazione"), record.workstation},
                          {QStringLiteral("inviato"), record.sentAt},
                          {QStringLiteral("impronta"), record.digest}});
+        tx.commit();
     } catch (const DbError& error) {
         if (error.isConstraintViolation()) {
             return false;

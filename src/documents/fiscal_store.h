@@ -41,8 +41,10 @@ struct InFlight {
 std::optional<InFlight> inFlight(Database& db, const QString& reference);
 QList<InFlight> inFlightAt(Database& db, const QString& workstation);
 QList<InFlight> allInFlight(Database& db);
-// False when the receipt is already in flight (from any workstation).
-bool markInFlight(Database& db, const InFlight& record);
+// False when the receipt is already in flight (from any workstation). With
+// `replacing`, a mark of the same receipt from the same workstation gives way
+// to this one, in one transaction.
+bool markInFlight(Database& db, const InFlight& record, bool replacing = false);
 void clearInFlight(Database& db, const QString& reference);
 
 enum class Stored {

@@ -237,7 +237,7 @@ QString Decimal::toPlainString() const {
 }
 
 QString Decimal::toItalian(int decimals) const {
-    const Decimal rounded = roundedHalfEven(decimals);
+    const Decimal rounded = roundedHalfAway(decimals);
     const bool negative = rounded.units_ < 0;
     const std::uint64_t magnitude = negative ? static_cast<std::uint64_t>(-rounded.units_)
                                              : static_cast<std::uint64_t>(rounded.units_);

@@ -76,13 +76,19 @@ public:
 
     // Round half to even to the given number of decimals (0..4).
     Decimal roundedHalfEven(int decimals) const;
+    // Round half away from zero to the given number of decimals (0..4), as
+    // amounts are rounded to the cent: 1,125 is 1,13 and -1,125 is -1,13.
+    Decimal roundedHalfAway(int decimals) const {
+        return timesOver(Decimal(1), Decimal(1), decimals);
+    }
     // Round away from zero to the next whole unit when there is any fraction.
     Decimal roundedUpToWhole() const;
 
     // "1234.5" style text with '.' and no grouping, at least one decimal dropped
     // when zero: suitable for binding and for storage as text.
     QString toPlainString() const;
-    // Italian display with the given decimals: "1.234,50".
+    // Italian display with the given decimals, rounded half away from zero:
+    // "1.234,50".
     QString toItalian(int decimals = 2) const;
     double toDouble() const { return static_cast<double>(units_) / kOne; }
     // The value to bind into a statement.

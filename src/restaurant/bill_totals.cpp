@@ -92,9 +92,9 @@ bool isLumpSum(const QString& unit) {
 
 Decimal lineTotal(Decimal unitPrice, Decimal quantity, bool lumpSum, int grams) {
     if (lumpSum || grams >= 1) {
-        return unitPrice.roundedHalfEven(2);
+        return unitPrice.roundedHalfAway(2);
     }
-    return (quantity * unitPrice).roundedHalfEven(2);
+    return quantity.timesOver(unitPrice, Decimal(1), 2);
 }
 
 int courseForNewLine(std::optional<int> highestCourse) {

@@ -31,7 +31,8 @@ int hourOf(const QString& orario);
 Decimal weightPrice(Decimal pricePerKilogram, int grams);
 
 // A line's total: the unit price alone for a lump sum (unit "FO") or a
-// weighed dish, else quantity × unit price; to the cent, half to even.
+// weighed dish, else quantity × unit price; to the cent, half away from zero
+// (0,5 × 2,25 is 1,13).
 Decimal lineTotal(Decimal unitPrice, Decimal quantity, bool lumpSum, int grams);
 // The unit of measure of a lump sum.
 bool isLumpSum(const QString& unit);

@@ -1,7 +1,10 @@
 #include "documents/document_fixture.h"
+#include "documents/document_search_store.h"
 #include "documents/fiscal_fixture.h"
+#include "frame/sql_dialect.h"
 
 #include <QRegularExpression>
+#include <thread>
 
 namespace velmora {
 namespace {
@@ -150,7 +153,7 @@ TEST_F(DocumentEditor, TheSaveChecksRunInOrderAndTheLastFailingOneDecides) {
          "30/12/2025",
          {},
          {QStringLiteral("Data non appartentente all'esercizio"),
-          QStringLiteral("Dato inserito mancante o non valido")},
+          QStringLiteral("Dato inserito mancante o non valido: Data")},
          Field::Date},
     };
     for (const auto& c : cases) {
@@ -491,15 +494,269 @@ TEST_F(DocumentEditor, AFiscalisedReceiptOpensLocked) {
     auto screen = data.editor(
         {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), billId}});
     ASSERT_TRUE(screen->save());
-    data.db().execute(QStringLiteral("UPDATE tabfat01 SET vsord = '12'"));
-    auto again = data.editor({{QStringLiteral("mode"), QStringLiteral("LOAD")},
-                              {QStringLiteral("reference"), screen->reference()}});
+    // Whatever number is stored, the receipt was printed.
+    for (const char* number : {"12", "0", "A-17", "99999999999999999999"}) {
+        SCOPED_TRACE(number);
+        data.db().execute(QStringLiteral("UPDATE tabfat01 SET vsord = ?"), {QLatin1String(number)});
+        auto again = data.editor({{QStringLiteral("mode"), QStringLiteral("LOAD")},
+                                  {QStringLiteral("reference"), screen->reference()}});
+        EXPECT_EQ(data.dialogs.takeTexts(),
+                  QStringList{QStringLiteral("Emesso scontrino fiscale per questo documento")});
+        EXPECT_TRUE(again->locked());
+        EXPECT_FALSE(again->canAdd());
+        EXPECT_FALSE(again->canSave());
+        EXPECT_FALSE(again->save());
+    }
+    data.viewer.shown.clear();
+}
+
+// ---- Several workstations, and the bill behind the document
+
+std::unique_ptr<DocumentEditorScreen> forBill(test::DocumentData& data, int billId,
+                                              const char* type = "R1") {
+    return data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
+                        {QStringLiteral("id"), billId},
+                        {QStringLiteral("type"), QLatin1String(type)}});
+}
+
+TEST_F(DocumentEditor, TwoWorkstationsClosingOneBillMakeOneDocument) {
+    const int billId = dinner();
+    test::OtherWorkstation second(data);
+    auto first = forBill(data, billId);
+    auto other = second.editor({{QStringLiteral("mode"), QStringLiteral("N")},
+                                {QStringLiteral("id"), billId},
+                                {QStringLiteral("type"), QStringLiteral("R1")}});
+    ASSERT_TRUE(first->save());
+    EXPECT_FALSE(other->save());
+    EXPECT_EQ(second.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Per questo conto è già stato emesso il documento "
+                                         "R100000001: questo documento non è stato registrato.")});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tabfat01")), QStringLiteral("1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tabfat02 WHERE rifdoc <> ?"),
+                    {first->reference()}),
+              QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT ultimo FROM doc_numeratori")), QStringLiteral("1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT rifdoc FROM risto_contitesta WHERE id = ?"), {billId}),
+              first->reference());
+    EXPECT_TRUE(other->canSave());
+}
+
+// The second save waits while the first one's posting holds the bill, and
+// then reads the bill as the first one left it.
+TEST_F(DocumentEditor, ASaveWaitsForAnotherPostingOfTheSameBill) {
+    if (!test::TestDatabase::onPostgres()) {
+        data.db().useWriteAheadLog();
+    }
+    const int billId = dinner();
+    auto first = forBill(data, billId);
+    Transaction holding(data.db()); // the first posting, not committed yet
+    ASSERT_TRUE(first->save());
+    bool saved = true;
+    QStringList told;
+    // A connection belongs to its thread: the second workstation lives in its own.
+    std::thread waiting([&] {
+        test::OtherWorkstation second(data);
+        auto other = second.editor({{QStringLiteral("mode"), QStringLiteral("N")},
+                                    {QStringLiteral("id"), billId},
+                                    {QStringLiteral("type"), QStringLiteral("R1")}});
+        saved = other->save();
+        told = second.dialogs.takeTexts();
+    });
+    test::waitUntilHeldUp(data.tdb.location());
+    holding.commit();
+    waiting.join();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(told,
+              QStringList{QStringLiteral("Per questo conto è già stato emesso il documento "
+                                         "R100000001: questo documento non è stato registrato.")});
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tabfat01")), QStringLiteral("1"));
+    data.viewer.shown.clear();
+}
+
+TEST_F(DocumentEditor, AnEditorLeftOpenSavesOnlyOverTheDocumentItRead) {
+    ASSERT_TRUE(forBill(data, dinner())->save());
+    const QString ref = QStringLiteral("2026R100000001");
+    const QVariantMap load{{QStringLiteral("mode"), QStringLiteral("LOAD")},
+                           {QStringLiteral("reference"), ref}};
+    auto stale = data.editor(load);
+    // Elsewhere the document is deleted and the number given to another bill's receipt.
+    test::OtherWorkstation second(data);
+    ASSERT_EQ(document_search::deleteDocument(*second.db, QStringLiteral("2026"),
+                                              QStringLiteral("R1"), 1, {}),
+              document_search::Deletion::Deleted);
+    const int otherBill = data.bill();
+    data.line(otherBill, "TAGL", "1", "18.00");
+    auto replacing = second.editor({{QStringLiteral("mode"), QStringLiteral("N")},
+                                    {QStringLiteral("id"), otherBill},
+                                    {QStringLiteral("type"), QStringLiteral("R1")}});
+    ASSERT_TRUE(replacing->save());
+    ASSERT_EQ(replacing->reference(), ref);
+
+    stale->head.description = QStringLiteral("VECCHIO");
+    EXPECT_FALSE(stale->save());
     EXPECT_EQ(data.dialogs.takeTexts(),
-              QStringList{QStringLiteral("Emesso scontrino fiscale per questo documento")});
-    EXPECT_TRUE(again->locked());
-    EXPECT_FALSE(again->canAdd());
-    EXPECT_FALSE(again->canSave());
-    EXPECT_FALSE(again->save());
+              QStringList{QStringLiteral("Il documento 2026R100000001 aperto qui è stato "
+                                         "eliminato da un'altra postazione e il suo numero è ora "
+                                         "di un altro documento: le modifiche non sono state "
+                                         "registrate.")});
+    EXPECT_EQ(value(QStringLiteral("SELECT webid FROM tabfat01 WHERE rifdoc = ?"), {ref}),
+              QString::number(otherBill));
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tabfat02 WHERE rifdoc = ?"), {ref}),
+              QStringLiteral("1"));
+
+    // Saved elsewhere after it was opened here: this save is refused.
+    auto here = data.editor(load);
+    auto there = second.editor(load);
+    there->head.description = QStringLiteral("DI LA");
+    ASSERT_TRUE(there->save());
+    here->head.description = QStringLiteral("DI QUA");
+    EXPECT_FALSE(here->save());
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Il documento 2026R100000001 è stato modificato da "
+                                         "un'altra postazione dopo che è stato aperto qui: le "
+                                         "modifiche non sono state registrate. Uscire e "
+                                         "riaprire il documento.")});
+    EXPECT_EQ(value(QStringLiteral("SELECT desdoc FROM tabfat01 WHERE rifdoc = ?"), {ref}),
+              QStringLiteral("DI LA"));
+    // Its own saves follow one another.
+    there->head.description = QStringLiteral("ANCORA");
+    EXPECT_TRUE(there->save());
+    EXPECT_EQ(value(QStringLiteral("SELECT desdoc FROM tabfat01 WHERE rifdoc = ?"), {ref}),
+              QStringLiteral("ANCORA"));
+    data.viewer.shown.clear();
+}
+
+// A failed save (here the lines' table is gone for a moment) leaves the
+// composed document as it was, and the save can be tried again.
+TEST_F(DocumentEditor, AFailedSaveCanBeTriedAgain) {
+    auto screen = forBill(data, dinner());
+    data.db().execute(QStringLiteral("ALTER TABLE tabfat02 RENAME TO tabfat02_altrove"));
+    EXPECT_THROW(screen->save(), DbError);
+    EXPECT_TRUE(screen->canSave());
+    EXPECT_TRUE(screen->canAdd());
+    EXPECT_TRUE(screen->canModify());
+    EXPECT_TRUE(screen->canDelete());
+    EXPECT_EQ(screen->lines().size(), 3);
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tabfat01")), QStringLiteral("0"));
+    data.db().execute(QStringLiteral("ALTER TABLE tabfat02_altrove RENAME TO tabfat02"));
+    ASSERT_TRUE(screen->save()) << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tabfat02")), QStringLiteral("3"));
+}
+
+// The discount and the service go back to the bill when they change, on
+// every document made from a bill: a fixed menu's discount (in its line's
+// price) stays, and a reopened document writes back too.
+TEST_F(DocumentEditor, DiscountAndServiceGoBackToTheBillOnlyWhenChanged) {
+    data.setting(QStringLiteral("RISTO_CODMENUFISSO"), QStringLiteral("MENUF"));
+    const auto billDiscount = [&](int id) {
+        return Decimal::fromVariant(data.db().selectValue(
+            QStringLiteral("SELECT totsconto FROM risto_contitesta WHERE id = ?"), {id}));
+    };
+    const int fixed = dinner({}, "1.50");
+    bills::storeTotals(data.db(), fixed);
+    auto menu = data.editor(
+        {{QStringLiteral("mode"), QStringLiteral("NF")}, {QStringLiteral("id"), fixed}});
+    EXPECT_EQ(menu->head.discount, QString());
+    menu->fieldLeft(Field::Discount); // passed through
+    EXPECT_EQ(billDiscount(fixed), data.money("1.50"));
+    menu->head.discount = QStringLiteral("1,00");
+    menu->fieldLeft(Field::Discount);
+    EXPECT_EQ(billDiscount(fixed), data.money("2.50"));
+    menu->head.discount.clear();
+    menu->fieldLeft(Field::Discount);
+    EXPECT_EQ(billDiscount(fixed), data.money("1.50"));
+
+    const int billId = dinner({}, "1.50");
+    ASSERT_TRUE(forBill(data, billId)->save());
+    data.viewer.shown.clear();
+    auto reopened = data.editor({{QStringLiteral("mode"), QStringLiteral("LOAD")},
+                                 {QStringLiteral("reference"), QStringLiteral("2026R100000001")}});
+    reopened->fieldLeft(Field::Discount);
+    reopened->fieldLeft(Field::ServicePercent);
+    EXPECT_EQ(billDiscount(billId), data.money("1.50"));
+    reopened->head.discount = QStringLiteral("3,00");
+    reopened->fieldLeft(Field::Discount);
+    EXPECT_EQ(billDiscount(billId), data.money("3.00"));
+    reopened->head.servicePercent = QStringLiteral("10");
+    reopened->fieldLeft(Field::ServicePercent);
+    const auto bill = bills::header(data.db(), billId);
+    ASSERT_TRUE(bill);
+    EXPECT_EQ(bill->percserv, Decimal(10));
+    EXPECT_EQ(bill->totservizio, Decimal(7)); // 10 % of 66,50, rounded up
+}
+
+TEST_F(DocumentEditor, AnInvoiceForABillWithoutCustomerIsNotOpenedAsAReceipt) {
+    const int billId = dinner();
+    for (const char* type : {"F1", "O1"}) {
+        SCOPED_TRACE(type);
+        DocumentEditorScreen screen(data.run);
+        EXPECT_FALSE(screen.open({{QStringLiteral("mode"), QStringLiteral("N")},
+                                  {QStringLiteral("id"), billId},
+                                  {QStringLiteral("type"), QLatin1String(type)}}));
+        EXPECT_EQ(data.dialogs.takeTexts(),
+                  QStringList{QStringLiteral("Per i documenti di tipo fattura/prestazione occorre "
+                                             "indicare un cliente. Assegnarlo al conto, oppure "
+                                             "scegliere la ricevuta R1.")});
+    }
+    EXPECT_EQ(forBill(data, billId, "R1")->type(), QStringLiteral("R1"));
+    EXPECT_EQ(forBill(data, dinner(QStringLiteral("02010001")), "F1")->type(),
+              QStringLiteral("F1"));
+}
+
+TEST_F(DocumentEditor, ALineEditedKeepsTheDecimalsItWasNotChangedIn) {
+    auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
+                               {QStringLiteral("manual"), true},
+                               {QStringLiteral("type"), QStringLiteral("R1")}});
+    screen->add();
+    screen->lineDescription = QStringLiteral("ACQUA");
+    screen->lineQuantity = QStringLiteral("3,3333");
+    screen->linePrice = QStringLiteral("3,3333");
+    ASSERT_TRUE(screen->storeLine());
+    screen->modify();
+    EXPECT_EQ(screen->lineQuantity, QStringLiteral("3,33"));
+    ASSERT_TRUE(screen->storeLine()); // unchanged
+    EXPECT_EQ(screen->lines()[0].quantita, data.money("3.3333"));
+    EXPECT_EQ(screen->lines()[0].prezzoUn, data.money("3.3333"));
+    EXPECT_EQ(screen->lines()[0].totale, data.money("11.11"));
+    screen->modify();
+    screen->lineQuantity = QStringLiteral("2");
+    ASSERT_TRUE(screen->storeLine());
+    EXPECT_EQ(screen->lines()[0].quantita, Decimal(2));
+    EXPECT_EQ(screen->lines()[0].prezzoUn, data.money("3.3333"));
+    screen->modify();
+    screen->linePrice = QStringLiteral("3,50");
+    ASSERT_TRUE(screen->storeLine());
+    EXPECT_EQ(screen->lines()[0].prezzoUn, data.money("3.50"));
+    EXPECT_EQ(screen->lines()[0].totale, data.money("7.00"));
+}
+
+// A date still being typed (the field not left) is read as it stands; a
+// refusal names its field.
+TEST_F(DocumentEditor, TheDateIsReadAsTypedWhenSaving) {
+    ASSERT_TRUE(forBill(data, dinner())->save());
+    data.viewer.shown.clear();
+    const QString ref = QStringLiteral("2026R100000001");
+    auto screen = data.editor(
+        {{QStringLiteral("mode"), QStringLiteral("LOAD")}, {QStringLiteral("reference"), ref}});
+    screen->head.date = QStringLiteral("31022026");
+    EXPECT_FALSE(screen->save());
+    EXPECT_EQ(data.dialogs.takeMessages().value(0).text,
+              QStringLiteral("Dato inserito mancante o non valido: Data"));
+    EXPECT_EQ(screen->focus(), Field::Date);
+    screen->head.date = QStringLiteral("13122026");
+    ASSERT_TRUE(screen->save()) << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(screen->head.date, QStringLiteral("13/12/2026"));
+    EXPECT_EQ(
+        SqlDialect::toDate(
+            data.db()
+                .selectRow(QStringLiteral("SELECT datdoc FROM tabfat01 WHERE rifdoc = ?"), {ref})
+                ->value(0)),
+        QDate(2026, 12, 13));
+    screen->head.covers.clear();
+    EXPECT_FALSE(screen->save());
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Dato non valido o non inserito: Coperti")});
+    data.viewer.shown.clear();
 }
 
 // ---- The fiscal register
@@ -516,6 +773,20 @@ protected:
         data.line(id, "CHIA", "1", "24.00");
         return data.editor(
             {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), id}});
+    }
+    std::unique_ptr<DocumentEditorScreen> manualReceipt() {
+        return data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
+                            {QStringLiteral("manual"), true},
+                            {QStringLiteral("type"), QStringLiteral("R1")}});
+    }
+    void addLine(DocumentEditorScreen& screen, const char* code, const char* quantity,
+                 const char* price) {
+        screen.add();
+        screen.lineCode = QLatin1String(code);
+        screen.fieldLeft(Field::LineCode);
+        screen.lineQuantity = QLatin1String(quantity);
+        screen.linePrice = QLatin1String(price);
+        ASSERT_TRUE(screen.storeLine());
     }
     std::unique_ptr<DocumentEditorScreen> reopen(const QString& reference) {
         return data.editor({{QStringLiteral("mode"), QStringLiteral("LOAD")},
@@ -610,6 +881,90 @@ TEST_F(DocumentEditorFiscal, AfterTheDriverCrashedThePrintedReceiptIsNotPrintedA
     EXPECT_TRUE(again->locked());
     EXPECT_EQ(again->fiscalReceipt(), QStringLiteral("1"));
     EXPECT_EQ(data.receiptNumber(ref), QStringLiteral("1"));
+    EXPECT_EQ(data.printed().size(), 1);
+    data.dialogs.takeWaits();
+}
+
+// A half-cent line is rounded as the register rounds it: the receipt goes.
+TEST_F(DocumentEditorFiscal, AHalfCentLineIsRoundedAsTheRegisterDoes) {
+    auto screen = manualReceipt();
+    addLine(*screen, "CARB", "0,5", "2,25");
+    EXPECT_EQ(screen->lines()[0].totale, data.money("1.13"));
+    data.dialogs.answerAsk(true);
+    ASSERT_TRUE(screen->save()) << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(data.dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(data.printed(), QStringList{QStringLiteral("STAMPATO|1|R1 1|113")});
+    EXPECT_EQ(screen->fiscalReceipt(), QStringLiteral("1"));
+    EXPECT_EQ(Decimal::fromVariant(
+                  data.db()
+                      .selectRow(QStringLiteral("SELECT totaledoc FROM tabfat01 WHERE rifdoc = ?"),
+                                 {screen->reference()})
+                      ->value(0)),
+              data.money("1.13"));
+    data.dialogs.takeQuestions();
+    data.dialogs.takeWaits();
+}
+
+// The register sells no negative amount: such a receipt is refused before
+// it is stored, never once stored; printed as a report it is fine.
+TEST_F(DocumentEditorFiscal, ANegativeLineIsRefusedBeforeTheReceiptIsStored) {
+    auto screen = manualReceipt();
+    addLine(*screen, "CARB", "1", "9,50");
+    screen->add();
+    screen->lineDescription = QStringLiteral("BUONO SCONTO");
+    screen->lineQuantity = QStringLiteral("1");
+    screen->linePrice = QStringLiteral("-2,00");
+    ASSERT_TRUE(screen->storeLine());
+    EXPECT_FALSE(screen->save());
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("La riga BUONO SCONTO ha un importo negativo, che il "
+                                         "registratore non accetta: indicare la riduzione nel "
+                                         "campo Sconto. Il documento non è stato registrato.")});
+    EXPECT_EQ(screen->focus(), Field::Discount);
+    EXPECT_EQ(data.value(QStringLiteral("SELECT count(*) FROM tabfat01")), QStringLiteral("0"));
+    EXPECT_EQ(data.printed(), QStringList());
+    screen->fiscalPrint = false;
+    ASSERT_TRUE(screen->save()) << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(data.viewer.shown.size(), 1);
+}
+
+// The mark of a receipt in flight goes only with a stored answer or a new
+// send: a refused save, or a send the operator does not confirm, keep it.
+TEST_F(DocumentEditorFiscal, AReceiptInFlightStaysMarkedUntilItIsSentAgain) {
+    data.driverMode(QStringLiteral("crash-before"));
+    auto screen = dinnerReceipt();
+    data.dialogs.answerAsk(true);
+    ASSERT_TRUE(screen->save());
+    const QString ref = screen->reference();
+    data.dialogs.takeTexts();
+    data.dialogs.takeQuestions();
+    ASSERT_TRUE(data.inFlight(ref));
+
+    auto again = reopen(ref);
+    again->head.date = QStringLiteral("31/02/2026");
+    EXPECT_FALSE(again->save());
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Dato inserito mancante o non valido: Data")});
+    EXPECT_EQ(data.dialogs.takeQuestions(), QStringList()); // nothing asked about the register
+    EXPECT_TRUE(data.inFlight(ref));
+
+    // Not printed, says the operator; then the send is not confirmed.
+    again->head.date = QStringLiteral("12/12/2026");
+    data.dialogs.answerAsk(false);
+    data.dialogs.answerAsk(false);
+    EXPECT_TRUE(again->save());
+    EXPECT_EQ(data.dialogs.takeQuestions().size(), 2);
+    EXPECT_TRUE(data.inFlight(ref));
+
+    // Not printed, and sent: printed once, the mark gone.
+    data.driverMode(QStringLiteral("ok"));
+    auto last = reopen(ref);
+    data.dialogs.answerAsk(false);
+    data.dialogs.answerAsk(true);
+    ASSERT_TRUE(last->save());
+    EXPECT_EQ(data.dialogs.takeQuestions().size(), 2); // asked once about the register
+    EXPECT_EQ(last->fiscalReceipt(), QStringLiteral("1"));
+    EXPECT_FALSE(data.inFlight(ref));
     EXPECT_EQ(data.printed().size(), 1);
     data.dialogs.takeWaits();
 }

@@ -153,4 +153,30 @@ public:
     RecordingViewer viewer;
 };
 
+// Another workstation on the same database: its own connection, run context,
+// operator and temporary database.
+class OtherWorkstation {
+public:
+    explicit OtherWorkstation(DocumentData& first)
+        : db(Database::open(first.tdb.location())), run(first.run) {
+        run.db = db.get();
+        run.dialogs = &dialogs;
+        run.reportViewer = &viewer;
+        run.launcher = nullptr;
+        run.TempDatabasePath = temp.path() + QStringLiteral("/temp_risto.db");
+    }
+    std::unique_ptr<DocumentEditorScreen> editor(const QVariantMap& params) {
+        auto screen = std::make_unique<DocumentEditorScreen>(run);
+        EXPECT_TRUE(screen->open(params))
+            << dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
+        return screen;
+    }
+
+    QTemporaryDir temp;
+    ScriptedDialogs dialogs;
+    RecordingViewer viewer;
+    std::unique_ptr<Database> db;
+    RunContext run;
+};
+
 } // namespace velmora::test

@@ -343,10 +343,12 @@ TEST_F(DocumentSearchScreenTest, APrintedReceiptASentOrARegisteredDocumentIsNotD
     addDocumentWithLines(db(), {.number = 2, .receipt = QStringLiteral("15")});
     addDocumentWithLines(db(), {.number = 3});
     test::addAccountMovement(db(), QStringLiteral("2026"), QStringLiteral("R1"), 3);
-    addDocumentWithLines(db(), {.number = 4, .receipt = QStringLiteral("0")});
+    addDocumentWithLines(db(), {.number = 4});
+    // Whatever fiscal number is stored, the register printed the receipt.
+    addDocumentWithLines(db(), {.number = 5, .receipt = QStringLiteral("0")});
     listType(QStringLiteral("R1"));
-    for (const auto& [number, message] :
-         {std::pair{1, kSent}, std::pair{2, kPrinted}, std::pair{3, kInAccounts}}) {
+    for (const auto& [number, message] : {std::pair{1, kSent}, std::pair{2, kPrinted},
+                                          std::pair{3, kInAccounts}, std::pair{5, kPrinted}}) {
         choose(number);
         screen.remove();
         EXPECT_EQ(messages(), QStringList{said(message, kWarning)}) << number;
@@ -358,7 +360,7 @@ TEST_F(DocumentSearchScreenTest, APrintedReceiptASentOrARegisteredDocumentIsNotD
     screen.remove();
     EXPECT_EQ(dialogs().takeQuestions().size(), 1);
     EXPECT_EQ(dialogs().takeTexts(), QStringList{"Eliminato documento R1 num. 4"});
-    EXPECT_EQ(listed(), (QList<int>{3, 2, 1}));
+    EXPECT_EQ(listed(), (QList<int>{5, 3, 2, 1}));
 }
 
 // An operator who does something else while the password is asked.

@@ -158,8 +158,8 @@ TEST_F(DocumentSearchStore, ADocumentThatWasSentPrintedOrRegisteredStays) {
     } cases[] = {
         {"R1", 1, Deletion::SentToExchange},
         {"R1", 2, Deletion::ReceiptPrinted},
-        {"R1", 3, std::nullopt},
-        {"R1", 4, std::nullopt},
+        {"R1", 3, Deletion::ReceiptPrinted}, // any fiscal number stored
+        {"R1", 4, std::nullopt},             // blanks are none
         // Only a receipt has a fiscal receipt.
         {"F1", 5, std::nullopt},
         {"F1", 6, Deletion::InAccounts},
@@ -177,18 +177,10 @@ TEST_F(DocumentSearchStore, ADocumentThatWasSentPrintedOrRegisteredStays) {
     EXPECT_EQ(lines(), 12);
     EXPECT_TRUE(document_search::sentToExchange(db(), QStringLiteral("2026R100000001")));
     EXPECT_FALSE(document_search::sentToExchange(db(), QStringLiteral("2026R100000002")));
-    EXPECT_EQ(remove(QStringLiteral("R1"), 3), Deletion::Deleted);
+    EXPECT_EQ(remove(QStringLiteral("R1"), 4), Deletion::Deleted);
     EXPECT_EQ(remove(QStringLiteral("F1"), 5), Deletion::Deleted);
     EXPECT_EQ(headers(), 4);
     EXPECT_EQ(lines(), 8);
-}
-
-TEST(ReceiptNumber, ReadsTheLeadingNumber) {
-    EXPECT_EQ(document_search::receiptNumber(QString()), 0);
-    EXPECT_EQ(document_search::receiptNumber(QStringLiteral("0")), 0);
-    EXPECT_EQ(document_search::receiptNumber(QStringLiteral("x12")), 0);
-    EXPECT_EQ(document_search::receiptNumber(QStringLiteral(" 12 ")), 12);
-    EXPECT_EQ(document_search::receiptNumber(QStringLiteral("0001/A")), 1);
 }
 
 // The bill that named the deleted document goes back to open; the other

@@ -117,10 +117,37 @@ TEST(DocumentTotals, BillLinesAreSummedByCategory) {
     EXPECT_TRUE(lines[1].mezzaPorzione);
 }
 
-TEST(DocumentTotals, ALumpSumIsItsPrice) {
-    EXPECT_EQ(lineAmount(money("3"), money("40.00"), true), money("40.00"));
-    EXPECT_EQ(lineAmount(money("3"), money("2.335"), false), money("7.00")); // 7.005 half even
-    EXPECT_EQ(lineAmount(money("0.5"), money("9.00"), false), money("4.50"));
+// To the cent, half away from zero, as the register rounds a line.
+TEST(DocumentTotals, ALineIsQuantityTimesPriceToTheCentOrALumpSumItsPrice) {
+    const struct {
+        const char* quantity;
+        const char* price;
+        bool lumpSum;
+        const char* amount;
+    } cases[] = {
+        {"3", "40.00", true, "40.00"},       {"3", "2.335", false, "7.01"},  // 7.005
+        {"0.5", "9.00", false, "4.50"},      {"0.5", "2.25", false, "1.13"}, // 1.125
+        {"0.5", "2.27", false, "1.14"},      {"1", "-2.345", false, "-2.35"},
+        {"0.3333", "3.3333", false, "1.11"}, {"1", "2.345", true, "2.35"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lineAmount(money(c.quantity), money(c.price), c.lumpSum), money(c.amount))
+            << c.quantity << " x " << c.price;
+    }
+}
+
+TEST(DocumentTotals, TheUnitPriceOfACategoryIsRoundedHalfAwayFromZero) {
+    // 2 portions for 1,0001: 0,50005 is 0,5001; 2 for 0,0001: 0,00005 is 0,0001.
+    const QList<BillLineForDocument> bill = {
+        {QStringLiteral("A"), money("2"), money("1.0001"), false, QStringLiteral("PRIMI"),
+         QStringLiteral("Primi"), QStringLiteral("10")},
+        {QStringLiteral("B"), money("2"), money("0.0001"), false, QStringLiteral("SECON"),
+         QStringLiteral("Secondi"), QStringLiteral("10")},
+    };
+    const QList<WorkLine> lines = groupedByCategory(bill, QStringLiteral("10"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].prezzoUn, money("0.5001"));
+    EXPECT_EQ(lines[1].prezzoUn, money("0.0001"));
 }
 
 } // namespace

@@ -219,32 +219,44 @@ TEST(FiscalExchange, FileBytesAreWindowsLinesInTheWesternCodePage) {
 }
 
 TEST(FiscalExchange, Responses) {
+    // Accepted: OK and a number of 1 or more. Refused: a plain other word.
+    // Anything else is unclear: whether the register printed is not known.
+    enum Verdict { Incomplete, Accepted, Refused, Unclear };
     const struct {
         QByteArray bytes;
-        bool complete;
-        bool accepted;
+        Verdict verdict;
         const char* number;
     } cases[] = {
-        {"12\r\nOK\r\n", true, true, "12"},
-        {"12\nOK", true, true, "12"},
-        {"\xEF\xBB\xBF\r\n12\r\n\r\nOK\r\n\r\n", true, true, "12"}, // a mark and blank lines
-        {"  7 \r\n OK \r\n", true, true, "7"},
-        {"OK\r\n12\r\n", true, false, "OK"}, // the lines swapped
-        {"0\r\nOK\r\n", true, false, "0"},
-        {"abc\r\nOK\r\n", true, false, "abc"},
-        {"-3\r\nOK\r\n", true, false, "-3"},
-        {"12\r\nKO\r\n", true, false, "12"},
-        {"12\r\nok\r\n", true, false, "12"},
-        {"12\r\nOK\r\nOK\r\n", true, false, "12"},
-        {"123456789012345678901\r\nOK\r\n", true, false, "123456789012345678901"},
-        {"12\r\n", false, false, ""}, // half written
-        {"", false, false, ""},
+        {"12\r\nOK\r\n", Accepted, "12"},
+        {"12\nOK", Accepted, "12"},
+        {"\xEF\xBB\xBF\r\n12\r\n\r\nOK\r\n\r\n", Accepted, "12"}, // a mark and blank lines
+        {"  7 \r\n OK \r\n", Accepted, "7"},
+        {"12\r\nOK\r\nOK\r\n", Accepted, "12"}, // a third line changes nothing
+        {"12\r\nOK\r\nFINE\r\n", Accepted, "12"},
+        {"00012\r\nOK\r\n", Accepted, "00012"},
+        {"12345678901234567890\r\nOK\r\n", Accepted, "12345678901234567890"},
+        {"00012345678901234567890\r\nOK\r\n", Accepted, "12345678901234567890"},
+        {"12\r\nKO\r\n", Refused, "12"},
+        {"0\r\nKO\r\n", Refused, "0"},
+        {"0\r\nERRORE CARTA\r\n", Refused, "0"},
+        {"OK\r\n12\r\n", Unclear, "OK"}, // the lines swapped
+        {"0\r\nOK\r\n", Unclear, "0"},
+        {"abc\r\nOK\r\n", Unclear, "abc"},
+        {"-3\r\nOK\r\n", Unclear, "-3"},
+        {"12\r\nok\r\n", Unclear, "12"},
+        {"12\r\n34\r\n", Unclear, "12"},
+        {"123456789012345678901\r\nOK\r\n", Unclear, "123456789012345678901"},
+        {"12\r\n", Incomplete, ""}, // half written
+        {"", Incomplete, ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
         const Response r = readResponse(c.bytes);
-        EXPECT_EQ(r.complete, c.complete) << c.bytes.toStdString();
-        EXPECT_EQ(r.accepted, c.accepted) << c.bytes.toStdString();
-        EXPECT_EQ(r.number, QLatin1String(c.number)) << c.bytes.toStdString();
+        EXPECT_EQ(r.complete, c.verdict != Incomplete);
+        EXPECT_EQ(r.accepted, c.verdict == Accepted);
+        EXPECT_EQ(r.refused, c.verdict == Refused);
+        EXPECT_EQ(r.unclear(), c.verdict == Unclear);
+        EXPECT_EQ(r.number, QLatin1String(c.number));
     }
 }
 

@@ -24,10 +24,11 @@ protected:
 TEST_F(FiscalPrinting, AReceiptGoesToTheRegisterAndComesBackWithItsNumber) {
     const QString ref = data.receipt(1);
     auto printer = data.printer();
+    const QString copy = data.homeDir.path() + QStringLiteral("/read.inp");
     // The driver writes its answer in two goes: it counts once complete.
-    EXPECT_EQ(
-        printer->send(ref, data.settings(QStringLiteral("ok"), QStringLiteral(" --pause=300"))),
-        Result::Printed);
+    EXPECT_EQ(printer->send(ref, data.settings(QStringLiteral("ok"),
+                                               QStringLiteral(" --pause=300 --copy=") + copy)),
+              Result::Printed);
     EXPECT_EQ(printer->lastNumber(), QStringLiteral("1"));
     EXPECT_EQ(data.receiptNumber(ref), QStringLiteral("1"));
     EXPECT_EQ(
@@ -39,7 +40,9 @@ TEST_F(FiscalPrinting, AReceiptGoesToTheRegisterAndComesBackWithItsNumber) {
     EXPECT_FALSE(data.inFlight(ref));
     EXPECT_EQ(data.printed(), QStringList{QStringLiteral("STAMPATO|1|R1 1|4300")});
     EXPECT_EQ(data.malformed(), QStringList());
-    EXPECT_EQ(test::FiscalData::fileText(paths::exchangeInput()),
+    // The exchange file, with the guests' names, is gone once the answer is stored.
+    EXPECT_FALSE(QFileInfo::exists(paths::exchangeInput()));
+    EXPECT_EQ(test::FiscalData::fileText(copy),
               QByteArray("1\r\n9600,N,8,1\r\n=K\r\n=C1\r\n=\"/?A/(Ns riferim. R1 1)\r\n"
                          "=\"/?A/( Coperti:  2)\r\n=R1/$1900/(2 x CARB)\r\n=R2/$2400/(1 x CHIA)\r\n"
                          "=S\r\n=T1\r\n"));
@@ -52,21 +55,81 @@ TEST_F(FiscalPrinting, AReceiptGoesToTheRegisterAndComesBackWithItsNumber) {
 }
 
 TEST_F(FiscalPrinting, ARegisterThatSaysNoLeavesTheReceiptWithoutNumber) {
-    for (const char* mode : {"ko", "zero"}) {
-        SCOPED_TRACE(mode);
-        test::FiscalData fresh;
-        const QString ref = fresh.receipt(1);
-        EXPECT_EQ(fresh.printer()->send(ref, fresh.settings(QLatin1String(mode))),
-                  Result::NotPrinted);
-        EXPECT_EQ(fresh.receiptNumber(ref), QString());
-        EXPECT_FALSE(fresh.inFlight(ref));
-        EXPECT_EQ(fresh.printed(), QStringList());
-        const QStringList told = fresh.dialogs.takeTexts();
-        ASSERT_EQ(told.size(), 1);
-        EXPECT_TRUE(told[0].startsWith(
-            QLatin1String("Il registratore non ha emesso lo scontrino R1 num. 1 (risposta: ")))
-            << told[0].toStdString();
-        fresh.dialogs.takeWaits();
+    const QString ref = data.receipt(1);
+    EXPECT_EQ(data.printer()->send(ref, data.settings(QStringLiteral("ko"))), Result::NotPrinted);
+    EXPECT_EQ(data.receiptNumber(ref), QString());
+    EXPECT_FALSE(data.inFlight(ref));
+    EXPECT_FALSE(QFileInfo::exists(paths::exchangeInput()));
+    EXPECT_EQ(data.printed(), QStringList());
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Il registratore non ha emesso lo scontrino R1 num. 1 "
+                                         "(risposta: KO 0). Il documento resta senza numero "
+                                         "fiscale.")});
+    data.dialogs.takeWaits();
+}
+
+// Only a plain no means not printed: an answer that says neither yes nor no
+// leaves the receipt in flight and the cashier is asked before it goes again;
+// a line after the status changes nothing.
+TEST_F(FiscalPrinting, AnAnswerNeitherYesNorNoLeavesTheReceiptInFlight) {
+    const QString ref = data.receipt(1);
+    EXPECT_EQ(data.printer()->send(ref, data.settings(QStringLiteral("zero"))), Result::InFlight);
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral(
+                  "La risposta del registratore per lo scontrino R1 num. 1 non è chiara "
+                  "(risposta: 0 OK).\nVerificare sul registratore se lo scontrino R1 num. 1 è "
+                  "stato emesso: prima di inviarlo di nuovo il programma ne chiederà l'esito.")});
+    EXPECT_TRUE(data.inFlight(ref));
+    EXPECT_EQ(data.receiptNumber(ref), QString());
+
+    // Sent again only once the cashier says it was not printed.
+    data.dialogs.answerAsk(false);
+    EXPECT_EQ(data.printer()->send(ref, data.settings(QStringLiteral("extra"))), Result::Printed);
+    const QStringList asked = data.dialogs.takeQuestions();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("la sua risposta non è chiara (risposta: 0 OK).")))
+        << asked[0].toStdString();
+    EXPECT_EQ(data.receiptNumber(ref), QStringLiteral("1"));
+    EXPECT_FALSE(data.inFlight(ref));
+    EXPECT_EQ(data.printed().size(), 1);
+    data.dialogs.takeWaits();
+}
+
+// The exchange file names the guests: it is its owner's alone.
+TEST_F(FiscalPrinting, TheExchangeFileIsReadableByItsOwnerOnly) {
+    const QString ref = data.receipt(1);
+    EXPECT_EQ(data.printer(300)->send(ref, data.settings(QStringLiteral("never"))),
+              Result::InFlight);
+    const QFileInfo input(paths::exchangeInput());
+    ASSERT_TRUE(input.exists());
+    EXPECT_EQ(input.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                     QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_TRUE(input.permissions() & QFileDevice::ReadOwner);
+    data.dialogs.takeTexts();
+    data.dialogs.takeWaits();
+}
+
+TEST_F(FiscalPrinting, TheWaitForTheAnswerIsCappedAtAnHour) {
+    const struct {
+        const char* setting;
+        int seconds;
+    } cases[] = {{"", 0},
+                 {"90", 90},
+                 {" 120 ", 120},
+                 {"0", 0},
+                 {"-5", 0},
+                 {"abc", 0},
+                 {"3600", 3600},
+                 {"3601", 3600},
+                 {"2147483", 3600},
+                 {"99999999999", 3600},
+                 {"123456789012345678901234", 3600}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        SettingsStore(data.db(), data.dialogs)
+            .WriteShopSetting(QStringLiteral("RISTO_DRIVER_ATTESA"), QLatin1String(c.setting), {});
+        EXPECT_EQ(FiscalPrinter::loadSettings(data.db(), data.dialogs)->waitSeconds, c.seconds);
     }
 }
 

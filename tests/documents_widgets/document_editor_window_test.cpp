@@ -1,6 +1,7 @@
 #include "documents/document_fixture.h"
 #include "documents/fiscal_fixture.h"
 #include "documents/widgets/document_editor_window.h"
+#include "frame/sql_dialect.h"
 #include "frame/widgets/field_rules.h"
 #include "support/keyboard.h"
 
@@ -59,6 +60,50 @@ TEST(DocumentEditorWindow, ABillIsClosedIntoAReceiptFromTheKeyboard) {
         QStringLiteral("2026R100000001"));
     EXPECT_EQ(window.caption(QStringLiteral("Riferimento documento:"))->text(),
               QStringLiteral("2026R100000001"));
+    EXPECT_EQ(data.viewer.shown.size(), 1);
+}
+
+// F12 while a field is still being typed in: the field counts as left (here
+// the discount, which goes back to the bill).
+TEST(DocumentEditorWindow, F12SavesWhatTheFieldBeingTypedShows) {
+    FieldNavigation::install();
+    test::DocumentData data;
+    const int billId = data.bill();
+    data.line(billId, "CARB", "2", "19.00");
+    {
+        DocumentEditorScreen first(data.run);
+        ASSERT_TRUE(first.open(
+            {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), billId}}));
+        ASSERT_TRUE(first.save());
+        data.viewer.shown.clear();
+    }
+    DocumentEditorScreen screen(data.run);
+    ASSERT_TRUE(screen.open({{QStringLiteral("mode"), QStringLiteral("LOAD")},
+                             {QStringLiteral("reference"), QStringLiteral("2026R100000001")}}));
+    DocumentEditorWindow window(screen, data.run);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const auto& [field, typed] :
+         {std::pair{Field::Date, "13122026"}, std::pair{Field::Discount, "2"}}) {
+        window.field(field)->setFocus();
+        ASSERT_EQ(focused(), window.field(field));
+        window.field(field)->selectAll();
+        type(QLatin1String(typed));
+    }
+    press(Qt::Key_F12);
+    EXPECT_EQ(data.dialogs.takeTexts(), QStringList());
+    EXPECT_EQ(
+        data.value(QStringLiteral("SELECT totsconto FROM risto_contitesta WHERE id = ?"), {billId})
+            .toDouble(),
+        2.0);
+    EXPECT_EQ(window.field(Field::Date)->text(), QStringLiteral("13/12/2026"));
+    const auto saved =
+        data.db().selectRow(QStringLiteral("SELECT datdoc, tot004 FROM tabfat01 WHERE rifdoc = ?"),
+                            {QStringLiteral("2026R100000001")});
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(SqlDialect::toDate(saved->value(0)), QDate(2026, 12, 13));
+    EXPECT_EQ(Decimal::fromVariant(saved->value(1)), Decimal(2));
     EXPECT_EQ(data.viewer.shown.size(), 1);
 }
 

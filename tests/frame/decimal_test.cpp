@@ -50,6 +50,18 @@ TEST(Decimal, RoundsHalfToEvenAndUp) {
                   *Decimal::parse(QLatin1String(c.expected)))
             << c.value;
     }
+    // Amounts to the cent: half away from zero.
+    const struct {
+        const char* value;
+        int decimals;
+        const char* expected;
+    } away[] = {{"1.125", 2, "1.13"},  {"-1.125", 2, "-1.13"}, {"2.345", 2, "2.35"},
+                {"1.1249", 2, "1.12"}, {"2.5", 0, "3"},        {"-0.5", 0, "-1"}};
+    for (const auto& c : away) {
+        EXPECT_EQ(Decimal::parse(QLatin1String(c.value))->roundedHalfAway(c.decimals),
+                  *Decimal::parse(QLatin1String(c.expected)))
+            << c.value;
+    }
     EXPECT_EQ(Decimal::parse(QStringLiteral("10.01"))->roundedUpToWhole(), Decimal(11));
     EXPECT_EQ(Decimal(10).roundedUpToWhole(), Decimal(10));
     EXPECT_EQ(Decimal::parse(QStringLiteral("-0.5"))->roundedUpToWhole(), Decimal(-1));
@@ -60,9 +72,11 @@ TEST(Decimal, FormatsTheItalianWay) {
         const char* value;
         int decimals;
         const char* shown;
-    } cases[] = {{"1234.5", 2, "1.234,50"},  {"0", 2, "0,00"}, {"-1234567.891", 2, "-1.234.567,89"},
-                 {"999.995", 2, "1.000,00"}, {"12", 0, "12"},  {"-0.001", 2, "0,00"},
-                 {"12.3456", 4, "12,3456"}};
+    } cases[] = {
+        {"1234.5", 2, "1.234,50"},  {"0", 2, "0,00"},     {"-1234567.891", 2, "-1.234.567,89"},
+        {"999.995", 2, "1.000,00"}, {"12", 0, "12"},      {"-0.001", 2, "0,00"},
+        {"12.3456", 4, "12,3456"},  {"1.125", 2, "1,13"}, {"2.345", 2, "2,35"},
+        {"-1.125", 2, "-1,13"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Decimal::parse(QLatin1String(c.value))->toItalian(c.decimals),
                   QLatin1String(c.shown))

@@ -231,7 +231,7 @@ TEST(BillGrouping, OneLinePerDishAndPortionAtTheHighestPrice) {
          {{"ALTRO",
            RestaurantData::money("0.5"),
            RestaurantData::money("3.33"),
-           RestaurantData::money("1.66"),
+           RestaurantData::money("1.67"), // 1,665 to the cent, half away from zero
            "PIATTO",
            false,
            {}},

@@ -39,10 +39,11 @@ TEST(BillRules, ALineTotalIsTheUnitPriceForALumpSumOrAWeighedDish) {
     } cases[] = {
         {"40.00", "3", true, 0, "40.00"}, // "FO" at quantity 3
         {"8", "3", false, 250, "8"},      // weighed: the quantity does not count
-        {"8", "3", false, 1, "8"},          {"7.50", "3", false, 0, "22.50"},
-        {"2.345", "1", false, 0, "2.34"}, // to the cent, half to even
-        {"2.355", "1", false, 0, "2.36"},   {"3.3333", "0.5", false, 0, "1.67"},
-        {"-5.00", "2", false, 0, "-10.00"},
+        {"8", "3", false, 1, "8"},           {"7.50", "3", false, 0, "22.50"},
+        {"2.345", "1", false, 0, "2.35"}, // to the cent, half away from zero
+        {"2.355", "1", false, 0, "2.36"},    {"3.3333", "0.5", false, 0, "1.67"},
+        {"-5.00", "2", false, 0, "-10.00"},  {"2.25", "0.5", false, 0, "1.13"},
+        {"-2.25", "0.5", false, 0, "-1.13"}, {"40.005", "3", true, 0, "40.01"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(bills::lineTotal(money(c.price), money(c.quantity), c.lumpSum, c.grams),

@@ -7,12 +7,14 @@
 //   ok            prints, answers the next number and OK
 //   ko            prints nothing, answers 0 and KO
 //   zero          prints nothing, answers 0 and OK
+//   extra         prints, answers the next number, OK and a third line
 //   late          prints, answers after --delay milliseconds
 //   never         prints nothing, never answers
 //   half          prints, writes only the number line of its answer
 //   crash-before  ends abruptly before printing or answering
 //   crash-after   prints, then ends abruptly before answering
 // --pause=MS waits between the two lines of the answer (a slow writer).
+// --copy=PATH keeps a copy of the exchange file as it was read.
 // The journal has one line per printed receipt: STAMPATO|number|reference|cents
 // and one per malformed file: ERRORE|line|record|reason.
 #include "frame/paths.h"
@@ -156,6 +158,7 @@ int main(int argc, char** argv) {
     QString journal;
     int delayMs = 0;
     int pauseMs = 0;
+    QString copy;
     for (const QString& arg : QCoreApplication::arguments().mid(1)) {
         if (arg.startsWith(QLatin1String("--mode="))) {
             mode = arg.mid(7);
@@ -165,6 +168,8 @@ int main(int argc, char** argv) {
             delayMs = arg.mid(8).toInt();
         } else if (arg.startsWith(QLatin1String("--pause="))) {
             pauseMs = arg.mid(8).toInt();
+        } else if (arg.startsWith(QLatin1String("--copy="))) {
+            copy = arg.mid(7);
         }
     }
     QFile input(velmora::paths::exchangeInput());
@@ -174,6 +179,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QByteArray bytes = input.readAll();
+    if (!copy.isEmpty()) {
+        QFile kept(copy);
+        if (kept.open(QIODevice::WriteOnly)) {
+            kept.write(bytes);
+        }
+    }
     if (!bytes.endsWith("\r\n")) {
         append(journal, QStringLiteral("ERRORE|0||file non terminato"));
         return 2;
@@ -193,7 +204,8 @@ int main(int argc, char** argv) {
         crash();
     }
     const bool prints = mode == QLatin1String("ok") || mode == QLatin1String("late") ||
-                        mode == QLatin1String("half") || mode == QLatin1String("crash-after");
+                        mode == QLatin1String("extra") || mode == QLatin1String("half") ||
+                        mode == QLatin1String("crash-after");
     const QByteArray number = QByteArray::number(printedSoFar(journal) + 1);
     if (prints) {
         append(journal, QStringLiteral("STAMPATO|%1|%2|%3")
@@ -214,6 +226,8 @@ int main(int argc, char** argv) {
         answer("0", "KO", pauseMs);
     } else if (mode == QLatin1String("zero")) {
         answer("0", "OK", pauseMs);
+    } else if (mode == QLatin1String("extra")) {
+        answer(number, "OK\r\nFINE", pauseMs);
     }
     return 0;
 }

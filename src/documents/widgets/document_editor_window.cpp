@@ -405,7 +405,15 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     auto* save = new QShortcut(QKeySequence(Qt::Key_F12), this);
     connect(save, &QShortcut::activated, this, [this] {
         readWidgets();
-        act([this] { screen_.save(); });
+        // The key leaves the focus where it is: the field being typed in is
+        // taken as left first, as a click on "Salva Doc" would.
+        const Field editing = fieldWithFocus();
+        act([this, editing] {
+            if (editing != Field::None) {
+                screen_.fieldLeft(editing);
+            }
+            screen_.save();
+        });
     });
 
     refresh();
@@ -470,6 +478,16 @@ void DocumentEditorWindow::act(const std::function<void()>& action) {
     } else if (f != Field::None) {
         focusLater(fields_.value(f));
     }
+}
+
+DocumentEditorScreen::Field DocumentEditorWindow::fieldWithFocus() const {
+    const QWidget* focus = QApplication::focusWidget();
+    for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
+        if (it.value() == focus) {
+            return it.key();
+        }
+    }
+    return Field::None;
 }
 
 void DocumentEditorWindow::readWidgets() {

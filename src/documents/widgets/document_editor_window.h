@@ -73,6 +73,7 @@ private:
                         int characters, bool amount = false);
     QLabel* valueLabel(const QString& accessibleName, QWidget* parent, bool bold = false);
     QPushButton* addCommand(const QString& caption, const std::function<void()>& action);
+    DocumentEditorScreen::Field fieldWithFocus() const;
     void readWidgets();
     void refresh();
     void act(const std::function<void()>& action);
