@@ -581,7 +581,7 @@ TEST_F(DocumentEditor, AnEditorLeftOpenSavesOnlyOverTheDocumentItRead) {
     auto stale = data.editor(load);
     // Elsewhere the document is deleted and the number given to another bill's receipt.
     test::OtherWorkstation second(data);
-    ASSERT_EQ(document_search::deleteDocument(*second.db, QStringLiteral("2026"),
+    ASSERT_EQ(document_search::deleteDocument(second.db(), QStringLiteral("2026"),
                                               QStringLiteral("R1"), 1, {}),
               document_search::Deletion::Deleted);
     const int otherBill = data.bill();

@@ -4,6 +4,7 @@
 #include "frame/report/report_engine.h"
 #include "hotel/hotel_fixture.h"
 #include "restaurant/bill_store.h"
+#include "support/workstation.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -155,15 +156,10 @@ public:
 
 // Another workstation on the same database: its own connection, run context,
 // operator and temporary database.
-class OtherWorkstation {
+class OtherWorkstation : public Workstation {
 public:
-    explicit OtherWorkstation(DocumentData& first)
-        : db(Database::open(first.tdb.location())), run(first.run) {
-        run.db = db.get();
-        run.dialogs = &dialogs;
+    explicit OtherWorkstation(DocumentData& first) : Workstation(first.tdb.location(), first.run) {
         run.reportViewer = &viewer;
-        run.launcher = nullptr;
-        run.TempDatabasePath = temp.path() + QStringLiteral("/temp_risto.db");
     }
     std::unique_ptr<DocumentEditorScreen> editor(const QVariantMap& params) {
         auto screen = std::make_unique<DocumentEditorScreen>(run);
@@ -172,11 +168,7 @@ public:
         return screen;
     }
 
-    QTemporaryDir temp;
-    ScriptedDialogs dialogs;
     RecordingViewer viewer;
-    std::unique_ptr<Database> db;
-    RunContext run;
 };
 
 } // namespace velmora::test

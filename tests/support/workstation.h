@@ -17,11 +17,15 @@ class Workstation {
 public:
     explicit Workstation(const QString& location, const QDate& workingDate = QDate(2026, 12, 12))
         : db_(Database::open(location)) {
-        run.db = db_.get();
-        run.dialogs = &dialogs;
         run.setWorkingDate(workingDate);
         run.OperatorCode = QStringLiteral("01");
-        run.TempDatabasePath = home_.filePath(QStringLiteral("temp_risto.db"));
+        ownValues();
+    }
+    // Set up as the first workstation is (date, operator, folders), with its
+    // own connection, dialogs and temporary database.
+    Workstation(const QString& location, const RunContext& like)
+        : run(like), db_(Database::open(location)) {
+        ownValues();
     }
     Database& db() { return *db_; }
 
@@ -29,6 +33,14 @@ public:
     RunContext run;
 
 private:
+    void ownValues() {
+        run.db = db_.get();
+        run.dialogs = &dialogs;
+        run.reportViewer = nullptr;
+        run.launcher = nullptr;
+        run.TempDatabasePath = home_.filePath(QStringLiteral("temp_risto.db"));
+    }
+
     QTemporaryDir home_;
     std::unique_ptr<Database> db_;
 };
