@@ -346,12 +346,19 @@ void SituationScreen::importFromPrevious() {
         m.table = QStringLiteral("Alb_Prenotazioni");
         m.where = QStringLiteral("datafine <= ? AND upper(status) = 'P'");
         m.params = {previous.dialect().date(*to)};
+        // The working database keeps its own rows: the bookings come to its
+        // guests under the numbers they have here.
+        m.masterData = archive::MasterData::AddMissing;
+        m.guest = QStringLiteral("IdOspite");
         // A charge's bill belongs to the other database.
-        m.details = {
-            {QStringLiteral("Alb_PrenotazioniADD"),
-             QStringLiteral("IdPrenotazione"),
-             {QStringLiteral("IdConto")}},
-            {QStringLiteral("Alb_Prenotazionisoggetti"), QStringLiteral("IdPrenotazione"), {}}};
+        m.details = {{QStringLiteral("Alb_PrenotazioniADD"),
+                      QStringLiteral("IdPrenotazione"),
+                      {QStringLiteral("IdConto")},
+                      {}},
+                     {QStringLiteral("Alb_Prenotazionisoggetti"),
+                      QStringLiteral("IdPrenotazione"),
+                      {},
+                      QStringLiteral("IdCliente")}};
         return archive::move(previous, *run_.db, m);
     };
     command.doneText = [](const archive::Counts& moved) {
@@ -363,7 +370,8 @@ void SituationScreen::importFromPrevious() {
     };
     command.undoneText = QStringLiteral("Importazione non eseguita: le prenotazioni sono rimaste "
                                         "nel database precedente; sale, tavoli, camerieri, piatti, "
-                                        "categorie, clienti e ospiti sono già stati copiati.");
+                                        "categorie, clienti e ospiti mancanti sono già stati "
+                                        "aggiunti.");
     archive::runTransfer(run_, command);
     extract();
 }

@@ -228,13 +228,22 @@ TEST_F(SituationScreenTest, AnExportThatCannotBeWrittenLeavesNoFile) {
 }
 
 // --- The import of the closed bookings from the previous database.
-class SituationImportTest : public ::testing::Test {
+// The previous database is a file, or a database of the run's server (the
+// working one is on the run's engine).
+class SituationImportTest : public ::testing::TestWithParam<bool> {
 protected:
-    SituationImportTest() {
+    void SetUp() override {
+        if (GetParam() && !test::TestDatabase::onPostgres()) {
+            GTEST_SKIP() << "needs the PostgreSQL server of the run";
+        }
         data.run.TempDatabasePath = home.path() + QStringLiteral("/temp_risto.db");
         data.run.DatabasePath = data.tdb.location();
         data.run.AccessLevel = 3;
-        const QString location = home.path() + QStringLiteral("/precedente.db");
+        QString location = home.path() + QStringLiteral("/precedente.db");
+        if (GetParam()) {
+            server = std::make_unique<test::TestDatabase>();
+            location = server->location();
+        }
         previous = Database::open(location, Database::OpenMode::CreateIfMissing);
         schema::createMain(*previous);
         home.write(QStringLiteral("norva_loc/user.txt"),
@@ -251,9 +260,22 @@ protected:
                     QStringLiteral("id"))
                 .toInt();
         };
+        // The previous database's guests are numbered from 1, as the working
+        // database's own are.
+        auto guest = [&](const char* name, const char* taxCode) {
+            return previous
+                ->insertRecord(QStringLiteral("Albergo_Clienti"),
+                               {{QStringLiteral("Nominativo"), QLatin1String(name)},
+                                {QStringLiteral("CodiceFiscale"), QLatin1String(taxCode)}},
+                               QStringLiteral("ID"))
+                .toInt();
+        };
+        const int stranger = guest("NERI LUCA", "");
+        const int known = guest("Verdi Anna ", "vrdnna80a41h501x");
         closed = booking("201", QDate(2026, 11, 30), "P");
         open = booking("202", QDate(2026, 11, 30), "");
         later = booking("203", QDate(2026, 12, 20), "P");
+        previous->execute(QStringLiteral("UPDATE alb_prenotazioni SET idospite = ?"), {stranger});
         // The first charge is a meal of that database's bill 17.
         int bill = 17;
         for (int id : {closed, closed, open}) {
@@ -265,10 +287,18 @@ protected:
         }
         previous->insertRecord(
             QStringLiteral("Alb_Prenotazionisoggetti"),
-            {{QStringLiteral("IdPrenotazione"), closed}, {QStringLiteral("IdCliente"), 5}});
-        // The working database has a charge of its own bill 17.
+            {{QStringLiteral("IdPrenotazione"), closed}, {QStringLiteral("IdCliente"), known}});
+        // The working database has guests of its own, one of them the same
+        // person as the previous database's second, and an open booking.
+        data.guest(QStringLiteral("ROSSI MARIO"));
+        data.guest(QStringLiteral("BIANCHI LAURA"));
+        verdi = data.guest(QStringLiteral("VERDI ANNA"), {},
+                           {{QStringLiteral("CodiceFiscale"), QStringLiteral("VRDNNA80A41H501X")}});
+        // ... and a charge of its own bill 17.
         const int mine =
             data.booking(QStringLiteral("101"), QDate(2026, 12, 1), QDate(2026, 12, 2));
+        data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET idospite = 1 WHERE id = ?"),
+                          {mine});
         data.db().insertRecord(
             QStringLiteral("Alb_PrenotazioniADD"),
             {{QStringLiteral("IdPrenotazione"), mine}, {QStringLiteral("IdConto"), 17}});
@@ -326,13 +356,14 @@ protected:
 
     test::TestHome home;
     HotelData data;
+    std::unique_ptr<test::TestDatabase> server;
     std::unique_ptr<Database> previous;
     RecordingOpener opener;
     SituationScreen screen{data.run, opener};
-    int closed = 0, open = 0, later = 0;
+    int closed = 0, open = 0, later = 0, verdi = 0;
 };
 
-TEST_F(SituationImportTest, TheClosedBookingsMoveWithTheirChargesAndGuests) {
+TEST_P(SituationImportTest, TheClosedBookingsMoveWithTheirChargesAndGuests) {
     const auto done = runImport();
     EXPECT_EQ(done.title, QStringLiteral("Fatto!"));
     EXPECT_EQ(done.text, QStringLiteral("Esportazione completata\n1 prenotazioni chiuse, 2 "
@@ -352,13 +383,106 @@ TEST_F(SituationImportTest, TheClosedBookingsMoveWithTheirChargesAndGuests) {
                                         "idprenotazione = ? AND idconto = 0"),
                          {id}),
               QStringLiteral("2"));
+    // Its guests are the working database's: the same person found by name
+    // and tax code, the other one added.
     EXPECT_EQ(data.value(QStringLiteral("SELECT idcliente FROM alb_prenotazionisoggetti WHERE "
                                         "idprenotazione = ?"),
                          {id}),
-              QStringLiteral("5"));
+              QString::number(verdi));
+    EXPECT_EQ(data.value(QStringLiteral("SELECT c.nominativo FROM alb_prenotazioni p JOIN "
+                                        "albergo_clienti c ON c.id = p.idospite WHERE p.id = ?"),
+                         {id}),
+              QStringLiteral("NERI LUCA"));
 }
 
-TEST_F(SituationImportTest, AFailureLeavesBothDatabasesAsTheyWere) {
+// The working database's rows as they are, each after its table's name:
+// its guests, bookings, charges and codes.
+QStringList workingRows(Database& db) {
+    QStringList out;
+    for (const auto& [table, sql] :
+         {std::pair{"guests", "SELECT id, nominativo, codicefiscale FROM albergo_clienti"},
+          std::pair{"bookings", "SELECT id, camera, idospite, status, datainizio, datafine FROM "
+                                "alb_prenotazioni"},
+          std::pair{"charges", "SELECT id, idprenotazione, idconto FROM alb_prenotazioniadd"},
+          std::pair{"codes", "SELECT id, gruppo, codice, descrizione FROM multicodici"},
+          std::pair{"dishes", "SELECT codart, desart FROM articoli"},
+          std::pair{"categories", "SELECT id, codice, descrizione FROM risto_categ"}}) {
+        for (const auto& row : db.selectRows(QLatin1String(sql) + QStringLiteral(" ORDER BY 1"))) {
+            QStringList fields{QLatin1String(table)};
+            for (int i = 0; i < row.count(); ++i) {
+                fields << row.value(i).toString();
+            }
+            out << fields.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+TEST_P(SituationImportTest, TheWorkingDatabaseKeepsEveryRowItHasAndGainsWhatItLacks) {
+    auto code = [](Database& db, const char* group, const char* value, const char* description) {
+        db.insertRecord(QStringLiteral("multicodici"),
+                        {{QStringLiteral("gruppo"), QLatin1String(group)},
+                         {QStringLiteral("codice"), QLatin1String(value)},
+                         {QStringLiteral("descrizione"), QLatin1String(description)}});
+    };
+    auto dish = [](Database& db, const char* value, const char* name) {
+        db.insertRecord(QStringLiteral("articoli"),
+                        {{QStringLiteral("codart"), QLatin1String(value)},
+                         {QStringLiteral("desart"), QLatin1String(name)}});
+    };
+    auto category = [](Database& db, const char* value, const char* name) {
+        db.insertRecord(QStringLiteral("risto_categ"),
+                        {{QStringLiteral("codice"), QLatin1String(value)},
+                         {QStringLiteral("descrizione"), QLatin1String(name)}});
+    };
+    code(*previous, "SAL", "1", "SALA VECCHIA");
+    code(*previous, "TAV", "007", "Tavolo 007");
+    dish(*previous, "0000001", "LASAGNE");
+    dish(*previous, "0000002", "TIRAMISU");
+    category(*previous, "pri", "PRIMI VECCHI");
+    category(*previous, "SEC", "SECONDI");
+    code(data.db(), "ADD", "1", "MARCO");
+    code(data.db(), "SAL", "1", "SALA");
+    dish(data.db(), "0000001", "LASAGNE AL FORNO");
+    category(data.db(), "PRI", "PRIMI");
+    const QStringList before = workingRows(data.db());
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(runImport().title, QStringLiteral("Fatto!"));
+        QStringList after = workingRows(data.db());
+        for (const QString& row : before) {
+            EXPECT_TRUE(after.removeOne(row)) << "changed or gone: " << row.toStdString();
+        }
+        // What it gained, once: the guest it did not know, the codes it
+        // lacked, the closed booking with its two charges.
+        QMap<QString, int> gained;
+        for (const QString& row : after) {
+            ++gained[row.section(QLatin1Char('|'), 0, 0)];
+        }
+        EXPECT_EQ(gained, (QMap<QString, int>{{QStringLiteral("guests"), 1},
+                                              {QStringLiteral("bookings"), 1},
+                                              {QStringLiteral("charges"), 2},
+                                              {QStringLiteral("codes"), 1},
+                                              {QStringLiteral("dishes"), 1},
+                                              {QStringLiteral("categories"), 1}}))
+            << after.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(data.value(QStringLiteral("SELECT c.nominativo FROM alb_prenotazioni p JOIN "
+                                        "albergo_clienti c ON c.id = p.idospite WHERE "
+                                        "p.camera = '201'")),
+              QStringLiteral("NERI LUCA"));
+    EXPECT_EQ(
+        data.value(QStringLiteral("SELECT descrizione FROM multicodici WHERE codice = '007'")),
+        QStringLiteral("Tavolo 007"));
+    EXPECT_EQ(data.value(QStringLiteral("SELECT desart FROM articoli WHERE codart = '0000002'")),
+              QStringLiteral("TIRAMISU"));
+    EXPECT_EQ(
+        data.value(QStringLiteral("SELECT descrizione FROM risto_categ WHERE codice = 'SEC'")),
+        QStringLiteral("SECONDI"));
+}
+
+TEST_P(SituationImportTest, AFailureLeavesBothDatabasesAsTheyWere) {
     for (const auto& [where, statement, table] :
          {std::tuple{"previous", "DELETE", "alb_prenotazioni"},
           std::tuple{"working", "INSERT", "alb_prenotazionisoggetti"}}) {
@@ -377,7 +501,7 @@ TEST_F(SituationImportTest, AFailureLeavesBothDatabasesAsTheyWere) {
     }
 }
 
-TEST_F(SituationImportTest, OnlyTheAssistanceImportsAndASourceThatIsNoDatabaseIsRefused) {
+TEST_P(SituationImportTest, OnlyTheAssistanceImportsAndASourceThatIsNoDatabaseIsRefused) {
     data.run.AccessLevel = 2;
     EXPECT_FALSE(screen.importAvailable());
     screen.importFromPrevious(); // nothing asked
@@ -392,6 +516,11 @@ TEST_F(SituationImportTest, OnlyTheAssistanceImportsAndASourceThatIsNoDatabaseIs
         << refused.text.toStdString();
     EXPECT_EQ(snapshot(data.db()), here);
 }
+
+INSTANTIATE_TEST_SUITE_P(PreviousDatabase, SituationImportTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "OnTheServer" : "InAFile");
+                         });
 
 } // namespace
 } // namespace velmora
