@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -166,6 +167,65 @@ TEST_F(DatabaseTest, RecordAccessRefusesNamesThatAreNotIdentifiers) {
                  DbError);
     EXPECT_TRUE(db().tableExists(QStringLiteral("PERSONE")));
     EXPECT_FALSE(db().tableExists(QStringLiteral("persona")));
+}
+
+// A write that hands back its new number and then cannot be committed: a
+// check deferred to the commit fails there (as a full disk or a busy file
+// fails SQLite's commit). The number of a row that was never stored must not
+// come back.
+TEST_F(DatabaseTest, AWriteThatReturnsItsNumberReportsACommitThatFails) {
+    const bool pg = db().dialect().isPostgres();
+    if (!pg) {
+        db().execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    }
+    db().execute(QStringLiteral("CREATE TABLE capi (id INTEGER PRIMARY KEY)"));
+    db().execute(
+        QStringLiteral("CREATE TABLE righe (id ") +
+        (pg ? QStringLiteral("serial PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY")) +
+        QStringLiteral(", capo INTEGER REFERENCES capi (id) DEFERRABLE INITIALLY "
+                       "DEFERRED)"));
+    db().execute(QStringLiteral("INSERT INTO capi VALUES (1)"));
+    const QString returning = QStringLiteral("INSERT INTO righe (capo) VALUES (?) RETURNING id");
+    const struct {
+        const char* how;
+        std::function<QVariant(int capo)> write;
+    } writes[] = {
+        {"insertRecord",
+         [&](int capo) {
+             return db().insertRecord(QStringLiteral("righe"), {{QStringLiteral("capo"), capo}},
+                                      QStringLiteral("id"));
+         }},
+        {"insertReturning", [&](int capo) { return db().insertReturning(returning, {capo}); }},
+        // Outside a transaction the write is refused before it runs.
+        {"exec",
+         [&](int capo) {
+             QSqlQuery q = db().exec(returning, {capo});
+             return q.next() ? q.value(0) : QVariant();
+         }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.how);
+        EXPECT_THROW(w.write(2), DbError);
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM righe")),
+                  QStringLiteral("0"));
+    }
+    // A write that can be committed gives the number of its stored row.
+    for (const auto& w : {writes[0], writes[1]}) {
+        SCOPED_TRACE(w.how);
+        const int id = w.write(1).toInt();
+        EXPECT_GT(id, 0);
+        EXPECT_EQ(db().selectValue(QStringLiteral("SELECT capo FROM righe WHERE id = ?"), {id}),
+                  QStringLiteral("1"));
+    }
+    // Inside a transaction the commit of the whole reports it.
+    {
+        Transaction tx(db());
+        EXPECT_GT(db().insertReturning(returning, {3}).toInt(), 0);
+        EXPECT_THROW(tx.commit(), DbError);
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM righe")), QStringLiteral("2"));
 }
 
 TEST(DatabaseFiles, AFileThatIsNoDatabaseIsUnrecognized) {
