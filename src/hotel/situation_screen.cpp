@@ -112,9 +112,16 @@ std::optional<SituationFilter> SituationScreen::filter() {
     }
     fromDate = dateText(*from);
     toDate = dateText(*to);
+    auto f = choices();
+    if (f) {
+        f->from = *from;
+        f->to = *to;
+    }
+    return f;
+}
+
+std::optional<SituationFilter> SituationScreen::choices() {
     SituationFilter f;
-    f.from = *from;
-    f.to = *to;
     f.room = room.trimmed();
     f.roomType = roomType;
     f.reference = reference.trimmed();
@@ -310,7 +317,14 @@ void SituationScreen::exportWorkbook() {
                            kWarning);
         return;
     }
-    const SituationExport rows = situation::exportRows(*run_.db, *from, *to);
+    // The rows the list's filters choose, departing in the export's period.
+    auto chosen = choices();
+    if (!chosen) {
+        return;
+    }
+    chosen->from = *from;
+    chosen->to = *to;
+    const SituationExport rows = situation::exportRows(*run_.db, *chosen);
     const QString dir = paths::exportDir();
     if (!QDir().mkpath(dir)) {
         run_.dialogs->tell(QStringLiteral("Impossibile creare la cartella ") + dir, kWarning);

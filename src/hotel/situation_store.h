@@ -147,9 +147,9 @@ std::optional<QString> status(Database& db, int id);
 // A pre-billed booking open again; rows changed (0 when it is no longer "P").
 int reopen(Database& db, int id);
 
-// The export of the bookings departing in the period (to be confirmed left
-// out): headers, and lines (the stay, then its charges) with an amount.
-SituationExport exportRows(Database& db, const QDate& from, const QDate& to);
+// The export of the bookings the filter lists (to be confirmed left out):
+// headers, and lines (the stay, then its charges) with an amount.
+SituationExport exportRows(Database& db, const SituationFilter& filter);
 
 } // namespace situation
 } // namespace velmora

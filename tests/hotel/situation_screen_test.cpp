@@ -2,6 +2,7 @@
 // import from the previous database.
 #include "frame/process_launcher.h"
 #include "hotel/hotel_fixture.h"
+#include "hotel/situation_export.h"
 #include "hotel/situation_screen.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -199,12 +201,105 @@ TEST_F(SituationScreenTest, TheWorkbookReadBack) {
     EXPECT_EQ(detail.value(QStringLiteral("L4")), QStringLiteral("n:7@"));
     EXPECT_FALSE(detail.contains(QStringLiteral("A5")));
 
+    // Only its owner reads it: it holds the guests' data.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(file) & others, QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(file) & QFileDevice::ReadOwner);
+
+    // The board and the room type by name.
     const auto headers = cells(file, 2);
     EXPECT_EQ(headers.value(QStringLiteral("A2")), QStringLiteral("n:%1").arg(stay));
-    EXPECT_EQ(headers.value(QStringLiteral("C2")), QStringLiteral("n:1"));
+    EXPECT_EQ(headers.value(QStringLiteral("C2")), QStringLiteral("s:Mezza Pensione"));
+    EXPECT_EQ(headers.value(QStringLiteral("H2")), QStringLiteral("s:Matrimoniale"));
     EXPECT_EQ(headers.value(QStringLiteral("E2")), QStringLiteral("n:46359@")); // last night
     EXPECT_EQ(headers.value(QStringLiteral("G2")), QStringLiteral("n:145@"));
     EXPECT_FALSE(headers.contains(QStringLiteral("A3")));
+}
+
+// The workbook holds the rows the list's filters choose.
+TEST_F(SituationScreenTest, TheWorkbookFollowsTheFilters) {
+    const int preBilled = data.booking(QStringLiteral("102"), "05/12/2026", "06/12/2026", "60");
+    const int test = data.booking(QStringLiteral("101"), "10/12/2026", "11/12/2026", "70", true);
+    data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET riferimento = 'ALTRO', "
+                                     "status = CASE WHEN id = ? THEN 'P' ELSE '' END "
+                                     "WHERE id IN (?, ?)"),
+                      {preBilled, preBilled, test});
+    const struct {
+        int state;
+        int test;
+        QList<int> listed;
+    } cases[] = {
+        {1, 0, {stay}},                  // "Aperti ", "No test"
+        {1, 2, {stay, test}},            // "Aperti ", " Tutti "
+        {2, 2, {preBilled}},             // "Preconto"
+        {0, 1, {test}},                  // "Qualsiasi ", "Si Test"
+        {0, 2, {stay, preBilled, test}}, // "Qualsiasi ", " Tutti "
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << ", test " << c.test);
+        screen.state = c.state;
+        screen.test = c.test;
+        ASSERT_TRUE(screen.extract());
+        QList<int> listed;
+        for (const SituationRow& row : screen.rows()) {
+            listed << row.id;
+        }
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, c.listed);
+
+        opener.opened.clear();
+        screen.exportWorkbook();
+        EXPECT_EQ(data.dialogs.takeMessages().value(0).title, QStringLiteral("Fatto!"));
+        ASSERT_EQ(opener.opened.size(), 1);
+        QList<int> exported;
+        for (const auto& [ref, value] : cells(opener.opened[0], 2).asKeyValueRange()) {
+            if (ref.startsWith(QLatin1Char('A')) && ref != QLatin1String("A1")) {
+                exported << value.mid(2).toInt();
+            }
+        }
+        std::sort(exported.begin(), exported.end());
+        EXPECT_EQ(exported, c.listed);
+        QFile::remove(opener.opened[0]);
+    }
+}
+
+// A cell holds at most 32,767 characters: a longer text is cut, with a mark.
+TEST(SituationWorkbook, ALongTextIsCutWithAMark) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    const struct {
+        QString text;
+        QString cell;
+    } cases[] = {
+        {QString(), QString()},
+        {QString(kCellTextLimit, QLatin1Char('a')), QString(kCellTextLimit, QLatin1Char('a'))},
+        {QString(kCellTextLimit + 1, QLatin1Char('a')),
+         QString(kCellTextLimit - 1, QLatin1Char('a')) + QChar(0x2026)},
+        // The cut never halves a character.
+        {QString(kCellTextLimit - 2, QLatin1Char('a')) + emoji + QStringLiteral("b"),
+         QString(kCellTextLimit - 2, QLatin1Char('a')) + QChar(0x2026)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cellText(c.text), c.cell) << c.text.size();
+    }
+
+    test::TestHome home;
+    SituationExport rows;
+    ExportHeader header;
+    header.booking = 7;
+    header.reference = QString(40000, QLatin1Char('r'));
+    rows.headers << header;
+    ExportLine line;
+    line.booking = 7;
+    line.service = QString(40000, QLatin1Char('s'));
+    rows.lines << line;
+    const QString file = home.path() + QStringLiteral("/lungo.xlsx");
+    EXPECT_EQ(writeSituationWorkbook(file, rows), QString());
+    const QString cut = QString(kCellTextLimit - 1, QLatin1Char('s')) + QChar(0x2026);
+    EXPECT_EQ(cells(file, 1).value(QStringLiteral("N2")), QStringLiteral("s:") + cut);
+    EXPECT_EQ(cells(file, 2).value(QStringLiteral("I2")),
+              QStringLiteral("s:") + QString(kCellTextLimit - 1, QLatin1Char('r')) + QChar(0x2026));
 }
 
 TEST_F(SituationScreenTest, AnExportThatCannotBeWrittenLeavesNoFile) {
