@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -219,6 +220,17 @@ void Database::connect(OpenMode mode) {
             throw DbError(DbError::kGeneric, QStringLiteral("Database"),
                           QStringLiteral("File database: ") + location_ +
                               QStringLiteral(" inesistente!"));
+        }
+        if (mode == OpenMode::CreateIfMissing && !QFileInfo::exists(location_)) {
+            // A new file is its owner's only: it will hold customers' and
+            // guests' data (SQLite gives its journals the same permissions).
+            QFile created(location_);
+            if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                !QFileInfo::exists(location_)) {
+                throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                              QStringLiteral("Impossibile creare il file database: ") + location_);
+            }
         }
         db.setDatabaseName(location_);
         db.setConnectOptions(

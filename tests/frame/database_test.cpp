@@ -244,6 +244,32 @@ TEST(DatabaseFiles, AFileThatIsNoDatabaseIsUnrecognized) {
     EXPECT_THROW(Database::open(dir.filePath(QStringLiteral("assente.db"))), DbError);
 }
 
+// A database file the program creates, and its journal, are its owner's only.
+TEST(DatabaseFiles, ANewFileIsReadByItsOwnerOnly) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nuovo.db"));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    auto db = Database::open(path, Database::OpenMode::CreateIfMissing);
+    db->useWriteAheadLog();
+    db->execute(QStringLiteral("CREATE TABLE ospiti (nome TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO ospiti VALUES ('ROSSI MARIO')"));
+    for (const QString& file : {path, path + QStringLiteral("-wal")}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(QFile::exists(file));
+        EXPECT_EQ(QFile::permissions(file) & others, QFileDevice::Permissions());
+        EXPECT_TRUE(QFile::permissions(file) & QFileDevice::WriteOwner);
+    }
+    // An existing file keeps the permissions it has.
+    db.reset();
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadGroup);
+    db = Database::open(path, Database::OpenMode::CreateIfMissing);
+    EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ReadGroup);
+    EXPECT_EQ(db->selectValue(QStringLiteral("SELECT nome FROM ospiti")),
+              QStringLiteral("ROSSI MARIO"));
+}
+
 TEST(DatabaseFiles, ServerLocationsHideThePassword) {
     EXPECT_TRUE(
         Database::isServerLocation(QStringLiteral("postgresql://cassa@server:5432/ristorante")));
