@@ -47,9 +47,9 @@ WorkLine lineOf(const QSqlRecord& row) {
 
 int insert(Database& temp, const WorkLine& line) {
     return temp
-        .selectValue(QStringLiteral("INSERT INTO risto_docrighe (") + kColumns +
-                         QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?) RETURNING id"),
-                     values(line))
+        .insertReturning(QStringLiteral("INSERT INTO risto_docrighe (") + kColumns +
+                             QStringLiteral(") VALUES (?,?,?,?,?,?,?,?,?,?,?) RETURNING id"),
+                         values(line))
         .toInt();
 }
 

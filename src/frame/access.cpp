@@ -155,9 +155,11 @@ QString AccessPasswords::refusal(int level, const QString& password) const {
             return QStringLiteral("la password contiene caratteri di controllo");
         }
     }
+    // Another level's password is refused without naming the level: the
+    // refusal would otherwise tell whoever tries one what it opens.
     const int other = levelFor(password);
     if (other != 0 && other != level) {
-        return QStringLiteral("la password è già quella del livello %1").arg(other);
+        return QStringLiteral("password non accettata, sceglierne un'altra");
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -221,6 +222,17 @@ void Database::connect(OpenMode mode) {
                           QStringLiteral("File database: ") + location_ +
                               QStringLiteral(" inesistente!"));
         }
+        if (mode == OpenMode::CreateIfMissing && !QFileInfo::exists(location_)) {
+            // A new file is its owner's only: it will hold customers' and
+            // guests' data (SQLite gives its journals the same permissions).
+            QFile created(location_);
+            if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                !QFileInfo::exists(location_)) {
+                throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                              QStringLiteral("Impossibile creare il file database: ") + location_);
+            }
+        }
         db.setDatabaseName(location_);
         db.setConnectOptions(
             readOnly_ ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_READONLY")
@@ -280,7 +292,27 @@ void Database::fail(const QSqlError& error, const QString& sql) const {
                   text + QStringLiteral(" [") + sql + QLatin1Char(']'), error.nativeErrorCode());
 }
 
+namespace {
+
+// A write that hands rows back. SQLite commits such a write made outside a
+// transaction only once its rows have all been read, and a failure of that
+// commit (a full disk, a busy file) reaches nobody: the caller has its new
+// number already.
+bool writesAndReturns(const QString& sql) {
+    static const QRegularExpression write(
+        QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b.*\\bRETURNING\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return write.match(sql).hasMatch();
+}
+
+} // namespace
+
 QSqlQuery Database::run(const QString& sql, const QVariantList& params) {
+    if (transactionDepth_ == 0 && writesAndReturns(sql)) {
+        throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                      QStringLiteral("Scrittura con RETURNING fuori da una transazione [") + sql +
+                          QLatin1Char(']'));
+    }
     for (int attempt = 0;; ++attempt) {
         QSqlDatabase db = connection();
         QSqlQuery query(db);
@@ -431,9 +463,28 @@ QVariant Database::insertRecord(const QString& table, const QVariantMap& values,
         run(sql, params);
         return {};
     }
-    requireColumn(idColumn);
-    QSqlQuery query = run(sql + QStringLiteral(" RETURNING ") + idColumn, params);
-    return query.next() ? query.value(0) : QVariant();
+    return insertReturning(sql + QStringLiteral(" RETURNING ") + requireColumn(idColumn), params);
+}
+
+QVariant Database::insertReturning(const QString& sql, const QVariantList& params) {
+    Transaction tx(*this);
+    QVariant value;
+    {
+        QSqlQuery query = run(sql, params);
+        if (query.next()) {
+            value = query.value(0);
+        }
+        // The statement is done only once all its rows were read; a COMMIT
+        // before that would be refused.
+        while (query.next()) {
+        }
+        if (query.lastError().isValid()) {
+            rollbackOnly_ = true;
+            fail(query.lastError(), sql);
+        }
+    }
+    tx.commit();
+    return value;
 }
 
 int Database::updateRecords(const QString& table, const QVariantMap& key,

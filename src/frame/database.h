@@ -85,9 +85,15 @@ public:
     // program itself, never from input; they are checked as plain identifiers.
     std::optional<QSqlRecord> findRecord(const QString& table, const QVariantMap& key);
     // Inserts and returns the new value of idColumn when given (read back from
-    // the insert itself).
+    // the insert itself, in a transaction of its own when none is open).
     QVariant insertRecord(const QString& table, const QVariantMap& values,
                           const QString& idColumn = {});
+    // Runs a write that hands back a value ("... RETURNING id") and returns
+    // the first column of its first row. It runs in a transaction (its own
+    // when none is open), so that a write that cannot be committed is
+    // reported (DbError), never a number of a row that was not stored. A
+    // write with RETURNING passed to exec() outside a transaction is refused.
+    QVariant insertReturning(const QString& sql, const QVariantList& params = {});
     int updateRecords(const QString& table, const QVariantMap& key, const QVariantMap& values);
     int deleteRecords(const QString& table, const QVariantMap& key);
 

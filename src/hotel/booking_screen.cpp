@@ -57,8 +57,7 @@ std::optional<Decimal> amountOf(const QString& text) {
 BookingScreen::BookingScreen(RunContext& run) : run_(run) {}
 
 QStringList BookingScreen::boardList() {
-    return {QStringLiteral("Nessuna Pensione"), QStringLiteral("Mezza Pensione"),
-            QStringLiteral("Completa")};
+    return hotel::boards();
 }
 
 QString BookingScreen::chargesText() const {

@@ -130,14 +130,15 @@ SaveResult save(Database& db, const Booking& booking) {
         QVariantList values = bookingValues(db, booking);
         int id = booking.id;
         if (id <= 0) {
-            QSqlQuery query = db.exec(
-                QStringLiteral("INSERT INTO alb_prenotazioni (data, datainizio, datafine, camera, "
-                               "posti, riferimento, nota, codconto, idospite, prezzogiorno, "
-                               "daconfermare, sconto, flgtest, arrivato, nonpronta, nota2, "
-                               "idpensione, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                               "?, ?, ?, ?, ?, '') RETURNING id"),
-                values);
-            id = query.next() ? query.value(0).toInt() : 0;
+            id = db.insertReturning(
+                       QStringLiteral(
+                           "INSERT INTO alb_prenotazioni (data, datainizio, datafine, camera, "
+                           "posti, riferimento, nota, codconto, idospite, prezzogiorno, "
+                           "daconfermare, sconto, flgtest, arrivato, nonpronta, nota2, "
+                           "idpensione, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, '') RETURNING id"),
+                       values)
+                     .toInt();
         } else {
             values << id;
             const int written = db.execute(

@@ -96,6 +96,16 @@ QString roomTypeName(int posti) {
     return posti >= 1 && posti < roomTypes().size() ? roomTypes().at(posti) : QString();
 }
 
+const QStringList& boards() {
+    static const QStringList names{QStringLiteral("Nessuna Pensione"),
+                                   QStringLiteral("Mezza Pensione"), QStringLiteral("Completa")};
+    return names;
+}
+
+QString boardName(int idPensione) {
+    return idPensione >= 0 && idPensione < boards().size() ? boards().at(idPensione) : QString();
+}
+
 std::optional<PriceBand> priceBand(int fascia) {
     if (fascia < 0 || fascia > static_cast<int>(PriceBand::D)) {
         return std::nullopt;

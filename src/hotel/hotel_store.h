@@ -44,6 +44,10 @@ QString bookingRoom(Database& db, int bookingId);
 const QStringList& roomTypes();
 // The entry of a stored Posti; "" outside 1..6.
 QString roomTypeName(int posti);
+// The boards: a booking's IdPensione is the position in this list.
+const QStringList& boards();
+// The entry of a stored IdPensione; "" outside the list.
+QString boardName(int idPensione);
 // Occupant classes that have a price; class 6 ("Quintupla o più") has none.
 constexpr int kPricedClasses = 5;
 

@@ -1,5 +1,7 @@
 #include "hotel/situation_export.h"
 
+#include "hotel/hotel_store.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -10,9 +12,7 @@ namespace velmora {
 
 namespace {
 
-QByteArray utf8(const QString& text) {
-    return text.toUtf8();
-}
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 struct Formats {
     lxw_format* header = nullptr;
@@ -25,62 +25,111 @@ struct Column {
     double width;
 };
 
-void writeHeader(lxw_worksheet* sheet, const Formats& f, std::initializer_list<Column> columns) {
-    lxw_col_t c = 0;
-    for (const Column& column : columns) {
-        // A bold caption needs a little more than its letters.
-        const double fits = static_cast<double>(std::strlen(column.caption)) + 4;
-        worksheet_set_column(sheet, c, c, std::max(column.width, fits), nullptr);
-        worksheet_write_string(sheet, 0, c, column.caption, f.header);
-        ++c;
-    }
-    worksheet_freeze_panes(sheet, 1, 0);
-}
+// One sheet's writes, each checked: the first failure is kept and told.
+class Sheet {
+public:
+    Sheet(lxw_worksheet* sheet, lxw_error& failure) : sheet_(sheet), failure_(failure) {}
 
-void text(lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, const QString& value) {
-    if (!value.isEmpty()) {
-        worksheet_write_string(sheet, r, c, utf8(value).constData(), nullptr);
+    void header(const Formats& f, std::initializer_list<Column> columns) {
+        lxw_col_t c = 0;
+        for (const Column& column : columns) {
+            // A bold caption needs a little more than its letters.
+            const double fits = static_cast<double>(std::strlen(column.caption)) + 4;
+            keep(worksheet_set_column(sheet_, c, c, std::max(column.width, fits), nullptr));
+            keep(worksheet_write_string(sheet_, 0, c, column.caption, f.header));
+            ++c;
+        }
+        worksheet_freeze_panes(sheet_, 1, 0);
     }
-}
-
-void date(lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, const QDate& value, const Formats& f) {
-    if (!value.isValid()) {
-        return;
+    void text(lxw_row_t r, lxw_col_t c, const QString& value) {
+        if (!value.isEmpty()) {
+            keep(worksheet_write_string(sheet_, r, c, cellText(value).toUtf8().constData(),
+                                        nullptr));
+        }
     }
-    lxw_datetime when{value.year(), value.month(), value.day(), 0, 0, 0};
-    worksheet_write_datetime(sheet, r, c, &when, f.date);
-}
+    void date(lxw_row_t r, lxw_col_t c, const QDate& value, const Formats& f) {
+        if (!value.isValid()) {
+            return;
+        }
+        lxw_datetime when{value.year(), value.month(), value.day(), 0, 0, 0};
+        keep(worksheet_write_datetime(sheet_, r, c, &when, f.date));
+    }
+    void whole(lxw_row_t r, lxw_col_t c, int value) {
+        keep(worksheet_write_number(sheet_, r, c, value, nullptr));
+    }
+    // The spreadsheet's numbers are binary: each amount is the nearest to the
+    // exact one, shown with two decimals.
+    void number(lxw_row_t r, lxw_col_t c, const Decimal& value, lxw_format* format) {
+        keep(worksheet_write_number(sheet_, r, c, value.toDouble(), format));
+    }
 
-// The spreadsheet's numbers are binary: each amount is the nearest to the
-// exact one, shown with two decimals.
-void number(lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, const Decimal& value,
-            lxw_format* format) {
-    worksheet_write_number(sheet, r, c, value.toDouble(), format);
+private:
+    void keep(lxw_error error) {
+        if (failure_ == LXW_NO_ERROR && error != LXW_NO_ERROR) {
+            failure_ = error;
+        }
+    }
+    lxw_worksheet* sheet_;
+    lxw_error& failure_;
+};
+
+QString cannotWrite(const QString& path, lxw_error error) {
+    return QStringLiteral("Impossibile scrivere il file ") + path +
+           QStringLiteral(" (errore %1 nella scrittura del foglio)").arg(static_cast<int>(error));
 }
 
 } // namespace
 
+QString cellText(const QString& text) {
+    if (text.size() <= kCellTextLimit) {
+        return text;
+    }
+    QString cut = text.left(kCellTextLimit - 1);
+    // Never half of a character written as two.
+    if (cut.back().isHighSurrogate()) {
+        cut.chop(1);
+    }
+    return cut + QChar(0x2026);
+}
+
 QString writeSituationWorkbook(const QString& path, const SituationExport& rows) {
     const QString partial = path + QStringLiteral(".part");
     QFile::remove(partial);
+    // The guests' data are for this user only: the file is made so before
+    // the workbook is written into it.
+    {
+        QFile owned(partial);
+        if (!owned.open(QIODevice::WriteOnly, kOwnerOnly)) {
+            return QStringLiteral("Impossibile creare il file ") + path;
+        }
+    }
     const QByteArray file = QFile::encodeName(partial);
     lxw_workbook* book = workbook_new(file.constData());
     if (book == nullptr) {
+        QFile::remove(partial);
         return QStringLiteral("Impossibile creare il file ") + path;
     }
+    lxw_error failure = LXW_NO_ERROR;
     Formats f;
     f.header = workbook_add_format(book);
+    f.date = workbook_add_format(book);
+    f.money = workbook_add_format(book);
+    lxw_worksheet* detail = workbook_add_worksheet(book, "Dettaglio");
+    lxw_worksheet* headers = workbook_add_worksheet(book, "Testate");
+    if (f.header == nullptr || f.date == nullptr || f.money == nullptr || detail == nullptr ||
+        headers == nullptr) {
+        workbook_close(book);
+        QFile::remove(partial);
+        return cannotWrite(path, LXW_ERROR_MEMORY_MALLOC_FAILED);
+    }
     format_set_bold(f.header);
     format_set_bg_color(f.header, 0xE0E0E0);
     format_set_bottom(f.header, LXW_BORDER_THIN);
-    f.date = workbook_add_format(book);
     format_set_num_format(f.date, "dd/mm/yyyy");
-    f.money = workbook_add_format(book);
     format_set_num_format(f.money, "#,##0.00");
 
-    lxw_worksheet* detail = workbook_add_worksheet(book, "Dettaglio");
-    writeHeader(detail, f,
-                {{"Prenotazione", 12},
+    Sheet d(detail, failure);
+    d.header(f, {{"Prenotazione", 12},
                  {"Camera", 8},
                  {"Arrivo", 12},
                  {"Partenza", 12},
@@ -97,63 +146,66 @@ QString writeSituationWorkbook(const QString& path, const SituationExport& rows)
                  {"Documento", 16}});
     lxw_row_t r = 1;
     for (const ExportLine& l : rows.lines) {
-        worksheet_write_number(detail, r, 0, l.booking, nullptr);
-        text(detail, r, 1, l.room);
-        date(detail, r, 2, l.arrival, f);
-        date(detail, r, 3, l.departure, f);
-        worksheet_write_number(detail, r, 4, l.persons, nullptr);
-        worksheet_write_number(detail, r, 5, l.nights, nullptr);
-        text(detail, r, 6, l.board);
-        text(detail, r, 7, l.reference);
-        text(detail, r, 8, l.guest);
-        text(detail, r, 9, l.company);
+        d.whole(r, 0, l.booking);
+        d.text(r, 1, l.room);
+        d.date(r, 2, l.arrival, f);
+        d.date(r, 3, l.departure, f);
+        d.whole(r, 4, l.persons);
+        d.whole(r, 5, l.nights);
+        d.text(r, 6, l.board);
+        d.text(r, 7, l.reference);
+        d.text(r, 8, l.guest);
+        d.text(r, 9, l.company);
         // The general format: 4 and 2.5, never "4.".
-        number(detail, r, 10, l.quantity, nullptr);
-        number(detail, r, 11, l.amount, f.money);
+        d.number(r, 10, l.quantity, nullptr);
+        d.number(r, 11, l.amount, f.money);
         if (l.covers > 0) {
-            worksheet_write_number(detail, r, 12, l.covers, nullptr);
+            d.whole(r, 12, l.covers);
         }
-        text(detail, r, 13, l.service);
-        text(detail, r, 14, l.document);
+        d.text(r, 13, l.service);
+        d.text(r, 14, l.document);
         ++r;
     }
 
-    lxw_worksheet* headers = workbook_add_worksheet(book, "Testate");
-    writeHeader(headers, f,
-                {{"Prenotazione", 12},
+    Sheet h(headers, failure);
+    h.header(f, {{"Prenotazione", 12},
                  {"Camera", 8},
-                 {"Pensione", 9},
+                 {"Pensione", 16},
                  {"Arrivo", 12},
                  {"Ultima notte", 12},
                  {"Sconto", 10},
                  {"Addebito", 12},
-                 {"Posti", 6},
+                 {"Tipo", 14},
                  {"Riferimento", 24},
                  {"Ospite", 24},
                  {"Azienda", 24},
                  {"Servizio", 16},
                  {"Documento", 16}});
     r = 1;
-    for (const ExportHeader& h : rows.headers) {
-        worksheet_write_number(headers, r, 0, h.booking, nullptr);
-        text(headers, r, 1, h.room);
-        worksheet_write_number(headers, r, 2, h.board, nullptr);
-        date(headers, r, 3, h.arrival, f);
-        date(headers, r, 4, h.lastNight, f);
-        number(headers, r, 5, h.discount, f.money);
-        number(headers, r, 6, h.amount, f.money);
-        worksheet_write_number(headers, r, 7, h.posti, nullptr);
-        text(headers, r, 8, h.reference);
-        text(headers, r, 9, h.guest);
-        text(headers, r, 10, h.company);
-        text(headers, r, 11, h.service);
-        text(headers, r, 12, h.document);
+    for (const ExportHeader& x : rows.headers) {
+        h.whole(r, 0, x.booking);
+        h.text(r, 1, x.room);
+        h.text(r, 2, hotel::boardName(x.board));
+        h.date(r, 3, x.arrival, f);
+        h.date(r, 4, x.lastNight, f);
+        h.number(r, 5, x.discount, f.money);
+        h.number(r, 6, x.amount, f.money);
+        h.text(r, 7, hotel::roomTypeName(x.posti));
+        h.text(r, 8, x.reference);
+        h.text(r, 9, x.guest);
+        h.text(r, 10, x.company);
+        h.text(r, 11, x.service);
+        h.text(r, 12, x.document);
         ++r;
     }
 
-    if (workbook_close(book) != LXW_NO_ERROR) {
+    const lxw_error closed = workbook_close(book);
+    if (failure == LXW_NO_ERROR) {
+        failure = closed;
+    }
+    if (failure != LXW_NO_ERROR || !QFile::setPermissions(partial, kOwnerOnly)) {
         QFile::remove(partial);
-        return QStringLiteral("Impossibile scrivere il file ") + path;
+        return cannotWrite(path, failure);
     }
     if (QFileInfo::exists(path) && !QFile::remove(path)) {
         QFile::remove(partial);

@@ -6,11 +6,18 @@
 
 namespace velmora {
 
+// The most characters a cell holds.
+constexpr qsizetype kCellTextLimit = 32767;
+// The text as a cell holds it: a longer one is cut, and its last character
+// is then "…".
+QString cellText(const QString& text);
+
 // Writes the hotel's movements as a workbook of two sheets: "Dettaglio", one
 // row per stay and charge (typed cells: dates as dates, amounts as numbers of
-// two decimals), and "Testate", one row per booking. The file appears whole
-// or not at all: it is written beside the target and renamed at the end.
-// Returns the reason when it could not be written, empty otherwise.
+// two decimals), and "Testate", one row per booking (board and room type by
+// name). The file appears whole or not at all: it is written beside the
+// target and renamed at the end; only its owner reads it. Returns the reason
+// when any part could not be written, empty otherwise.
 QString writeSituationWorkbook(const QString& path, const SituationExport& rows);
 
 } // namespace velmora

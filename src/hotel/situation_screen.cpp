@@ -112,9 +112,16 @@ std::optional<SituationFilter> SituationScreen::filter() {
     }
     fromDate = dateText(*from);
     toDate = dateText(*to);
+    auto f = choices();
+    if (f) {
+        f->from = *from;
+        f->to = *to;
+    }
+    return f;
+}
+
+std::optional<SituationFilter> SituationScreen::choices() {
     SituationFilter f;
-    f.from = *from;
-    f.to = *to;
     f.room = room.trimmed();
     f.roomType = roomType;
     f.reference = reference.trimmed();
@@ -130,7 +137,6 @@ std::optional<SituationFilter> SituationScreen::filter() {
     }
     f.state = static_cast<SituationState>(std::clamp(state, 0, 4));
     f.test = static_cast<SituationTest>(std::clamp(test, 0, 2));
-    f.everyBooking = run_.AccessLevel >= 2;
     return f;
 }
 
@@ -310,7 +316,14 @@ void SituationScreen::exportWorkbook() {
                            kWarning);
         return;
     }
-    const SituationExport rows = situation::exportRows(*run_.db, *from, *to);
+    // The rows the list's filters choose, departing in the export's period.
+    auto chosen = choices();
+    if (!chosen) {
+        return;
+    }
+    chosen->from = *from;
+    chosen->to = *to;
+    const SituationExport rows = situation::exportRows(*run_.db, *chosen);
     const QString dir = paths::exportDir();
     if (!QDir().mkpath(dir)) {
         run_.dialogs->tell(QStringLiteral("Impossibile creare la cartella ") + dir, kWarning);
@@ -346,12 +359,19 @@ void SituationScreen::importFromPrevious() {
         m.table = QStringLiteral("Alb_Prenotazioni");
         m.where = QStringLiteral("datafine <= ? AND upper(status) = 'P'");
         m.params = {previous.dialect().date(*to)};
+        // The working database keeps its own rows: the bookings come to its
+        // guests under the numbers they have here.
+        m.masterData = archive::MasterData::AddMissing;
+        m.guest = QStringLiteral("IdOspite");
         // A charge's bill belongs to the other database.
-        m.details = {
-            {QStringLiteral("Alb_PrenotazioniADD"),
-             QStringLiteral("IdPrenotazione"),
-             {QStringLiteral("IdConto")}},
-            {QStringLiteral("Alb_Prenotazionisoggetti"), QStringLiteral("IdPrenotazione"), {}}};
+        m.details = {{QStringLiteral("Alb_PrenotazioniADD"),
+                      QStringLiteral("IdPrenotazione"),
+                      {QStringLiteral("IdConto")},
+                      {}},
+                     {QStringLiteral("Alb_Prenotazionisoggetti"),
+                      QStringLiteral("IdPrenotazione"),
+                      {},
+                      QStringLiteral("IdCliente")}};
         return archive::move(previous, *run_.db, m);
     };
     command.doneText = [](const archive::Counts& moved) {
@@ -363,7 +383,8 @@ void SituationScreen::importFromPrevious() {
     };
     command.undoneText = QStringLiteral("Importazione non eseguita: le prenotazioni sono rimaste "
                                         "nel database precedente; sale, tavoli, camerieri, piatti, "
-                                        "categorie, clienti e ospiti sono già stati copiati.");
+                                        "categorie, clienti e ospiti mancanti sono già stati "
+                                        "aggiunti.");
     archive::runTransfer(run_, command);
     extract();
 }

@@ -65,7 +65,8 @@ public:
     void totals();
     // "Stampa": Risto-RiepALB over the list.
     void print();
-    // "Esporta in file Excel": the workbook of the period; opened when written.
+    // "Esporta in file Excel": the workbook of the rows the filters choose in
+    // the period; opened when written.
     void exportWorkbook();
     // The workbook's name for a moment: AlbergoDettaglio20261212-093000.xlsx.
     static QString exportFileName(const QDateTime& when);
@@ -76,6 +77,8 @@ public:
 
 private:
     std::optional<SituationFilter> filter();
+    // The filter's choices but the period; nothing when one was refused.
+    std::optional<SituationFilter> choices();
     std::optional<QDate> dateOf(const QString& text, const QDate& empty);
 
     RunContext& run_;

@@ -58,32 +58,23 @@ QString notToBeConfirmed() {
 
 } // namespace
 
-Statement listStatement(Database& db, const SituationFilter& f) {
-    const SqlDialect& dialect = db.dialect();
-    Statement s;
-    s.sql = QStringLiteral(
-                "SELECT p.id, p.data, p.datainizio, p.datafine, p.camera, p.posti, p.codconto, "
-                "a.ragsoc, p.riferimento, p.prezzogiorno, p.sconto, p.status, p.idospite, "
-                "c.nominativo, (SELECT ") +
-            dialect.exactSum(QStringLiteral("x.totale")) +
-            QStringLiteral(" FROM alb_prenotazioniadd x WHERE x.idprenotazione = p.id), "
-                           "d.rifdoc, d.codpag, p.nota"
-                           " FROM alb_prenotazioni p"
-                           " LEFT JOIN piacon a ON a.rifconto = p.codconto"
-                           " LEFT JOIN albergo_clienti c ON c.id = p.idospite") +
-            documentJoin(dialect) + QStringLiteral(" WHERE p.id > 0") + notToBeConfirmed();
-    s.params << false;
+namespace {
+
+// The filter's conditions, each " AND ...", over the booking (p) and its
+// document (d).
+Conditions chosen(const SqlDialect& dialect, const SituationFilter& f) {
+    Conditions c;
     auto add = [&](const QString& term, const QVariantList& values = {}) {
-        s.sql += QStringLiteral(" AND ") + term;
-        s.params += values;
+        c.sql += QStringLiteral(" AND ") + term;
+        c.params += values;
     };
     if (!f.room.isEmpty()) {
         add(QStringLiteral("p.camera = ?"), {f.room});
     }
     if (f.from.isValid() && f.to.isValid()) {
         const Conditions period = periodOf(dialect, f.from, f.to);
-        s.sql += period.sql;
-        s.params += period.params;
+        c.sql += period.sql;
+        c.params += period.params;
     }
     if (!f.reference.isEmpty()) {
         add(QStringLiteral("p.riferimento LIKE ? ESCAPE '\\'"),
@@ -111,9 +102,6 @@ Statement listStatement(Database& db, const SituationFilter& f) {
     // A deferred document's type begins with "O": the fifth character.
     switch (f.state) {
     case SituationState::Any:
-        if (!f.everyBooking) {
-            add(kIssued);
-        }
         break;
     case SituationState::Open:
         add(QStringLiteral("(d.rifdoc IS NULL OR d.rifdoc NOT LIKE '2%') AND NOT ") + kPreBilled);
@@ -130,7 +118,29 @@ Statement listStatement(Database& db, const SituationFilter& f) {
     }
     // Bookings of nobody are left out.
     add(QStringLiteral("(p.idospite > 0 OR p.codconto LIKE '0%' OR length(p.riferimento) > 0)"));
-    s.sql += QStringLiteral(" ORDER BY p.datafine, p.camera, p.id, d.rifdoc");
+    return c;
+}
+
+} // namespace
+
+Statement listStatement(Database& db, const SituationFilter& f) {
+    const SqlDialect& dialect = db.dialect();
+    const Conditions c = chosen(dialect, f);
+    Statement s;
+    s.sql = QStringLiteral(
+                "SELECT p.id, p.data, p.datainizio, p.datafine, p.camera, p.posti, p.codconto, "
+                "a.ragsoc, p.riferimento, p.prezzogiorno, p.sconto, p.status, p.idospite, "
+                "c.nominativo, (SELECT ") +
+            dialect.exactSum(QStringLiteral("x.totale")) +
+            QStringLiteral(" FROM alb_prenotazioniadd x WHERE x.idprenotazione = p.id), "
+                           "d.rifdoc, d.codpag, p.nota"
+                           " FROM alb_prenotazioni p"
+                           " LEFT JOIN piacon a ON a.rifconto = p.codconto"
+                           " LEFT JOIN albergo_clienti c ON c.id = p.idospite") +
+            documentJoin(dialect) + QStringLiteral(" WHERE p.id > 0") + notToBeConfirmed() + c.sql +
+            QStringLiteral(" ORDER BY p.datafine, p.camera, p.id, d.rifdoc");
+    s.params << false;
+    s.params += c.params;
     return s;
 }
 
@@ -287,9 +297,12 @@ int reopen(Database& db, int id) {
                       {id});
 }
 
-SituationExport exportRows(Database& db, const QDate& from, const QDate& to) {
+SituationExport exportRows(Database& db, const SituationFilter& filter) {
     const SqlDialect& dialect = db.dialect();
-    const Conditions period = periodOf(dialect, from, to);
+    const Conditions period = filter.from.isValid() && filter.to.isValid()
+                                  ? periodOf(dialect, filter.from, filter.to)
+                                  : Conditions{};
+    const Conditions c = chosen(dialect, filter);
     SituationExport out;
     // The stays, with their issued document.
     QHash<int, int> headerOf;
@@ -300,9 +313,9 @@ SituationExport exportRows(Database& db, const QDate& from, const QDate& to) {
                            "a.ragsoc, d.rifdoc FROM alb_prenotazioni p"
                            " LEFT JOIN albergo_clienti c ON c.id = p.idospite"
                            " LEFT JOIN piacon a ON a.rifconto = p.codconto") +
-                documentJoin(dialect) + QStringLiteral(" WHERE p.id > 0") + period.sql +
-                notToBeConfirmed() + QStringLiteral(" ORDER BY p.id, d.rifdoc"),
-            period.params + QVariantList{false});
+                documentJoin(dialect) + QStringLiteral(" WHERE p.id > 0") + notToBeConfirmed() +
+                c.sql + QStringLiteral(" ORDER BY p.id, d.rifdoc"),
+            QVariantList{false} + c.params);
         while (q.next()) {
             const int id = q.value(0).toInt();
             if (headerOf.contains(id)) {

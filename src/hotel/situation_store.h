@@ -13,7 +13,8 @@ namespace velmora {
 
 class Database;
 
-// The states the hotel situation lists, as the operator chooses them.
+// The states the hotel situation lists, as the operator chooses them; Any is
+// every state, at every access level.
 enum class SituationState { Any, Open, PreBill, Issued, Deferred };
 // Test bookings: kept out, only them, or both.
 enum class SituationTest { NoTest, TestOnly, All };
@@ -30,9 +31,6 @@ struct SituationFilter {
     int guest = 0;
     SituationState state = SituationState::Any;
     SituationTest test = SituationTest::All;
-    // With state Any: every booking (the two higher access levels), or only
-    // those with an issued document (the ordinary level).
-    bool everyBooking = false;
 };
 
 // One listed booking, with the columns of Tmp_Prenotazioni.
@@ -147,9 +145,9 @@ std::optional<QString> status(Database& db, int id);
 // A pre-billed booking open again; rows changed (0 when it is no longer "P").
 int reopen(Database& db, int id);
 
-// The export of the bookings departing in the period (to be confirmed left
-// out): headers, and lines (the stay, then its charges) with an amount.
-SituationExport exportRows(Database& db, const QDate& from, const QDate& to);
+// The export of the bookings the filter lists (to be confirmed left out):
+// headers, and lines (the stay, then its charges) with an amount.
+SituationExport exportRows(Database& db, const SituationFilter& filter);
 
 } // namespace situation
 } // namespace velmora

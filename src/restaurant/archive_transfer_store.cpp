@@ -101,34 +101,168 @@ int columnNamed(const QList<ColumnDef>& columns, const QString& name) {
     return -1;
 }
 
+// A row's code, as codes are compared: trimmed, in upper case, the columns
+// of a code of several joined.
+QString codeOf(const QVariantList& row, const QList<int>& at) {
+    QStringList parts;
+    for (int i : at) {
+        parts << row.value(i).toString().trimmed().toUpper();
+    }
+    return parts.join(QChar(0x1f));
+}
+
+// Adds the source's rows whose code the target lacks (under the target's own
+// numbers); the target's rows stay as they are. Returns how many were added.
+int addMissing(Database& source, Database& target, const QString& table, const QStringList& code,
+               const QStringList& only = {}) {
+    QList<ColumnDef> columns = sharedColumns(source, target, table, only);
+    const int counter = counterOf(columns);
+    if (counter >= 0) {
+        columns.removeAt(counter);
+    }
+    QList<int> at;
+    for (const QString& name : code) {
+        const int i = columnNamed(columns, name);
+        if (i < 0) {
+            transferFailed(QStringLiteral("le righe di ") + table +
+                           QStringLiteral(" non hanno il loro codice"));
+        }
+        at << i;
+    }
+    QSet<QString> present;
+    for (const QVariantList& row : readRows(target, table, columns)) {
+        present.insert(codeOf(row, at));
+    }
+    Rows missing;
+    for (const QVariantList& row : readRows(source, table, columns)) {
+        const QString key = codeOf(row, at);
+        if (!present.contains(key)) {
+            missing.append(row);
+            present.insert(key);
+        }
+    }
+    insertRows(target, table, columns, missing);
+    return static_cast<int>(missing.size());
+}
+
+// The accounts: the target keeps its own and gains the source's it lacks.
+int addMissingAccounts(Database& source, Database& target) {
+    return addMissing(source, target, QStringLiteral("piacon"), {QStringLiteral("rifconto")},
+                      {QStringLiteral("Mastro"), QStringLiteral("Codice"),
+                       QStringLiteral("rifconto"), QStringLiteral("RagSoc")});
+}
+
 // The master data: replaced, except the accounts, of which the target keeps
 // its own and gains the source's it lacks (its suppliers of master 0104 go).
 void replaceMasterData(Database& source, Database& target, Counts& counts) {
     counts.codes = replaceTable(source, target, QStringLiteral("multicodici"));
     target.execute(QStringLiteral("DELETE FROM piacon WHERE mastro = '0104'"));
-    const QList<ColumnDef> columns =
-        sharedColumns(source, target, QStringLiteral("piacon"),
-                      {QStringLiteral("Mastro"), QStringLiteral("Codice"),
-                       QStringLiteral("rifconto"), QStringLiteral("RagSoc")});
-    QSet<QString> present;
-    for (const QVariantList& row :
-         readRows(target, QStringLiteral("piacon"), {ColumnDef{QStringLiteral("rifconto")}})) {
-        present.insert(row.value(0).toString().toUpper());
-    }
-    const int rifconto = columnNamed(columns, QStringLiteral("rifconto"));
-    Rows missing;
-    for (const QVariantList& row : readRows(source, QStringLiteral("piacon"), columns)) {
-        const QString code = row.value(rifconto).toString().toUpper();
-        if (rifconto >= 0 && !present.contains(code)) {
-            missing.append(row);
-            present.insert(code);
-        }
-    }
-    insertRows(target, QStringLiteral("piacon"), columns, missing);
-    counts.accounts = static_cast<int>(missing.size());
+    counts.accounts = addMissingAccounts(source, target);
     counts.dishes = replaceTable(source, target, QStringLiteral("articoli"));
     counts.categories = replaceTable(source, target, QStringLiteral("risto_categ"));
     counts.guests = replaceTable(source, target, QStringLiteral("Albergo_clienti"));
+}
+
+// A guest's card as compared between the databases: every column but the
+// number, as the target would hold it.
+QString cardOf(const QVariantList& row, const QList<ColumnDef>& columns, int key,
+               const SqlDialect& to) {
+    QStringList parts;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (i != key) {
+            parts << rowcopy::typed(row.at(i), columns.at(i).type, to).toString().trimmed();
+        }
+    }
+    return parts.join(QChar(0x1f));
+}
+
+// The source's guests the target does not know are added under new numbers.
+// A guest is taken for one the target has only when that is clear: the same
+// name with the same tax code, or the very same card (as one an earlier
+// import brought). Two cards of one person can be joined by hand later; a
+// stay put on the wrong person would not be seen. Returns each source
+// guest's number in the target.
+QHash<int, int> addMissingGuests(Database& source, Database& target, Counts& counts) {
+    const QString table = QStringLiteral("Albergo_clienti");
+    QList<ColumnDef> columns = sharedColumns(source, target, table);
+    const int key = counterOf(columns);
+    const int name = columnNamed(columns, QStringLiteral("Nominativo"));
+    const int taxCode = columnNamed(columns, QStringLiteral("CodiceFiscale"));
+    if (key < 0 || name < 0) {
+        transferFailed(QStringLiteral("gli ospiti non hanno il loro numero"));
+    }
+    const SqlDialect& to = target.dialect();
+    auto identity = [&](const QVariantList& row) {
+        const QString who = row.at(name).toString().trimmed().toUpper();
+        const QString code =
+            taxCode < 0 ? QString() : row.at(taxCode).toString().trimmed().toUpper();
+        return who.isEmpty() || code.isEmpty() ? QString() : who + QChar(0x1f) + code;
+    };
+    QHash<QString, int> byIdentity;
+    QHash<QString, int> byCard;
+    for (const QVariantList& row : readRows(target, table, columns)) {
+        const int id = row.at(key).toInt();
+        const QString who = identity(row);
+        if (!who.isEmpty() && !byIdentity.contains(who)) {
+            byIdentity.insert(who, id);
+        }
+        const QString card = cardOf(row, columns, key, to);
+        if (!byCard.contains(card)) {
+            byCard.insert(card, id);
+        }
+    }
+    QHash<int, int> numbers;
+    QList<int> newcomers;
+    Rows values;
+    for (const QVariantList& row : readRows(source, table, columns)) {
+        const int id = row.at(key).toInt();
+        const QString who = identity(row);
+        const QString card = cardOf(row, columns, key, to);
+        if (!who.isEmpty() && byIdentity.contains(who)) {
+            numbers.insert(id, byIdentity.value(who));
+        } else if (byCard.contains(card)) {
+            numbers.insert(id, byCard.value(card));
+        } else {
+            newcomers << id;
+            QVariantList v = row;
+            v.removeAt(key);
+            values.append(v);
+        }
+    }
+    const QString keyName = columns.at(key).name;
+    columns.removeAt(key);
+    const QList<int> added = insertRows(target, table, columns, values, keyName);
+    for (int i = 0; i < newcomers.size(); ++i) {
+        numbers.insert(newcomers.at(i), added.value(i));
+    }
+    counts.guests = static_cast<int>(newcomers.size());
+    return numbers;
+}
+
+// The master data: the target keeps every row of its own and gains what it
+// lacks, by code (halls, tables and waiters by group and code, accounts,
+// dishes, categories) or, for the guests, as above.
+QHash<int, int> addMasterData(Database& source, Database& target, Counts& counts) {
+    counts.codes = addMissing(source, target, QStringLiteral("multicodici"),
+                              {QStringLiteral("GRUPPO"), QStringLiteral("CODICE")});
+    counts.accounts = addMissingAccounts(source, target);
+    counts.dishes =
+        addMissing(source, target, QStringLiteral("articoli"), {QStringLiteral("CODART")});
+    counts.categories =
+        addMissing(source, target, QStringLiteral("risto_categ"), {QStringLiteral("codice")});
+    return addMissingGuests(source, target, counts);
+}
+
+// A guest's number in the target: the one it was given there, nobody (0) for
+// a guest the source does not have; without renumbering, as it was.
+void renumberGuest(QVariantList& row, int at, const QHash<int, int>* guests) {
+    if (guests == nullptr || at < 0 || row.at(at).isNull()) {
+        return;
+    }
+    const int id = row.at(at).toInt();
+    if (id > 0) {
+        row[at] = guests->value(id, 0);
+    }
 }
 
 // One table of details as read from the source: their keys there, and their
@@ -141,7 +275,8 @@ struct DetailCopy {
 };
 
 DetailCopy readDetails(Database& source, Database& target, const Details& details,
-                       const QList<int>& owners, const QHash<int, int>& renumbered) {
+                       const QList<int>& owners, const QHash<int, int>& renumbered,
+                       const QHash<int, int>* guests) {
     DetailCopy copy;
     copy.columns = sharedColumns(source, target, details.table);
     const int key = counterOf(copy.columns);
@@ -150,6 +285,7 @@ DetailCopy readDetails(Database& source, Database& target, const Details& detail
         transferFailed(QStringLiteral("le righe di ") + details.table +
                        QStringLiteral(" non hanno il loro numero"));
     }
+    const int guest = details.guest.isEmpty() ? -1 : columnNamed(copy.columns, details.guest);
     QList<int> cleared;
     for (const QString& name : details.cleared) {
         const int at = columnNamed(copy.columns, name);
@@ -165,6 +301,7 @@ DetailCopy readDetails(Database& source, Database& target, const Details& detail
                       valuesOf(chunk))) {
             copy.oldIds << row.at(key).toInt();
             row[owner] = renumbered.value(row.at(owner).toInt());
+            renumberGuest(row, guest, guests);
             for (int at : cleared) {
                 row[at] = 0;
             }
@@ -187,7 +324,14 @@ Counts move(Database& source, Database& target, const Movement& m) {
     Transaction targetTx(target);
 
     // 1. The master data.
-    replaceMasterData(source, target, counts);
+    QHash<int, int> guestNumbers;
+    const QHash<int, int>* guests = nullptr;
+    if (m.masterData == MasterData::Replace) {
+        replaceMasterData(source, target, counts);
+    } else {
+        guestNumbers = addMasterData(source, target, counts);
+        guests = &guestNumbers;
+    }
 
     // 2. The records, under new numbers.
     QList<ColumnDef> columns = sharedColumns(source, target, m.table);
@@ -196,12 +340,14 @@ Counts move(Database& source, Database& target, const Movement& m) {
         transferFailed(QStringLiteral("i record di ") + m.table +
                        QStringLiteral(" non hanno il loro numero"));
     }
+    const int guest = m.guest.isEmpty() ? -1 : columnNamed(columns, m.guest);
     const Rows records = readRows(source, m.table, columns, m.where, m.params);
     QList<int> oldIds;
     Rows values;
     for (const QVariantList& row : records) {
         oldIds << row.at(key).toInt();
         QVariantList v = row;
+        renumberGuest(v, guest, guests);
         v.removeAt(key);
         values.append(v);
     }
@@ -214,7 +360,7 @@ Counts move(Database& source, Database& target, const Movement& m) {
     }
     QList<DetailCopy> details;
     for (const Details& d : m.details) {
-        DetailCopy copy = readDetails(source, target, d, oldIds, renumbered);
+        DetailCopy copy = readDetails(source, target, d, oldIds, renumbered, guests);
         insertRows(target, d.table, copy.columns, copy.values);
         details.append(std::move(copy));
     }

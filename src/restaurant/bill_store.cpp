@@ -147,15 +147,16 @@ int writeHeader(Database& db, const BillHeader& h) {
                               mealOf(hour < 0 ? 0 : hour),
                               h.idospite};
     if (h.id == 0) {
-        QSqlQuery query = db.exec(
-            QStringLiteral(
-                "INSERT INTO risto_contitesta (data, orario, tavolo, sala, coperti, riferimento, "
-                "note, codconto, camera, flagtest, prezzocoperti, cameriere, poc, idospite, "
-                "rifdoc, idprenotazione, totale, totsconto, apagare, percserv, totservizio) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, 0, 0, 0, 0, 0) "
-                "RETURNING id"),
-            values);
-        return query.next() ? query.value(0).toInt() : 0;
+        return db
+            .insertReturning(
+                QStringLiteral(
+                    "INSERT INTO risto_contitesta (data, orario, tavolo, sala, coperti, "
+                    "riferimento, note, codconto, camera, flagtest, prezzocoperti, cameriere, poc, "
+                    "idospite, rifdoc, idprenotazione, totale, totsconto, apagare, percserv, "
+                    "totservizio) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 0, 0, 0, "
+                    "0, 0, 0) RETURNING id"),
+                values)
+            .toInt();
     }
     QVariantList params = values;
     params << h.id;

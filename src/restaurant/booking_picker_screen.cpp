@@ -18,6 +18,21 @@ QString boardMarker(int board) {
     }
 }
 
+// A column of the row: the text's characters as they are seen, composed (Ü,
+// not U followed by its diaeresis), cut to the width without parting a
+// character from its accent or a pair of surrogates, then padded.
+QString column(const QString& text, qsizetype width) {
+    QString composed = text.normalized(QString::NormalizationForm_C);
+    if (composed.size() > width) {
+        qsizetype cut = width;
+        while (cut > 0 && (composed.at(cut).isMark() || composed.at(cut).isLowSurrogate())) {
+            --cut;
+        }
+        composed.truncate(cut);
+    }
+    return composed.leftJustified(width, QLatin1Char(' '));
+}
+
 } // namespace
 
 BookingPickerScreen::BookingPickerScreen(RunContext& run) : run_(run) {}
@@ -49,8 +64,7 @@ QString BookingPickerScreen::headerLine() {
 }
 
 QString BookingPickerScreen::rowText(const ChargeableBooking& b) {
-    return b.room.leftJustified(5, QLatin1Char(' '), true) + QLatin1Char(' ') +
-           b.reference.leftJustified(30, QLatin1Char(' '), true) + QLatin1Char(' ') +
+    return column(b.room, 5) + QLatin1Char(' ') + column(b.reference, 30) + QLatin1Char(' ') +
            boardMarker(b.board) + QString::number(b.id).rightJustified(10);
 }
 

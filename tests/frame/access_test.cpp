@@ -132,9 +132,17 @@ TEST(AccessPasswordsFile, UnfitPasswordsAreRefusedAndNothingIsWritten) {
     EXPECT_FALSE(QFile::exists(accessFile(home)));
     EXPECT_EQ(AccessPasswords::load().levelFor(QStringLiteral("corvane")), 1);
 
-    // A password set for one level cannot be given to another.
+    // A password set for one level cannot be given to another, and the
+    // refusal does not tell which level it opens.
     ASSERT_EQ(changePassword("2", QStringLiteral("tecnico\ntecnico\n")), 0);
-    EXPECT_EQ(changePassword("3", QStringLiteral("Tecnico\nTecnico\n")), 1);
+    for (const auto& [level, typed] :
+         {std::pair{"3", "Tecnico\nTecnico\n"}, std::pair{"1", "PELTRIX\nPELTRIX\n"},
+          std::pair{"3", "corvane\ncorvane\n"}}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(changePassword(level, QLatin1String(typed)), 1) << typed;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "velmora-admin: password non accettata, sceglierne un'altra: nulla è cambiato\n");
+    }
     // Setting a level's own password again is fine.
     EXPECT_EQ(changePassword("2", QStringLiteral("tecnico\ntecnico\n")), 0);
 }

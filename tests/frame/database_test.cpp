@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -168,6 +169,65 @@ TEST_F(DatabaseTest, RecordAccessRefusesNamesThatAreNotIdentifiers) {
     EXPECT_FALSE(db().tableExists(QStringLiteral("persona")));
 }
 
+// A write that hands back its new number and then cannot be committed: a
+// check deferred to the commit fails there (as a full disk or a busy file
+// fails SQLite's commit). The number of a row that was never stored must not
+// come back.
+TEST_F(DatabaseTest, AWriteThatReturnsItsNumberReportsACommitThatFails) {
+    const bool pg = db().dialect().isPostgres();
+    if (!pg) {
+        db().execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    }
+    db().execute(QStringLiteral("CREATE TABLE capi (id INTEGER PRIMARY KEY)"));
+    db().execute(
+        QStringLiteral("CREATE TABLE righe (id ") +
+        (pg ? QStringLiteral("serial PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY")) +
+        QStringLiteral(", capo INTEGER REFERENCES capi (id) DEFERRABLE INITIALLY "
+                       "DEFERRED)"));
+    db().execute(QStringLiteral("INSERT INTO capi VALUES (1)"));
+    const QString returning = QStringLiteral("INSERT INTO righe (capo) VALUES (?) RETURNING id");
+    const struct {
+        const char* how;
+        std::function<QVariant(int capo)> write;
+    } writes[] = {
+        {"insertRecord",
+         [&](int capo) {
+             return db().insertRecord(QStringLiteral("righe"), {{QStringLiteral("capo"), capo}},
+                                      QStringLiteral("id"));
+         }},
+        {"insertReturning", [&](int capo) { return db().insertReturning(returning, {capo}); }},
+        // Outside a transaction the write is refused before it runs.
+        {"exec",
+         [&](int capo) {
+             QSqlQuery q = db().exec(returning, {capo});
+             return q.next() ? q.value(0) : QVariant();
+         }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.how);
+        EXPECT_THROW(w.write(2), DbError);
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM righe")),
+                  QStringLiteral("0"));
+    }
+    // A write that can be committed gives the number of its stored row.
+    for (const auto& w : {writes[0], writes[1]}) {
+        SCOPED_TRACE(w.how);
+        const int id = w.write(1).toInt();
+        EXPECT_GT(id, 0);
+        EXPECT_EQ(db().selectValue(QStringLiteral("SELECT capo FROM righe WHERE id = ?"), {id}),
+                  QStringLiteral("1"));
+    }
+    // Inside a transaction the commit of the whole reports it.
+    {
+        Transaction tx(db());
+        EXPECT_GT(db().insertReturning(returning, {3}).toInt(), 0);
+        EXPECT_THROW(tx.commit(), DbError);
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT count(*) FROM righe")), QStringLiteral("2"));
+}
+
 TEST(DatabaseFiles, AFileThatIsNoDatabaseIsUnrecognized) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("conti.mdb"));
@@ -182,6 +242,32 @@ TEST(DatabaseFiles, AFileThatIsNoDatabaseIsUnrecognized) {
         EXPECT_EQ(error.number(), DbError::kUnrecognizedDatabase);
     }
     EXPECT_THROW(Database::open(dir.filePath(QStringLiteral("assente.db"))), DbError);
+}
+
+// A database file the program creates, and its journal, are its owner's only.
+TEST(DatabaseFiles, ANewFileIsReadByItsOwnerOnly) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nuovo.db"));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    auto db = Database::open(path, Database::OpenMode::CreateIfMissing);
+    db->useWriteAheadLog();
+    db->execute(QStringLiteral("CREATE TABLE ospiti (nome TEXT)"));
+    db->execute(QStringLiteral("INSERT INTO ospiti VALUES ('ROSSI MARIO')"));
+    for (const QString& file : {path, path + QStringLiteral("-wal")}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(QFile::exists(file));
+        EXPECT_EQ(QFile::permissions(file) & others, QFileDevice::Permissions());
+        EXPECT_TRUE(QFile::permissions(file) & QFileDevice::WriteOwner);
+    }
+    // An existing file keeps the permissions it has.
+    db.reset();
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadGroup);
+    db = Database::open(path, Database::OpenMode::CreateIfMissing);
+    EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ReadGroup);
+    EXPECT_EQ(db->selectValue(QStringLiteral("SELECT nome FROM ospiti")),
+              QStringLiteral("ROSSI MARIO"));
 }
 
 TEST(DatabaseFiles, ServerLocationsHideThePassword) {

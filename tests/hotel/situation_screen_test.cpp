@@ -2,6 +2,7 @@
 // import from the previous database.
 #include "frame/process_launcher.h"
 #include "hotel/hotel_fixture.h"
+#include "hotel/situation_export.h"
 #include "hotel/situation_screen.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -146,6 +148,39 @@ TEST_F(SituationScreenTest, ReopeningAPreBilledBookingTakesTheWord) {
     EXPECT_TRUE(screen.rows().isEmpty());
 }
 
+// "Qualsiasi " is every state, at every access level: each state's rows are
+// among its rows, and together they are all of them.
+TEST_F(SituationScreenTest, AnyStateListsTheBookingsOfEveryState) {
+    const int preBilled = data.booking(QStringLiteral("102"), "05/12/2026", "06/12/2026", "60");
+    const int issued = data.booking(QStringLiteral("102"), "10/12/2026", "11/12/2026", "60");
+    data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET riferimento = 'ALTRO', "
+                                     "status = CASE WHEN id = ? THEN 'P' ELSE '' END "
+                                     "WHERE id IN (?, ?)"),
+                      {preBilled, preBilled, issued});
+    data.document(issued, QStringLiteral("2026R100000001"));
+    auto listed = [&](int state) {
+        screen.state = state;
+        EXPECT_TRUE(screen.extract());
+        QList<int> ids;
+        for (const SituationRow& row : screen.rows()) {
+            ids << row.id;
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    for (int level : {1, 2, 3}) {
+        SCOPED_TRACE(level);
+        data.run.AccessLevel = level;
+        for (int test : {0, 2}) { // "No test", " Tutti "
+            screen.test = test;
+            EXPECT_EQ(listed(0), (QList<int>{stay, preBilled, issued}));
+            EXPECT_EQ(listed(1), QList<int>{stay});
+            EXPECT_EQ(listed(2), QList<int>{preBilled});
+            EXPECT_EQ(listed(3), QList<int>{issued});
+        }
+    }
+}
+
 TEST_F(SituationScreenTest, TheTotalsGoToTheRoomsSummary) {
     data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{true, {}}; });
     screen.totals();
@@ -201,12 +236,105 @@ TEST_F(SituationScreenTest, TheWorkbookReadBack) {
     EXPECT_EQ(detail.value(QStringLiteral("L4")), QStringLiteral("n:7@"));
     EXPECT_FALSE(detail.contains(QStringLiteral("A5")));
 
+    // Only its owner reads it: it holds the guests' data.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(file) & others, QFileDevice::Permissions());
+    EXPECT_TRUE(QFile::permissions(file) & QFileDevice::ReadOwner);
+
+    // The board and the room type by name.
     const auto headers = cells(file, 2);
     EXPECT_EQ(headers.value(QStringLiteral("A2")), QStringLiteral("n:%1").arg(stay));
-    EXPECT_EQ(headers.value(QStringLiteral("C2")), QStringLiteral("n:1"));
+    EXPECT_EQ(headers.value(QStringLiteral("C2")), QStringLiteral("s:Mezza Pensione"));
+    EXPECT_EQ(headers.value(QStringLiteral("H2")), QStringLiteral("s:Matrimoniale"));
     EXPECT_EQ(headers.value(QStringLiteral("E2")), QStringLiteral("n:46359@")); // last night
     EXPECT_EQ(headers.value(QStringLiteral("G2")), QStringLiteral("n:145@"));
     EXPECT_FALSE(headers.contains(QStringLiteral("A3")));
+}
+
+// The workbook holds the rows the list's filters choose.
+TEST_F(SituationScreenTest, TheWorkbookFollowsTheFilters) {
+    const int preBilled = data.booking(QStringLiteral("102"), "05/12/2026", "06/12/2026", "60");
+    const int test = data.booking(QStringLiteral("101"), "10/12/2026", "11/12/2026", "70", true);
+    data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET riferimento = 'ALTRO', "
+                                     "status = CASE WHEN id = ? THEN 'P' ELSE '' END "
+                                     "WHERE id IN (?, ?)"),
+                      {preBilled, preBilled, test});
+    const struct {
+        int state;
+        int test;
+        QList<int> listed;
+    } cases[] = {
+        {1, 0, {stay}},                  // "Aperti ", "No test"
+        {1, 2, {stay, test}},            // "Aperti ", " Tutti "
+        {2, 2, {preBilled}},             // "Preconto"
+        {0, 1, {test}},                  // "Qualsiasi ", "Si Test"
+        {0, 2, {stay, preBilled, test}}, // "Qualsiasi ", " Tutti "
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << ", test " << c.test);
+        screen.state = c.state;
+        screen.test = c.test;
+        ASSERT_TRUE(screen.extract());
+        QList<int> listed;
+        for (const SituationRow& row : screen.rows()) {
+            listed << row.id;
+        }
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, c.listed);
+
+        opener.opened.clear();
+        screen.exportWorkbook();
+        EXPECT_EQ(data.dialogs.takeMessages().value(0).title, QStringLiteral("Fatto!"));
+        ASSERT_EQ(opener.opened.size(), 1);
+        QList<int> exported;
+        for (const auto& [ref, value] : cells(opener.opened[0], 2).asKeyValueRange()) {
+            if (ref.startsWith(QLatin1Char('A')) && ref != QLatin1String("A1")) {
+                exported << value.mid(2).toInt();
+            }
+        }
+        std::sort(exported.begin(), exported.end());
+        EXPECT_EQ(exported, c.listed);
+        QFile::remove(opener.opened[0]);
+    }
+}
+
+// A cell holds at most 32,767 characters: a longer text is cut, with a mark.
+TEST(SituationWorkbook, ALongTextIsCutWithAMark) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    const struct {
+        QString text;
+        QString cell;
+    } cases[] = {
+        {QString(), QString()},
+        {QString(kCellTextLimit, QLatin1Char('a')), QString(kCellTextLimit, QLatin1Char('a'))},
+        {QString(kCellTextLimit + 1, QLatin1Char('a')),
+         QString(kCellTextLimit - 1, QLatin1Char('a')) + QChar(0x2026)},
+        // The cut never halves a character.
+        {QString(kCellTextLimit - 2, QLatin1Char('a')) + emoji + QStringLiteral("b"),
+         QString(kCellTextLimit - 2, QLatin1Char('a')) + QChar(0x2026)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cellText(c.text), c.cell) << c.text.size();
+    }
+
+    test::TestHome home;
+    SituationExport rows;
+    ExportHeader header;
+    header.booking = 7;
+    header.reference = QString(40000, QLatin1Char('r'));
+    rows.headers << header;
+    ExportLine line;
+    line.booking = 7;
+    line.service = QString(40000, QLatin1Char('s'));
+    rows.lines << line;
+    const QString file = home.path() + QStringLiteral("/lungo.xlsx");
+    EXPECT_EQ(writeSituationWorkbook(file, rows), QString());
+    const QString cut = QString(kCellTextLimit - 1, QLatin1Char('s')) + QChar(0x2026);
+    EXPECT_EQ(cells(file, 1).value(QStringLiteral("N2")), QStringLiteral("s:") + cut);
+    EXPECT_EQ(cells(file, 2).value(QStringLiteral("I2")),
+              QStringLiteral("s:") + QString(kCellTextLimit - 1, QLatin1Char('r')) + QChar(0x2026));
 }
 
 TEST_F(SituationScreenTest, AnExportThatCannotBeWrittenLeavesNoFile) {
@@ -230,13 +358,22 @@ TEST_F(SituationScreenTest, AnExportThatCannotBeWrittenLeavesNoFile) {
 }
 
 // --- The import of the closed bookings from the previous database.
-class SituationImportTest : public ::testing::Test {
+// The previous database is a file, or a database of the run's server (the
+// working one is on the run's engine).
+class SituationImportTest : public ::testing::TestWithParam<bool> {
 protected:
-    SituationImportTest() {
+    void SetUp() override {
+        if (GetParam() && !test::TestDatabase::onPostgres()) {
+            GTEST_SKIP() << "needs the PostgreSQL server of the run";
+        }
         data.run.TempDatabasePath = home.path() + QStringLiteral("/temp_risto.db");
         data.run.DatabasePath = data.tdb.location();
         data.run.AccessLevel = 3;
-        const QString location = home.path() + QStringLiteral("/precedente.db");
+        QString location = home.path() + QStringLiteral("/precedente.db");
+        if (GetParam()) {
+            server = std::make_unique<test::TestDatabase>();
+            location = server->location();
+        }
         previous = Database::open(location, Database::OpenMode::CreateIfMissing);
         schema::createMain(*previous);
         home.write(QStringLiteral("norva_loc/user.txt"),
@@ -253,9 +390,22 @@ protected:
                     QStringLiteral("id"))
                 .toInt();
         };
+        // The previous database's guests are numbered from 1, as the working
+        // database's own are.
+        auto guest = [&](const char* name, const char* taxCode) {
+            return previous
+                ->insertRecord(QStringLiteral("Albergo_Clienti"),
+                               {{QStringLiteral("Nominativo"), QLatin1String(name)},
+                                {QStringLiteral("CodiceFiscale"), QLatin1String(taxCode)}},
+                               QStringLiteral("ID"))
+                .toInt();
+        };
+        const int stranger = guest("NERI LUCA", "");
+        const int known = guest("Verdi Anna ", "vrdnna80a41h501x");
         closed = booking("201", QDate(2026, 11, 30), "P");
         open = booking("202", QDate(2026, 11, 30), "");
         later = booking("203", QDate(2026, 12, 20), "P");
+        previous->execute(QStringLiteral("UPDATE alb_prenotazioni SET idospite = ?"), {stranger});
         // The first charge is a meal of that database's bill 17.
         int bill = 17;
         for (int id : {closed, closed, open}) {
@@ -267,10 +417,18 @@ protected:
         }
         previous->insertRecord(
             QStringLiteral("Alb_Prenotazionisoggetti"),
-            {{QStringLiteral("IdPrenotazione"), closed}, {QStringLiteral("IdCliente"), 5}});
-        // The working database has a charge of its own bill 17.
+            {{QStringLiteral("IdPrenotazione"), closed}, {QStringLiteral("IdCliente"), known}});
+        // The working database has guests of its own, one of them the same
+        // person as the previous database's second, and an open booking.
+        data.guest(QStringLiteral("ROSSI MARIO"));
+        data.guest(QStringLiteral("BIANCHI LAURA"));
+        verdi = data.guest(QStringLiteral("VERDI ANNA"), {},
+                           {{QStringLiteral("CodiceFiscale"), QStringLiteral("VRDNNA80A41H501X")}});
+        // ... and a charge of its own bill 17.
         const int mine =
             data.booking(QStringLiteral("101"), QDate(2026, 12, 1), QDate(2026, 12, 2));
+        data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET idospite = 1 WHERE id = ?"),
+                          {mine});
         data.db().insertRecord(
             QStringLiteral("Alb_PrenotazioniADD"),
             {{QStringLiteral("IdPrenotazione"), mine}, {QStringLiteral("IdConto"), 17}});
@@ -328,13 +486,14 @@ protected:
 
     test::TestHome home;
     HotelData data;
+    std::unique_ptr<test::TestDatabase> server;
     std::unique_ptr<Database> previous;
     RecordingOpener opener;
     SituationScreen screen{data.run, opener};
-    int closed = 0, open = 0, later = 0;
+    int closed = 0, open = 0, later = 0, verdi = 0;
 };
 
-TEST_F(SituationImportTest, TheClosedBookingsMoveWithTheirChargesAndGuests) {
+TEST_P(SituationImportTest, TheClosedBookingsMoveWithTheirChargesAndGuests) {
     const auto done = runImport();
     EXPECT_EQ(done.title, QStringLiteral("Fatto!"));
     EXPECT_EQ(done.text, QStringLiteral("Esportazione completata\n1 prenotazioni chiuse, 2 "
@@ -354,13 +513,106 @@ TEST_F(SituationImportTest, TheClosedBookingsMoveWithTheirChargesAndGuests) {
                                         "idprenotazione = ? AND idconto = 0"),
                          {id}),
               QStringLiteral("2"));
+    // Its guests are the working database's: the same person found by name
+    // and tax code, the other one added.
     EXPECT_EQ(data.value(QStringLiteral("SELECT idcliente FROM alb_prenotazionisoggetti WHERE "
                                         "idprenotazione = ?"),
                          {id}),
-              QStringLiteral("5"));
+              QString::number(verdi));
+    EXPECT_EQ(data.value(QStringLiteral("SELECT c.nominativo FROM alb_prenotazioni p JOIN "
+                                        "albergo_clienti c ON c.id = p.idospite WHERE p.id = ?"),
+                         {id}),
+              QStringLiteral("NERI LUCA"));
 }
 
-TEST_F(SituationImportTest, AFailureLeavesBothDatabasesAsTheyWere) {
+// The working database's rows as they are, each after its table's name:
+// its guests, bookings, charges and codes.
+QStringList workingRows(Database& db) {
+    QStringList out;
+    for (const auto& [table, sql] :
+         {std::pair{"guests", "SELECT id, nominativo, codicefiscale FROM albergo_clienti"},
+          std::pair{"bookings", "SELECT id, camera, idospite, status, datainizio, datafine FROM "
+                                "alb_prenotazioni"},
+          std::pair{"charges", "SELECT id, idprenotazione, idconto FROM alb_prenotazioniadd"},
+          std::pair{"codes", "SELECT id, gruppo, codice, descrizione FROM multicodici"},
+          std::pair{"dishes", "SELECT codart, desart FROM articoli"},
+          std::pair{"categories", "SELECT id, codice, descrizione FROM risto_categ"}}) {
+        for (const auto& row : db.selectRows(QLatin1String(sql) + QStringLiteral(" ORDER BY 1"))) {
+            QStringList fields{QLatin1String(table)};
+            for (int i = 0; i < row.count(); ++i) {
+                fields << row.value(i).toString();
+            }
+            out << fields.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+TEST_P(SituationImportTest, TheWorkingDatabaseKeepsEveryRowItHasAndGainsWhatItLacks) {
+    auto code = [](Database& db, const char* group, const char* value, const char* description) {
+        db.insertRecord(QStringLiteral("multicodici"),
+                        {{QStringLiteral("gruppo"), QLatin1String(group)},
+                         {QStringLiteral("codice"), QLatin1String(value)},
+                         {QStringLiteral("descrizione"), QLatin1String(description)}});
+    };
+    auto dish = [](Database& db, const char* value, const char* name) {
+        db.insertRecord(QStringLiteral("articoli"),
+                        {{QStringLiteral("codart"), QLatin1String(value)},
+                         {QStringLiteral("desart"), QLatin1String(name)}});
+    };
+    auto category = [](Database& db, const char* value, const char* name) {
+        db.insertRecord(QStringLiteral("risto_categ"),
+                        {{QStringLiteral("codice"), QLatin1String(value)},
+                         {QStringLiteral("descrizione"), QLatin1String(name)}});
+    };
+    code(*previous, "SAL", "1", "SALA VECCHIA");
+    code(*previous, "TAV", "007", "Tavolo 007");
+    dish(*previous, "0000001", "LASAGNE");
+    dish(*previous, "0000002", "TIRAMISU");
+    category(*previous, "pri", "PRIMI VECCHI");
+    category(*previous, "SEC", "SECONDI");
+    code(data.db(), "ADD", "1", "MARCO");
+    code(data.db(), "SAL", "1", "SALA");
+    dish(data.db(), "0000001", "LASAGNE AL FORNO");
+    category(data.db(), "PRI", "PRIMI");
+    const QStringList before = workingRows(data.db());
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(runImport().title, QStringLiteral("Fatto!"));
+        QStringList after = workingRows(data.db());
+        for (const QString& row : before) {
+            EXPECT_TRUE(after.removeOne(row)) << "changed or gone: " << row.toStdString();
+        }
+        // What it gained, once: the guest it did not know, the codes it
+        // lacked, the closed booking with its two charges.
+        QMap<QString, int> gained;
+        for (const QString& row : after) {
+            ++gained[row.section(QLatin1Char('|'), 0, 0)];
+        }
+        EXPECT_EQ(gained, (QMap<QString, int>{{QStringLiteral("guests"), 1},
+                                              {QStringLiteral("bookings"), 1},
+                                              {QStringLiteral("charges"), 2},
+                                              {QStringLiteral("codes"), 1},
+                                              {QStringLiteral("dishes"), 1},
+                                              {QStringLiteral("categories"), 1}}))
+            << after.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_EQ(data.value(QStringLiteral("SELECT c.nominativo FROM alb_prenotazioni p JOIN "
+                                        "albergo_clienti c ON c.id = p.idospite WHERE "
+                                        "p.camera = '201'")),
+              QStringLiteral("NERI LUCA"));
+    EXPECT_EQ(
+        data.value(QStringLiteral("SELECT descrizione FROM multicodici WHERE codice = '007'")),
+        QStringLiteral("Tavolo 007"));
+    EXPECT_EQ(data.value(QStringLiteral("SELECT desart FROM articoli WHERE codart = '0000002'")),
+              QStringLiteral("TIRAMISU"));
+    EXPECT_EQ(
+        data.value(QStringLiteral("SELECT descrizione FROM risto_categ WHERE codice = 'SEC'")),
+        QStringLiteral("SECONDI"));
+}
+
+TEST_P(SituationImportTest, AFailureLeavesBothDatabasesAsTheyWere) {
     for (const auto& [where, statement, table] :
          {std::tuple{"previous", "DELETE", "alb_prenotazioni"},
           std::tuple{"working", "INSERT", "alb_prenotazionisoggetti"}}) {
@@ -379,7 +631,7 @@ TEST_F(SituationImportTest, AFailureLeavesBothDatabasesAsTheyWere) {
     }
 }
 
-TEST_F(SituationImportTest, OnlyTheAssistanceImportsAndASourceThatIsNoDatabaseIsRefused) {
+TEST_P(SituationImportTest, OnlyTheAssistanceImportsAndASourceThatIsNoDatabaseIsRefused) {
     data.run.AccessLevel = 2;
     EXPECT_FALSE(screen.importAvailable());
     screen.importFromPrevious(); // nothing asked
@@ -394,6 +646,11 @@ TEST_F(SituationImportTest, OnlyTheAssistanceImportsAndASourceThatIsNoDatabaseIs
         << refused.text.toStdString();
     EXPECT_EQ(snapshot(data.db()), here);
 }
+
+INSTANTIATE_TEST_SUITE_P(PreviousDatabase, SituationImportTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return std::string(param.param ? "OnTheServer" : "InAFile");
+                         });
 
 } // namespace
 } // namespace velmora

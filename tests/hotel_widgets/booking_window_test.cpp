@@ -84,5 +84,58 @@ TEST(BookingWindow, ARoomIsBookedWithTheKeyboardOnly) {
     EXPECT_EQ(saved->prezzoGiorno, Decimal(82));
 }
 
+// A room already booked for the nights: the refusal is told and the window
+// stays open with what was typed, whether saved with Enter, Alt+R or a click.
+TEST(BookingWindow, ARefusedOverlapKeepsTheWindowOpenWithWhatWasTyped) {
+    FieldNavigation::install();
+    test::HotelData data;
+    data.pricedRoom(QStringLiteral("101"));
+    data.booking(QStringLiteral("101"), "11/03/2027", "12/03/2027");
+    for (const char* how : {"Enter", "Alt+R", "click"}) {
+        SCOPED_TRACE(how);
+        BookingScreen screen(data.run);
+        screen.openNew(QStringLiteral("101"), QStringLiteral("10/03/2027"));
+        BookingWindow window(screen, data.run);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_EQ(focused(), window.field(Field::Arrival));
+        press(Qt::Key_Return);
+        type(QStringLiteral("3"));
+        press(Qt::Key_Return);
+        window.roomTypeList()->setFocus();
+        press(Qt::Key_Down);
+        press(Qt::Key_Down); // "Matrimoniale"
+        data.dialogs.takeTexts();
+        window.field(Field::Reference)->setText(QStringLiteral("FAMIGLIA BIANCHI"));
+        QPushButton* save = window.command(QStringLiteral("Registra"));
+        if (QLatin1String(how) == QLatin1String("Enter")) {
+            save->setFocus();
+            press(Qt::Key_Return);
+        } else if (QLatin1String(how) == QLatin1String("Alt+R")) {
+            test::pressCommand(Qt::Key_R);
+        } else {
+            QTest::mouseClick(save, Qt::LeftButton);
+        }
+        QTest::qWait(50);
+        EXPECT_EQ(data.dialogs.takeTexts(),
+                  QStringList{QStringLiteral("La camera è occupata nel periodo richiesto")});
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.result(), 0);
+        EXPECT_EQ(screen.arrival, QStringLiteral("10/03/2027"));
+        EXPECT_EQ(window.field(Field::Nights)->text(), QStringLiteral("3"));
+        EXPECT_EQ(window.field(Field::Reference)->text(), QStringLiteral("FAMIGLIA BIANCHI"));
+        EXPECT_EQ(focused(), window.field(Field::Arrival));
+        EXPECT_EQ(data.count(QStringLiteral("alb_prenotazioni")), 1);
+        // Saved once more as it is: refused again, still open.
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_EQ(data.dialogs.takeTexts(),
+                  QStringList{QStringLiteral("La camera è occupata nel periodo richiesto")});
+        EXPECT_TRUE(window.isVisible());
+        window.close();
+    }
+}
+
 } // namespace
 } // namespace velmora

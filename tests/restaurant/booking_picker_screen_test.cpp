@@ -18,9 +18,23 @@ TEST(BookingPickerRow, FixedWidthColumns) {
          "3     BIANCHI                         M          7"},
         {{1234567, QStringLiteral("SUITE1"), QString(40, QLatin1Char('X')), 2},
          "SUITE XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX  C    1234567"},
+        // Accented letters keep their accent, however they were written...
+        {{3, QStringLiteral("103"), QString::fromUtf8("FAMIGLIA MÜLLER"), 0},
+         "103   FAMIGLIA MÜLLER                            3"},
+        {{3, QStringLiteral("103"),
+          QStringLiteral("FAMIGLIA MU") + QChar(0x308) + QStringLiteral("LLER"), 0},
+         "103   FAMIGLIA MÜLLER                            3"},
+        // ... also where the column is cut; a character of two halves is
+        // never halved.
+        {{4, QStringLiteral("104"),
+          QString(29, QLatin1Char('X')) + QStringLiteral("U") + QChar(0x308) + QStringLiteral("Z"),
+          0},
+         "104   XXXXXXXXXXXXXXXXXXXXXXXXXXXXXÜ             4"},
+        {{5, QStringLiteral("105"), QString(29, QLatin1Char('X')) + QString::fromUtf8("😀"), 0},
+         "105   XXXXXXXXXXXXXXXXXXXXXXXXXXXXX              5"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(BookingPickerScreen::rowText(c.booking), QLatin1String(c.text));
+        EXPECT_EQ(BookingPickerScreen::rowText(c.booking), QString::fromUtf8(c.text));
         EXPECT_EQ(BookingPickerScreen::rowText(c.booking).size(), 50);
     }
     EXPECT_EQ(BookingPickerScreen::headerLine(),
@@ -74,6 +88,18 @@ TEST_F(BookingPickerTest, TheBoardWordDecides) {
                       "SOLVANTE")});
     }
     EXPECT_EQ(s.confirm(2), 0);
+}
+
+// The reference as stored, accents and all, on either engine.
+TEST_F(BookingPickerTest, TheReferenceKeepsItsAccents) {
+    const int id = booking(QStringLiteral("103"), 0);
+    data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET riferimento = ? WHERE id = ?"),
+                      {QString::fromUtf8("FAMIGLIA MÜLLER – CAFFÈ"), id});
+    BookingPickerScreen s(data.run);
+    ASSERT_TRUE(s.load(QStringLiteral("12/12/2026")));
+    ASSERT_EQ(s.rows().size(), 1);
+    EXPECT_TRUE(s.rows()[0].contains(QString::fromUtf8("FAMIGLIA MÜLLER – CAFFÈ")))
+        << s.rows()[0].toStdString();
 }
 
 TEST_F(BookingPickerTest, ADayThatIsNotADateListsNothing) {
