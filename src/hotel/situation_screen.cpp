@@ -137,6 +137,7 @@ std::optional<SituationFilter> SituationScreen::choices() {
     }
     f.state = static_cast<SituationState>(std::clamp(state, 0, 4));
     f.test = static_cast<SituationTest>(std::clamp(test, 0, 2));
+    f.everyBooking = run_.AccessLevel >= 2;
     return f;
 }
 

@@ -102,6 +102,9 @@ Conditions chosen(const SqlDialect& dialect, const SituationFilter& f) {
     // A deferred document's type begins with "O": the fifth character.
     switch (f.state) {
     case SituationState::Any:
+        if (!f.everyBooking) {
+            add(kIssued);
+        }
         break;
     case SituationState::Open:
         add(QStringLiteral("(d.rifdoc IS NULL OR d.rifdoc NOT LIKE '2%') AND NOT ") + kPreBilled);

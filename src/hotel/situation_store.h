@@ -13,8 +13,7 @@ namespace velmora {
 
 class Database;
 
-// The states the hotel situation lists, as the operator chooses them; Any is
-// every state, at every access level.
+// The states the hotel situation lists, as the operator chooses them.
 enum class SituationState { Any, Open, PreBill, Issued, Deferred };
 // Test bookings: kept out, only them, or both.
 enum class SituationTest { NoTest, TestOnly, All };
@@ -31,6 +30,9 @@ struct SituationFilter {
     int guest = 0;
     SituationState state = SituationState::Any;
     SituationTest test = SituationTest::All;
+    // With state Any: every booking (the two higher access levels), or only
+    // those with an issued document (the ordinary level).
+    bool everyBooking = false;
 };
 
 // One listed booking, with the columns of Tmp_Prenotazioni.

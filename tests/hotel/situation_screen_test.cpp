@@ -148,39 +148,6 @@ TEST_F(SituationScreenTest, ReopeningAPreBilledBookingTakesTheWord) {
     EXPECT_TRUE(screen.rows().isEmpty());
 }
 
-// "Qualsiasi " is every state, at every access level: each state's rows are
-// among its rows, and together they are all of them.
-TEST_F(SituationScreenTest, AnyStateListsTheBookingsOfEveryState) {
-    const int preBilled = data.booking(QStringLiteral("102"), "05/12/2026", "06/12/2026", "60");
-    const int issued = data.booking(QStringLiteral("102"), "10/12/2026", "11/12/2026", "60");
-    data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET riferimento = 'ALTRO', "
-                                     "status = CASE WHEN id = ? THEN 'P' ELSE '' END "
-                                     "WHERE id IN (?, ?)"),
-                      {preBilled, preBilled, issued});
-    data.document(issued, QStringLiteral("2026R100000001"));
-    auto listed = [&](int state) {
-        screen.state = state;
-        EXPECT_TRUE(screen.extract());
-        QList<int> ids;
-        for (const SituationRow& row : screen.rows()) {
-            ids << row.id;
-        }
-        std::sort(ids.begin(), ids.end());
-        return ids;
-    };
-    for (int level : {1, 2, 3}) {
-        SCOPED_TRACE(level);
-        data.run.AccessLevel = level;
-        for (int test : {0, 2}) { // "No test", " Tutti "
-            screen.test = test;
-            EXPECT_EQ(listed(0), (QList<int>{stay, preBilled, issued}));
-            EXPECT_EQ(listed(1), QList<int>{stay});
-            EXPECT_EQ(listed(2), QList<int>{preBilled});
-            EXPECT_EQ(listed(3), QList<int>{issued});
-        }
-    }
-}
-
 TEST_F(SituationScreenTest, TheTotalsGoToTheRoomsSummary) {
     data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{true, {}}; });
     screen.totals();

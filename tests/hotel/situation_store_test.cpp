@@ -72,6 +72,8 @@ TEST_F(SituationStoreTest, TheFiltersAndStates) {
         const char* listed; // by departure, then room
     } cases[] = {
         {"any state, every booking", [](SituationFilter&) {}, "GCDA"},
+        {"the ordinary level sees the documents",
+         [](SituationFilter& f) { f.everyBooking = false; }, "CD"},
         {"departing the day after the period: not listed",
          [](SituationFilter& f) { f.to = HotelData::day("09/12/2026"); }, "GCD"},
         {"one day more", [](SituationFilter& f) { f.to = HotelData::day("11/12/2026"); }, "GCDAB"},
@@ -98,6 +100,7 @@ TEST_F(SituationStoreTest, TheFiltersAndStates) {
         SituationFilter f;
         f.from = HotelData::day("01/12/2026");
         f.to = HotelData::day("10/12/2026");
+        f.everyBooking = true;
         one.set(f);
         EXPECT_EQ(listed(f), QLatin1String(one.listed));
     }
@@ -107,6 +110,7 @@ TEST_F(SituationStoreTest, EachRowCarriesItsStayChargesAndDocument) {
     SituationFilter f;
     f.from = HotelData::day("01/12/2026");
     f.to = HotelData::day("11/12/2026");
+    f.everyBooking = true;
     QMap<QString, SituationRow> byName;
     for (const SituationRow& r : situation::list(data.db(), f)) {
         byName.insert(QLatin1String(names.value(r.id)), r);
