@@ -141,6 +141,14 @@ std::optional<SituationFilter> SituationScreen::choices() {
     return f;
 }
 
+QString SituationScreen::listNote() const {
+    if (run_.AccessLevel >= 2 || state != 0) {
+        return {};
+    }
+    return QStringLiteral("Con stato \"Qualsiasi\" sono elencate solo le prenotazioni con il "
+                          "documento emesso: per le altre scegliere \"Aperti\" o \"Preconto\".");
+}
+
 bool SituationScreen::extract() {
     const auto f = filter();
     if (!f) {

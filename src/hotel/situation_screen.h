@@ -48,6 +48,10 @@ public:
     // (the operator was told).
     bool extract();
     const QList<SituationRow>& rows() const { return rows_; }
+    // Why the list may hold fewer bookings than the operator expects: at the
+    // ordinary level "Qualsiasi" lists only the bookings with their document.
+    // "" when every booking of the filters is listed.
+    QString listNote() const;
     static QStringList columns();
     QString cell(int row, int column) const;
     // "Pernottamenti" (stays less discounts) and "Addebiti".

@@ -110,6 +110,24 @@ protected:
     int stay = 0;
 };
 
+// At the ordinary level "Qualsiasi" lists only the documented stays, and the
+// screen says so: an empty list is not taken for an empty hotel.
+TEST_F(SituationScreenTest, TheOrdinaryLevelIsToldWhatQualsiasiLists) {
+    const struct {
+        int level;
+        int state;
+        int listed;
+        bool noted;
+    } cases[] = {{1, 0, 0, true}, {1, 1, 1, false}, {2, 0, 1, false}, {3, 0, 1, false}};
+    for (const auto& c : cases) {
+        data.run.AccessLevel = c.level;
+        screen.state = c.state;
+        ASSERT_TRUE(screen.extract());
+        EXPECT_EQ(screen.rows().size(), c.listed) << c.level << " " << c.state;
+        EXPECT_EQ(screen.listNote().isEmpty(), !c.noted) << c.level << " " << c.state;
+    }
+}
+
 TEST_F(SituationScreenTest, ReopeningAPreBilledBookingTakesTheWord) {
     data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET status = 'P' WHERE id = ?"),
                       {stay});

@@ -227,9 +227,11 @@ void SituationWindow::showList() {
     guestName_->setText(s.guestName());
     model_->reload();
     grid_->resizeColumnsToContents();
+    const QString note = s.listNote();
     totals_->setText(
         QStringLiteral("Totali:   Pernottamenti %1   Addebiti %2")
-            .arg(input::formatAmount(s.staysTotal()), input::formatAmount(s.chargesTotal())));
+            .arg(input::formatAmount(s.staysTotal()), input::formatAmount(s.chargesTotal())) +
+        (note.isEmpty() ? QString() : QStringLiteral("      ") + note));
 }
 
 void registerSituationScreen(MainWindow& window, RunContext& run, FileOpener& opener) {
