@@ -87,8 +87,11 @@ Conditions conditions(const SqlDialect& dialect, const BoardFilter& f, const QSt
     return c;
 }
 
+// The waiter by name: bills keep the waiter's code (older ones its name).
 const QString kListColumns = QStringLiteral(
-    "t.id, t.tavolo, t.data, t.orario, t.poc, t.sala, t.camera, t.cameriere, t.coperti, "
+    "t.id, t.tavolo, t.data, t.orario, t.poc, t.sala, t.camera, "
+    "COALESCE((SELECT min(w.descrizione) FROM multicodici w WHERE w.gruppo = 'ADD' AND "
+    "w.codice = t.cameriere), t.cameriere), t.coperti, "
     "t.riferimento, p.ragsoc, t.codpag, t.totale, t.totsconto, t.apagare, t.rifdoc");
 const QString kListFrom =
     QStringLiteral(" FROM risto_contitesta t LEFT JOIN piacon p ON p.rifconto = t.codconto");

@@ -168,6 +168,25 @@ TEST_F(BoardStoreTest, TheSynchronisationWritesOnlyTheBillsThatChangeAndListsThe
     EXPECT_EQ(board::state(d, otherDay), QString());
 }
 
+// Bills keep the waiter's code; the board shows the name (an older bill's
+// name as it is).
+TEST_F(BoardStoreTest, TheWaiterIsShownByName) {
+    Database& d = db();
+    d.insertRecord(QStringLiteral("multicodici"),
+                   {{QStringLiteral("GRUPPO"), QStringLiteral("ADD")},
+                    {QStringLiteral("CODICE"), QStringLiteral("3")},
+                    {QStringLiteral("DESCRIZIONE"), QStringLiteral("MARCO")}});
+    const int byCode = addBill(d, {.time = QStringLiteral("21:00")});
+    const int byName = addBill(d, {.time = QStringLiteral("20:00")});
+    d.execute(QStringLiteral("UPDATE risto_contitesta SET cameriere = '3' WHERE id = ?"), {byCode});
+    d.execute(QStringLiteral("UPDATE risto_contitesta SET cameriere = 'GIULIA' WHERE id = ?"),
+              {byName});
+    const QList<BoardRow> rows = board::list(d, day());
+    ASSERT_EQ(ids(rows), (QList<int>{byCode, byName}));
+    EXPECT_EQ(rows[0].waiter, QStringLiteral("MARCO"));
+    EXPECT_EQ(rows[1].waiter, QStringLiteral("GIULIA"));
+}
+
 TEST_F(BoardStoreTest, TheStateFilterListsTheStatesTheSynchronisationLeaves) {
     Database& d = db();
     const int closedMeanwhile = addBill(d, {});

@@ -150,6 +150,35 @@ public:
 // The print commands follow the bill: not while a line is being entered,
 // "solo righe nuove" only for the kitchen ticket, and after the pre-bill the
 // bill is closed for service.
+// Enter on the line's notes saves the line, never the "Annulla" after it.
+TEST(BillWindow, EnterOnTheNotesSavesTheLine) {
+    FieldNavigation::install();
+    test::RestaurantData data;
+    data.dish(QStringLiteral("0000001"), QStringLiteral("SPAGHETTI ALLA CARBONARA"), "11.00");
+    const int id = data.bill();
+    BillScreen screen(data.run);
+    ASSERT_TRUE(screen.load(QString::number(id)));
+    BillWindow window(screen, data.run);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    press(Qt::Key_Return);
+    type(QStringLiteral("0000001"));
+    press(Qt::Key_Return);
+    type(QStringLiteral("1"));
+    press(Qt::Key_Return);
+    for (int i = 0; i < 5 && focused() != window.field(Field::Notes); ++i) {
+        press(Qt::Key_Tab);
+    }
+    ASSERT_EQ(focused(), window.field(Field::Notes));
+    type(QStringLiteral("senza sale"));
+    press(Qt::Key_Return);
+    const auto lines = bills::lines(data.db(), id);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].note, QStringLiteral("senza sale"));
+    EXPECT_EQ(screen.mode(), BillScreen::Mode::Idle);
+}
+
 TEST(BillWindow, ThePrintCommandsFollowTheBill) {
     test::TestHome home;
     home.write(QStringLiteral("modelli/risto_preconto.rpt"),

@@ -2,6 +2,7 @@
 
 #include "frame/input_rules.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -23,6 +24,8 @@
 namespace velmora {
 
 namespace {
+
+const char* const kEnterTarget = "velmoraEnterTarget";
 
 bool isEntryField(QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
@@ -83,6 +86,10 @@ void moveFocus(QObject* from, bool forward) {
 
 } // namespace
 
+void FieldNavigation::setEnterTarget(QWidget* field, QAbstractButton* button) {
+    field->setProperty(kEnterTarget, QVariant::fromValue(button));
+}
+
 void FieldNavigation::install() {
     static FieldNavigation* navigation = nullptr;
     if (navigation == nullptr) {
@@ -123,6 +130,13 @@ bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        auto* target = watched->property(kEnterTarget).value<QAbstractButton*>();
+        if (target != nullptr && target->isEnabled()) {
+            // The field is left first, as by any move of the focus.
+            target->setFocus();
+            target->click();
+            return true;
+        }
         moveFocus(watched, true);
         return true;
     }

@@ -12,6 +12,8 @@ class QPushButton;
 class QTableView;
 class QWidget;
 
+class QAbstractButton;
+
 namespace velmora {
 
 // Enter moves to the next entry field and the up arrow to the previous one,
@@ -21,6 +23,9 @@ class FieldNavigation : public QObject {
 public:
     using QObject::QObject;
     static void install();
+    // Enter in this field presses the button instead of going to the next
+    // field (the last field of a line, whose next button would cancel it).
+    static void setEnterTarget(QWidget* field, QAbstractButton* button);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -168,11 +168,13 @@ OpenBillDialog::OpenBillDialog(OpenBillScreen& screen, RunContext& run, QWidget*
     waiterList_->addItems(screen_.waiterList());
     waiterList_->setMinimumWidth(widthFor(waiterList_, 16));
     waiterList_->installEventFilter(this);
-    QLineEdit* waiter = add(Field::Waiter, 50, 0);
-    waiter->setAccessibleName(QStringLiteral("Cameriere"));
+    QLineEdit* waiter = add(Field::Waiter, 10, 8);
+    waiter->setAccessibleName(QStringLiteral("Codice cameriere"));
     auto* waiterRow = row();
     waiterRow->addWidget(waiterList_);
-    waiterRow->addWidget(waiter, 1);
+    waiterRow->addWidget(captionFor(QStringLiteral("Codi&ce:"), waiter, this));
+    waiterRow->addWidget(waiter);
+    waiterRow->addStretch();
     form->addRow(captionFor(QStringLiteral("Ca&meriere:"), waiterList_, this), waiterRow);
     waiterList_->setAccessibleName(QStringLiteral("Elenco camerieri"));
     // A waiter chosen in the list shows its code at once, whatever is pressed next.
@@ -407,6 +409,9 @@ BillWindow::BillWindow(BillScreen& screen, RunContext& run, QWidget* parent)
     for (std::size_t i = 1; i < std::size(chain); ++i) {
         setTabOrder(chain[i - 1], chain[i]);
     }
+    // The notes are the last field a waiter fills: Enter there saves the
+    // line, whereas the next button in the chain would cancel it.
+    FieldNavigation::setEnterTarget(fields_[BillScreen::Field::Notes], save_);
     refresh();
     // Its working size, within smaller screens.
     const QScreen* display = QWidget::screen();
@@ -414,6 +419,13 @@ BillWindow::BillWindow(BillScreen& screen, RunContext& run, QWidget* parent)
     resize(std::min(1080, area.width() - 20), std::min(720, area.height() - 40));
     CenterWindow(this);
     (add_->isEnabled() ? add_ : exit_)->setFocus();
+}
+
+void BillWindow::showLocked(QLineEdit* edit, bool locked) {
+    // A field that cannot be typed in looks like the window, not like paper.
+    QPalette colours = edit->palette();
+    colours.setColor(QPalette::Base, palette().color(locked ? QPalette::Window : QPalette::Base));
+    edit->setPalette(colours);
 }
 
 QLineEdit* BillWindow::headerField(const QString& caption, int width, BillScreen::Field field,
@@ -930,6 +942,9 @@ void BillWindow::refresh() {
     for (QLineEdit* edit : std::as_const(headerFields_)) {
         edit->setReadOnly(!headerOpen);
         edit->setFocusPolicy(headerOpen ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    for (QLineEdit* edit : std::as_const(header_)) {
+        showLocked(edit, edit->isReadOnly());
     }
     pickCustomer_->setEnabled(headerOpen);
     chooseBooking_->setEnabled(screen_.canChooseBooking());

@@ -113,6 +113,7 @@ private:
     void focusRequested();
     bool leavingTowardsCancel(QEvent* event) const;
     void guarded(const std::function<void()>& action);
+    void showLocked(QLineEdit* edit, bool locked);
     QLineEdit* headerField(const QString& caption, int width,
                            BillScreen::Field field = BillScreen::Field::None, int maxLength = 0);
     QLabel* valueLabel(const QString& accessibleName);
