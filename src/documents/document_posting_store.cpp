@@ -197,9 +197,10 @@ bool namesDocument(const QString& reference) {
 // Holds the bill for this transaction (a second workstation posting for the
 // same bill waits here) and tells what keeps it from this document.
 PostOutcome billRefusal(Database& db, int billId, const QString& ownReference, QString* other) {
-    const QString lock = db.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
-    const auto bill = db.selectRow(
-        QStringLiteral("SELECT rifdoc FROM risto_contitesta WHERE id = ?") + lock, {billId});
+    const auto bill =
+        db.selectRow(QStringLiteral("SELECT rifdoc FROM risto_contitesta WHERE id = ?") +
+                         db.dialect().lockRows(),
+                     {billId});
     if (!bill) {
         return PostOutcome::SourceGone;
     }
@@ -220,6 +221,27 @@ PostOutcome billRefusal(Database& db, int billId, const QString& ownReference, Q
     if (db.selectRow(QStringLiteral("SELECT id FROM alb_prenotazioniadd WHERE idconto = ?"),
                      {billId})) {
         return PostOutcome::BillChargedToRoom;
+    }
+    return PostOutcome::Posted;
+}
+
+// Holds the booking for this transaction (a second workstation posting for
+// the same stay waits here) and tells whether the stay has another document.
+PostOutcome bookingRefusal(Database& db, int bookingId, const QString& ownReference,
+                           QString* other) {
+    if (!db.selectRow(QStringLiteral("SELECT id FROM alb_prenotazioni WHERE id = ?") +
+                          db.dialect().lockRows(),
+                      {bookingId})) {
+        return PostOutcome::SourceGone;
+    }
+    for (const QSqlRecord& row : db.selectRows(
+             QStringLiteral("SELECT rifdoc FROM tabfat01 WHERE numbol = ? ORDER BY rifdoc"),
+             {bookingId})) {
+        const QString found = row.value(0).toString().trimmed();
+        if (found.size() > 5 && found != ownReference) {
+            *other = found;
+            return PostOutcome::BillHasDocument;
+        }
     }
     return PostOutcome::Posted;
 }
@@ -259,10 +281,12 @@ PostResult post(Database& db, const DocumentToPost& document, const QList<WorkLi
     PostResult result;
     try {
         Transaction tx(db);
-        if (document.origin == Origin::Restaurant && document.sourceId > 0) {
+        if (document.sourceId > 0) {
             QString other;
-            const PostOutcome refused = billRefusal(
-                db, document.sourceId, numbering.isNew ? QString() : document.reference, &other);
+            const QString own = numbering.isNew ? QString() : document.reference;
+            const PostOutcome refused = document.origin == Origin::Hotel
+                                            ? bookingRefusal(db, document.sourceId, own, &other)
+                                            : billRefusal(db, document.sourceId, own, &other);
             if (refused != PostOutcome::Posted) {
                 return outcomeOf(refused, document.number, other);
             }
@@ -270,10 +294,9 @@ PostResult post(Database& db, const DocumentToPost& document, const QList<WorkLi
         if (!numbering.isNew) {
             // The document read, and nothing else: not one deleted and
             // numbered again since, nor one saved meanwhile elsewhere.
-            const QString lock =
-                db.dialect().isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
             const auto row =
-                db.selectRow(QStringLiteral("SELECT id FROM tabfat01 WHERE rifdoc = ?") + lock,
+                db.selectRow(QStringLiteral("SELECT id FROM tabfat01 WHERE rifdoc = ?") +
+                                 db.dialect().lockRows(),
                              {document.reference});
             if (!row) {
                 return outcomeOf(PostOutcome::DocumentGone, document.number, document.reference);

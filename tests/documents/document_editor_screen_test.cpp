@@ -541,6 +541,32 @@ TEST_F(DocumentEditor, TwoWorkstationsClosingOneBillMakeOneDocument) {
     EXPECT_TRUE(other->canSave());
 }
 
+// Two workstations closing one stay make one document too.
+TEST_F(DocumentEditor, TwoWorkstationsClosingOneStayMakeOneDocument) {
+    data.pricedRoom(QStringLiteral("101"));
+    const int guest =
+        data.bandedGuest(QStringLiteral("ROSSI MARIO"), 0, QStringLiteral("02010001"));
+    const int booking = data.booking(QStringLiteral("101"), "10/12/2026", "11/12/2026", "80");
+    data.db().execute(
+        QStringLiteral("UPDATE alb_prenotazioni SET idospite = ?, codconto = ? WHERE id = ?"),
+        {guest, QStringLiteral("02010001"), booking});
+    test::OtherWorkstation second(data);
+    const QVariantMap stay{{QStringLiteral("mode"), QStringLiteral("NA")},
+                           {QStringLiteral("id"), booking}};
+    auto first = data.editor(stay);
+    auto other = second.editor(stay);
+    ASSERT_TRUE(first->save()) << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
+    data.dialogs.takeTexts();
+    EXPECT_FALSE(other->save());
+    const QStringList told = second.dialogs.takeTexts();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(
+        told.last().startsWith(QStringLiteral("Per questo conto è già stato emesso il documento ")))
+        << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM tabfat01 WHERE numbol = ?"), {booking}),
+              QStringLiteral("1"));
+}
+
 // The second save waits while the first one's posting holds the bill, and
 // then reads the bill as the first one left it.
 TEST_F(DocumentEditor, ASaveWaitsForAnotherPostingOfTheSameBill) {
