@@ -6,6 +6,7 @@
 
 #include <QSqlRecord>
 #include <QVariantMap>
+#include <optional>
 
 namespace velmora::documents {
 
@@ -194,6 +195,24 @@ bool namesDocument(const QString& reference) {
     return r.size() > 5 && r.left(4).toInt() > 2000 && !r.endsWith(QLatin1String("CAM"));
 }
 
+// A document of the bill (through WebId) or of the stay (through NumBol)
+// other than the one being saved.
+std::optional<QString> otherDocument(Database& db, Origin origin, int sourceId,
+                                     const QString& ownReference) {
+    const QString sql = origin == Origin::Hotel
+                            ? QStringLiteral("SELECT rifdoc FROM tabfat01 WHERE numbol = ? "
+                                             "ORDER BY rifdoc")
+                            : QStringLiteral("SELECT rifdoc FROM tabfat01 WHERE webid = ? "
+                                             "ORDER BY rifdoc");
+    for (const QSqlRecord& row : db.selectRows(sql, {sourceId})) {
+        const QString found = row.value(0).toString().trimmed();
+        if (found.size() > 5 && found != ownReference) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
 // Holds the bill for this transaction (a second workstation posting for the
 // same bill waits here) and tells what keeps it from this document.
 PostOutcome billRefusal(Database& db, int billId, const QString& ownReference, QString* other) {
@@ -204,14 +223,9 @@ PostOutcome billRefusal(Database& db, int billId, const QString& ownReference, Q
     if (!bill) {
         return PostOutcome::SourceGone;
     }
-    for (const QSqlRecord& row : db.selectRows(
-             QStringLiteral("SELECT rifdoc FROM tabfat01 WHERE webid = ? ORDER BY rifdoc"),
-             {billId})) {
-        const QString found = row.value(0).toString().trimmed();
-        if (found.size() > 5 && found != ownReference) {
-            *other = found;
-            return PostOutcome::BillHasDocument;
-        }
+    if (const auto found = otherDocument(db, Origin::Restaurant, billId, ownReference)) {
+        *other = *found;
+        return PostOutcome::BillHasDocument;
     }
     const QString state = bill->value(0).toString().trimmed();
     if (namesDocument(state) && state != ownReference) {
@@ -234,14 +248,9 @@ PostOutcome bookingRefusal(Database& db, int bookingId, const QString& ownRefere
                       {bookingId})) {
         return PostOutcome::SourceGone;
     }
-    for (const QSqlRecord& row : db.selectRows(
-             QStringLiteral("SELECT rifdoc FROM tabfat01 WHERE numbol = ? ORDER BY rifdoc"),
-             {bookingId})) {
-        const QString found = row.value(0).toString().trimmed();
-        if (found.size() > 5 && found != ownReference) {
-            *other = found;
-            return PostOutcome::BillHasDocument;
-        }
+    if (const auto found = otherDocument(db, Origin::Hotel, bookingId, ownReference)) {
+        *other = *found;
+        return PostOutcome::BillHasDocument;
     }
     return PostOutcome::Posted;
 }

@@ -408,11 +408,7 @@ void BillScreen::issueDocument() {
             return;
         }
     }
-    const QString document = bills::documentFor(*run_.db, bills::Owner::Bill, header_.id);
-    if (!document.isEmpty()) {
-        run_.dialogs->tell(QStringLiteral("Per questo conto è stato già emesso il documento ") +
-                               document,
-                           kWarning);
+    if (const QString document = tellIssuedDocument(); !document.isEmpty()) {
         newState(document);
         return;
     }
@@ -438,6 +434,16 @@ void BillScreen::issueDocument() {
         return;
     }
     openDocumentEditor();
+}
+
+QString BillScreen::tellIssuedDocument() {
+    const QString document = bills::documentFor(*run_.db, bills::Owner::Bill, header_.id);
+    if (!document.isEmpty()) {
+        run_.dialogs->tell(QStringLiteral("Per questo conto è stato già emesso il documento ") +
+                               document,
+                           kWarning);
+    }
+    return document;
 }
 
 void BillScreen::chargeToRoom() {
@@ -618,11 +624,7 @@ void BillScreen::payWith(const QString& button) {
     if (!loaded_) {
         return;
     }
-    const QString document = bills::documentFor(*run_.db, bills::Owner::Bill, header_.id);
-    if (!document.isEmpty()) {
-        run_.dialogs->tell(QStringLiteral("Per questo conto è stato già emesso il documento ") +
-                               document,
-                           kWarning);
+    if (!tellIssuedDocument().isEmpty()) {
         return;
     }
     if (!canIssueDocument()) {

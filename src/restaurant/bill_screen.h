@@ -237,6 +237,8 @@ private:
     void discountLeft();
     bool roomLeft();
     void chargeToRoom();
+    // The bill's document, told when there is one; "" otherwise.
+    QString tellIssuedDocument();
     // The booking picker on the bill's day: the booking chosen, 0 for none.
     int pickBooking();
     void openDocumentEditor();

@@ -51,6 +51,18 @@ protected:
             QStringLiteral("UPDATE risto_contitesta SET idprenotazione = ? WHERE id = ?"),
             {booking, id});
     }
+    // A booking of room 104 whose nights cover the working date.
+    int stayInRoom104() {
+        const QDate day = data.run.workingDate();
+        return data.db()
+            .insertRecord(
+                QStringLiteral("Alb_Prenotazioni"),
+                {{QStringLiteral("camera"), QStringLiteral("104")},
+                 {QStringLiteral("datainizio"), data.db().dialect().date(day.addDays(-1))},
+                 {QStringLiteral("datafine"), data.db().dialect().date(day.addDays(1))}},
+                QStringLiteral("id"))
+            .toInt();
+    }
     void chargeToRoom(int id) {
         data.db().insertRecord(QStringLiteral("Alb_PrenotazioniADD"),
                                {{QStringLiteral("IdConto"), id},
@@ -516,16 +528,7 @@ TEST_F(BillClosingTest, APaymentButtonClosesTheBillWithItsPayment) {
 // "Addebita in camera" in one command: the booking chosen and stored, then
 // the room question; "No" leaves the bill tied and open.
 TEST_F(BillClosingTest, ABillIsChargedToARoomInOneCommand) {
-    const QDate day = data.run.workingDate();
-    const int booking =
-        data.db()
-            .insertRecord(
-                QStringLiteral("Alb_Prenotazioni"),
-                {{QStringLiteral("camera"), QStringLiteral("104")},
-                 {QStringLiteral("datainizio"), data.db().dialect().date(day.addDays(-1))},
-                 {QStringLiteral("datafine"), data.db().dialect().date(day.addDays(1))}},
-                QStringLiteral("id"))
-            .toInt();
+    const int booking = stayInRoom104();
     const QString question = QStringLiteral("Vuoi proprio addebitare il conto alla camera ?");
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes);
@@ -563,16 +566,7 @@ TEST_F(BillClosingTest, TheMealCaptionFollowsTheHourTyped) {
 // The room button of the open header picks a booking of the bill's day;
 // "Salva" stores it with its room, and "Disassocia Camera" unties it again.
 TEST_F(BillClosingTest, TheBookingIsChosenForTheHeaderAndDetached) {
-    const QDate day = data.run.workingDate();
-    const int booking =
-        data.db()
-            .insertRecord(
-                QStringLiteral("Alb_Prenotazioni"),
-                {{QStringLiteral("camera"), QStringLiteral("104")},
-                 {QStringLiteral("datainizio"), data.db().dialect().date(day.addDays(-1))},
-                 {QStringLiteral("datafine"), data.db().dialect().date(day.addDays(1))}},
-                QStringLiteral("id"))
-            .toInt();
+    const int booking = stayInRoom104();
     auto s = open();
     EXPECT_FALSE(s->canChooseBooking());
     EXPECT_FALSE(s->canDetachRoom());
