@@ -780,7 +780,7 @@ void BillScreen::modify() {
     if (!fresh || fresh->idtesta != header_.id) {
         run_.dialogs->tell(QStringLiteral("La riga ") + QString::number(lineId) +
                                QStringLiteral(" non esiste più: l'elenco è stato riletto."),
-                           QStringLiteral("Attenzione"));
+                           kWarning);
         reload(0);
         return;
     }
@@ -897,8 +897,7 @@ void BillScreen::priceLeft() {
     Decimal value;
     const input::AmountText reading = input::ReadAmount(price, &value);
     if (reading != input::AmountText::Valid) {
-        run_.dialogs->tell(input::AmountMessage(reading), QStringLiteral("Attenzione"),
-                           MessageIcon::Information);
+        run_.dialogs->tell(input::AmountMessage(reading), kWarning, MessageIcon::Information);
         focus_ = Field::Price;
         return;
     }
@@ -991,8 +990,7 @@ bool BillScreen::save() {
     Decimal unitPrice;
     const input::AmountText reading = input::ReadAmount(price, &unitPrice);
     if (!price.trimmed().isEmpty() && reading != input::AmountText::Valid) {
-        run_.dialogs->tell(input::AmountMessage(reading), QStringLiteral("Attenzione"),
-                           MessageIcon::Information);
+        run_.dialogs->tell(input::AmountMessage(reading), kWarning, MessageIcon::Information);
         return refuse(Field::Price);
     }
     if (unitPrice <= Decimal(0) &&
@@ -1025,7 +1023,7 @@ bool BillScreen::save() {
         run_.dialogs->tell(QStringLiteral("La riga è stata modificata o cancellata da un'altra "
                                           "postazione dopo la lettura: è stata riletta. "
                                           "Ripetere la modifica."),
-                           QStringLiteral("Attenzione"));
+                           kWarning);
         mode_ = Mode::Idle;
         reload(written.id);
         return false;
@@ -1044,9 +1042,8 @@ bool BillScreen::save() {
         return false;
     }
     if (lines_.rowOf(written.id) < 0) {
-        run_.dialogs->tell(QStringLiteral("Non riesco a leggere record ") +
-                               QString::number(written.id),
-                           QStringLiteral("Attenzione"));
+        run_.dialogs->tell(
+            QStringLiteral("Non riesco a leggere record ") + QString::number(written.id), kWarning);
     }
     focus_ = Field::AddCommand;
     return true;
@@ -1080,7 +1077,7 @@ void BillScreen::deleteOrCancel() {
     case bills::LineWrite::LineMissing:
         run_.dialogs->tell(QStringLiteral("La riga ") + QString::number(lineId) +
                                QStringLiteral(" non esiste più: l'elenco è stato riletto."),
-                           QStringLiteral("Attenzione"));
+                           kWarning);
         break;
     case bills::LineWrite::BillClosed:
         billClosedMeanwhile(QStringLiteral("la riga non è stata cancellata."));

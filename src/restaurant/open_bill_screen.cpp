@@ -253,7 +253,7 @@ bool OpenBillScreen::save() {
 
     // A table whose bill of the day is still open: told, and the bill opens.
     if (bills::tableHasOpenBill(*run_.db, day, table, hall_)) {
-        run_.dialogs->tell(QStringLiteral("Tavolo occupato"), QStringLiteral("Attenzione !"),
+        run_.dialogs->tell(QStringLiteral("Tavolo occupato"), QStringLiteral("Attenzione!"),
                            MessageIcon::Information);
     }
 

@@ -233,7 +233,7 @@ TEST_F(OpenBillTest, AnOpenBillOfTheDayOnTheTableIsToldAndTheBillOpensAnyway) {
     const auto messages = data.dialogs.takeMessages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].text, QStringLiteral("Tavolo occupato"));
-    EXPECT_EQ(messages[0].title, QStringLiteral("Attenzione !"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("Attenzione!"));
     EXPECT_EQ(messages[0].icon, MessageIcon::Information);
     EXPECT_NE(second.newId(), first.newId());
 }
