@@ -1,6 +1,8 @@
 #include "hotel/hotel_store.h"
 
 #include "frame/database.h"
+#include "frame/schema.h"
+#include "frame/sql_dialect.h"
 #include "restaurant/bill_store.h"
 #include "shared_windows/record_store.h"
 
@@ -275,6 +277,34 @@ QList<GuestSearchRow> searchGuests(Database& db, GuestSearchBy by, const QString
                      q.value(3).toString()});
     }
     return rows;
+}
+
+// ---- Towns
+
+void createTownList(Database& db) {
+    const TableDef table = TableBuilder(QStringLiteral("Comuni"))
+                               .counter(QStringLiteral("Id"))
+                               .text(QStringLiteral("Comune"), 60)
+                               .text(QStringLiteral("Provincia"), 2)
+                               .text(QStringLiteral("Cap"), 5);
+    db.execute(schema::createTableSql(table, db.dialect()));
+}
+
+bool hasTownList(Database& db) {
+    return db.tableExists(QStringLiteral("Comuni"));
+}
+
+QList<Town> towns(Database& db, const QString& beginning, int limit) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT Comune, Provincia, Cap FROM Comuni WHERE "
+                                         "lower(Comune) LIKE ? ESCAPE '\\' ORDER BY "
+                                         "lower(Comune), Provincia, Cap LIMIT ?"),
+                          {SqlDialect::startsWithPattern(beginning.trimmed().toLower()), limit});
+    QList<Town> found;
+    while (q.next()) {
+        found.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                      q.value(2).toString().trimmed()});
+    }
+    return found;
 }
 
 } // namespace velmora::hotel
