@@ -1,7 +1,6 @@
 #include "hotel/hotel_store.h"
 
 #include "frame/database.h"
-#include "frame/schema.h"
 #include "frame/sql_dialect.h"
 #include "restaurant/bill_store.h"
 #include "shared_windows/record_store.h"
@@ -282,12 +281,9 @@ QList<GuestSearchRow> searchGuests(Database& db, GuestSearchBy by, const QString
 // ---- Towns
 
 void createTownList(Database& db) {
-    const TableDef table = TableBuilder(QStringLiteral("Comuni"))
-                               .counter(QStringLiteral("Id"))
-                               .text(QStringLiteral("Comune"), 60)
-                               .text(QStringLiteral("Provincia"), 2)
-                               .text(QStringLiteral("Cap"), 5);
-    db.execute(schema::createTableSql(table, db.dialect()));
+    // Plain texts: the list is compared through lower(), on any engine.
+    db.execute(QStringLiteral("CREATE TABLE Comuni (Comune VARCHAR(60), Provincia VARCHAR(2), "
+                              "Cap VARCHAR(5))"));
 }
 
 bool hasTownList(Database& db) {
