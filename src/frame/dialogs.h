@@ -18,6 +18,7 @@ enum class PickerKind {
     CodeLookup,    // one row of a code table, by lookup kind
     AccountSearch, // a customer, supplier or ledger account
     DishSearch,    // a dish
+    TownSearch,    // a town of the municipalities' list: "town|province|postcode"
 };
 
 // What a screen asks the dialogs port to pick.

@@ -102,14 +102,14 @@ EditorDefinition bookingChargesScreen(RunContext& run, const ChargedStay& stay) 
                       QString::number(stay.bookingId) + QLatin1Char(' ') + stay.heading)
                          .trimmed();
     d.source = bookings::chargesSource(stay.bookingId);
-    d.codeCaption = QStringLiteral("Codice :");
+    d.codeCaption = QStringLiteral("Codice:");
     d.codeMaxLength = 20;
     d.deleteCaption = QStringLiteral("&Cancella");
     // "&Trova" goes to the first charge of an article chosen in the dish search.
     d.findPicker = PickerKind::DishSearch;
 
     EditorField date{kDate, QStringLiteral("Data:"), FieldKind::Date};
-    EditorField description{kDescription, QStringLiteral("Descrizione  :")};
+    EditorField description{kDescription, QStringLiteral("Descrizione:")};
     description.maxLength = 60;
     // Within what an amount keeps exact on every engine, products included.
     EditorField quantityField = amount(kQuantity, QStringLiteral("Quantità:"), Decimal(9999));
@@ -119,13 +119,13 @@ EditorDefinition bookingChargesScreen(RunContext& run, const ChargedStay& stay) 
                                   const auto t = lineTotal(editor);
                                   return t ? QVariant::fromValue(*t) : QVariant();
                               });
-    EditorField bill = shown(kBill, QStringLiteral("Idconto"), FieldKind::Integer,
+    EditorField bill = shown(kBill, QStringLiteral("Conto ristorante:"), FieldKind::Integer,
                              [](const RecordEditor& editor) -> QVariant {
                                  return qlonglong(editor.storedValue(kBill).toLongLong());
                              });
     const int bookingId = stay.bookingId;
     EditorField booking = shown(
-        QStringLiteral("id_prenotazione"), QStringLiteral("Id_Prenotazione:"), FieldKind::Integer,
+        QStringLiteral("id_prenotazione"), QStringLiteral("Prenotazione n.:"), FieldKind::Integer,
         [bookingId](const RecordEditor&) -> QVariant { return qlonglong(bookingId); });
     EditorField arrival =
         shown(QStringLiteral("arrivo"), QStringLiteral("Arrivo:"), FieldKind::Date,
@@ -136,10 +136,13 @@ EditorDefinition bookingChargesScreen(RunContext& run, const ChargedStay& stay) 
     d.fields = {date, description, quantityField, priceField, total,
                 bill, booking,     arrival,       departure};
 
-    d.grid = {{kDate, QStringLiteral("Data")},          {kCode, QStringLiteral("Codart")},
-              {kDescription, QStringLiteral("Desart")}, {kQuantity, QStringLiteral("Quantità")},
-              {kPrice, QStringLiteral("Importo")},      {kTotal, QStringLiteral("Totale")},
-              {kBill, QStringLiteral("IdConto")}};
+    d.grid = {{kDate, QStringLiteral("Data")},
+              {kCode, QStringLiteral("Codice")},
+              {kDescription, QStringLiteral("Descrizione")},
+              {kQuantity, QStringLiteral("Quantità")},
+              {kPrice, QStringLiteral("Importo")},
+              {kTotal, QStringLiteral("Totale")},
+              {kBill, QStringLiteral("Conto ristorante")}};
 
     auto left = std::make_shared<CodeLeft>();
     Database* db = run.db;

@@ -19,10 +19,10 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 const QString kRequired = QStringLiteral("DATO OBBLIGATORIO NON INSERITO O NON VALIDO");
-const QString kRefusedTitle = QStringLiteral("ATTENZIONE!");
+// Every message of the window carries the same title.
 const QString kWarning = QStringLiteral("Attenzione!");
 const QString kOccupied = QStringLiteral("La camera è occupata nel periodo richiesto");
-const QString kTestBooking = QStringLiteral("E' un documento di test impossibile proseguire");
+const QString kTestBooking = QStringLiteral("E' un documento di test: impossibile proseguire");
 const QString kPreBill = QStringLiteral("PRE-CONTO");
 // The longest stay a booking takes: ten years of nights.
 constexpr int kMaxNights = 3660;
@@ -94,6 +94,7 @@ void BookingScreen::clearFields() {
     departure_.clear();
     companyName_.clear();
     documentLabel_.clear();
+    notice_.clear();
     status_.clear();
     documented_ = false;
     shownGuest_ = 0;
@@ -117,7 +118,7 @@ void BookingScreen::openNew(const QString& proposedRoom, const QString& proposed
     focus_ = Field::Arrival;
 }
 
-bool BookingScreen::open(int id) {
+bool BookingScreen::open(int id, bool tellDocument) {
     clearFields();
     roomLocked_ = false;
     mode_ = Mode::View;
@@ -134,7 +135,7 @@ bool BookingScreen::open(int id) {
         return false;
     }
     show(*found);
-    checkDocument(true);
+    checkDocument(tellDocument);
     computeTotals();
     return true;
 }
@@ -191,7 +192,7 @@ void BookingScreen::checkDocument(bool tell) {
     if (tell) {
         run_.dialogs->tell(QStringLiteral("Per questo conto è già stato emesso il documento ") +
                                issued.mid(4),
-                           QString());
+                           kWarning);
     }
 }
 
@@ -242,11 +243,14 @@ void BookingScreen::leave(Field field) {
         if (!value) {
             Decimal ignored;
             run_.dialogs->tell(input::AmountMessage(input::ReadAmount(text.trimmed(), &ignored)),
-                               QStringLiteral("Attenzione"), MessageIcon::Information);
+                               kWarning, MessageIcon::Information);
             focus_ = field;
             return;
         }
         text = input::formatAmount(*value);
+        if (field == Field::Price) {
+            notice_.clear(); // the operator has been on the price
+        }
         computeTotals();
         break;
     }
@@ -278,11 +282,8 @@ void BookingScreen::roomLeft() {
     if (digits) {
         code = code.rightJustified(3, QLatin1Char('0'));
     }
-    const QString before = room;
+    // Another room keeps the price: it follows the guest and the room type only.
     room = code.isEmpty() ? QString() : hotel::existingRoom(*run_.db, code);
-    if (room != before && !room.isEmpty()) {
-        recomputePrice();
-    }
 }
 
 void BookingScreen::roomTypeChosen(int position) {
@@ -350,8 +351,9 @@ void BookingScreen::recomputePrice() {
         return;
     }
     const auto shown = amountOf(price);
+    // Told beside the price, not in a box that would take the next keys typed.
     if (!shown || *shown != *computed) {
-        run_.dialogs->tell(QStringLiteral("Attenzione! Prezzo camera calcolato"), kWarning);
+        notice_ = QStringLiteral("Attenzione! Prezzo camera calcolato");
     }
     price = input::formatAmount(*computed);
     computeTotals();
@@ -459,7 +461,7 @@ bool BookingScreen::save() {
         failed = Field::Arrival;
     }
     if (failed != Field::None) {
-        return refuse(kRequired, kRefusedTitle, failed);
+        return refuse(kRequired, kWarning, failed);
     }
     if (!guestId.isEmpty() &&
         !hotel::bandedGuest(*run_.db, input::WholeNumber(guestId, 0, kMaxId).value_or(0))) {
@@ -518,8 +520,7 @@ void BookingScreen::deleteOrCancel() {
         return;
     }
     if (bookings::chargeCount(*run_.db, id_) > 0) {
-        run_.dialogs->tell(QStringLiteral("Ci sono addebiti per questa prenotazione!!!"),
-                           QStringLiteral("Impossibile eliminare"));
+        run_.dialogs->tell(QStringLiteral("Ci sono addebiti per questa prenotazione!!!"), kWarning);
         return;
     }
     if (test) {
@@ -527,8 +528,8 @@ void BookingScreen::deleteOrCancel() {
         return;
     }
     const auto word = run_.dialogs->prompt(
-        QStringLiteral("Per eliminare l' intera prenotazione digita la password che è CANVERO"),
-        QStringLiteral("Attenzione"));
+        QStringLiteral("Per eliminare l'intera prenotazione digita la password che è CANVERO"),
+        kWarning);
     if (!word || *word != QLatin1String("CANVERO")) {
         return;
     }
@@ -536,9 +537,8 @@ void BookingScreen::deleteOrCancel() {
     // from another workstation while the word was typed.
     switch (bookings::remove(*run_.db, id_)) {
     case bookings::Removal::HasCharges:
-        run_.dialogs->tell(QStringLiteral("Ci sono addebiti per questa prenotazione!!!"),
-                           QStringLiteral("Impossibile eliminare"));
-        open(id_);
+        run_.dialogs->tell(QStringLiteral("Ci sono addebiti per questa prenotazione!!!"), kWarning);
+        open(id_, false);
         return;
     case bookings::Removal::Gone:
     case bookings::Removal::Removed:
@@ -598,7 +598,7 @@ bool BookingScreen::priceGiven() {
     }
     const auto answer = run_.dialogs->prompt(
         QStringLiteral("Il prezzo della camera non è indicato. Digitare TRASVIONE per procedere"),
-        QStringLiteral("Attenzione"));
+        kWarning);
     if (answer && answer->trimmed().toUpper() == QLatin1String("TRASVIONE")) {
         return true;
     }
@@ -618,8 +618,8 @@ void BookingScreen::bill() {
         status_ = issued.left(1);
         return;
     }
-    if (!run_.dialogs->ask(QStringLiteral("Vuoi proprio chiudere questa prenotazione ?"),
-                           QStringLiteral("Attenzione"), false)) {
+    if (!run_.dialogs->ask(QStringLiteral("Vuoi proprio chiudere questa prenotazione?"), kWarning,
+                           false)) {
         return;
     }
     computeTotals();
@@ -676,7 +676,8 @@ void BookingScreen::document() {
     run_.dialogs->openScreen(
         {ScreenKind::DocumentEditor,
          {{QStringLiteral("mode"), QStringLiteral("NA")}, {QStringLiteral("id"), id_}}});
-    open(id_);
+    // The document just issued shows in its label; no need to say it again.
+    open(id_, false);
 }
 
 bool BookingScreen::screenThere(ScreenKind kind, const QString& what) {

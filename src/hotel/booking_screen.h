@@ -42,8 +42,9 @@ public:
     // A new booking, with the room and first night the caller proposes.
     void openNew(const QString& room = {}, const QString& arrival = {});
     // A saved booking. One no longer there (deleted by another workstation)
-    // is told and leaves the fields empty: false.
-    bool open(int id);
+    // is told and leaves the fields empty: false. An issued document is told
+    // unless tellDocument is false; its label shows it anyway.
+    bool open(int id, bool tellDocument = true);
 
     // --- What the operator types
     QString arrival; // "dd/mm/yyyy"
@@ -76,6 +77,9 @@ public:
     QString chargesText() const;
     QString totalText() const;
     const QString& documentLabel() const { return documentLabel_; }
+    // What the window shows in its status line ("" for nothing): the price
+    // just computed for the guest or the room type.
+    const QString& notice() const { return notice_; }
     // The room was proposed by the caller and stays.
     bool roomLocked() const { return roomLocked_; }
 
@@ -157,6 +161,7 @@ private:
     QString guestBand_;
     QString companyName_;
     QString documentLabel_;
+    QString notice_;
     Decimal charges_;
     Decimal total_;
     QString status_;

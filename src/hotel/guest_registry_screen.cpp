@@ -4,6 +4,9 @@
 #include "frame/input_rules.h"
 #include "frame/run_context.h"
 #include "hotel/hotel_store.h"
+#include "hotel/town_search_screen.h"
+
+#include <QRegularExpression>
 
 namespace velmora {
 
@@ -11,6 +14,8 @@ namespace {
 
 const QString kName = QStringLiteral("Nominativo");
 const QString kCity = QStringLiteral("Citta");
+const QString kProvince = QStringLiteral("Provincia");
+const QString kPostcode = QStringLiteral("Cap");
 const QString kTaxCode = QStringLiteral("CodiceFiscale");
 const QString kBorn = QStringLiteral("DataNascita");
 const QString kIssued = QStringLiteral("DataRilascio");
@@ -45,6 +50,21 @@ bool is(const QString& column, const QString& name) {
     return column.compare(name, Qt::CaseInsensitive) == 0;
 }
 
+// An Italian personal tax code by its shape: six letters, then the birth
+// date and town in digits and letters, a letter to check. A company's code
+// (eleven digits) and a foreign guest's code have other shapes and are kept
+// as typed.
+bool personalTaxCode(const QString& code) {
+    static const QRegularExpression shape(QStringLiteral(
+        "^[A-Z]{6}[0-9LMNPQRSTUV]{2}[A-Z][0-9LMNPQRSTUV]{2}[A-Z][0-9LMNPQRSTUV]{3}[A-Z]$"));
+    return shape.match(code).hasMatch();
+}
+
+QString asKept(const QString& town) {
+    // Apostrophes have always been kept as backticks in names and towns.
+    return town.trimmed().replace(QLatin1Char('\''), QChar(96));
+}
+
 QDate dayOf(const RecordEditor& editor, const QString& column) {
     return editor.typedValue(column).toDate();
 }
@@ -58,13 +78,11 @@ bool refuse(RunContext& run, RecordEditor& editor, const QString& message, const
 // The checks of a field once the pattern has completed its text.
 bool guestFieldLeft(RunContext& run, RecordEditor& editor, const QString& column) {
     if (is(column, kName) || is(column, kCity)) {
-        // Apostrophes have always been kept as backticks in names and towns.
-        editor.setValue(column,
-                        editor.value(column).trimmed().replace(QLatin1Char('\''), QChar(96)));
+        editor.setValue(column, asKept(editor.value(column)));
     } else if (is(column, kTaxCode)) {
         const QString code = editor.value(column).trimmed().toUpper();
         editor.setValue(column, code);
-        if (!code.isEmpty() && !input::TaxCodeCheck(code).isEmpty()) {
+        if (personalTaxCode(code) && !input::TaxCodeCheck(code).isEmpty()) {
             return refuse(run, editor, QStringLiteral("Codice fiscale errato"), column);
         }
     } else if (is(column, kBorn)) {
@@ -154,12 +172,23 @@ EditorDefinition guestRegistryScreen(RunContext& run, QVariant* lastSaved) {
     account.maxLength = 8;
     account.picker = PickerKind::AccountSearch;
     account.accountKind = AccountSearchKind::Customers;
+    // F5 or F6: the customers, to choose the company's account or make it.
+    account.pickKeys = {Qt::Key_F5, Qt::Key_F6};
+    // The town's search fills its province and postcode too.
+    EditorField city = text(kCity, QStringLiteral("Citta:"), 40);
+    city.picker = PickerKind::TownSearch;
+    city.picked = [](RecordEditor& editor, const PickResult& picked) {
+        const hotel::Town town = TownSearchScreen::split(picked.value);
+        editor.setValue(kCity, asKept(town.name));
+        editor.setValue(kProvince, town.province.toUpper());
+        editor.setValue(kPostcode, town.postcode);
+    };
     definition.fields = {
         text(kName, QStringLiteral("Nome/Cognome"), 70),
         text(QStringLiteral("Indirizzo"), QStringLiteral("Indirizzo:"), 60),
-        text(QStringLiteral("Cap"), QStringLiteral("Cap:"), 5),
-        text(kCity, QStringLiteral("Citta:"), 40),
-        text(QStringLiteral("Provincia"), QStringLiteral("Provincia:"), 2, true),
+        text(kPostcode, QStringLiteral("Cap:"), 5),
+        city,
+        text(kProvince, QStringLiteral("Provincia:"), 2, true),
         nation,
         text(QStringLiteral("Natoa"), QStringLiteral("Nato a:"), 40),
         date(kBorn, QStringLiteral("Data di nascita:")),

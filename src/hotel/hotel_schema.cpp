@@ -153,8 +153,26 @@ QList<ViewDef> hotelViews(const SqlDialect& dialect) {
     };
 }
 
+namespace {
+
+// The planning's week as shown, a row per room, for its print.
+TableDef planningPrintTable() {
+    TableBuilder table(QStringLiteral("Tmp_Planning"));
+    table.int32(QStringLiteral("Riga")).text(QStringLiteral("Camera"), 10);
+    for (int day = 1; day <= 7; ++day) {
+        table.text(QStringLiteral("Giorno%1").arg(day), 80)
+            .text(QStringLiteral("Sfondo%1").arg(day), 7)
+            .text(QStringLiteral("Colore%1").arg(day), 7)
+            .yesNo(QStringLiteral("Grassetto%1").arg(day));
+    }
+    return table;
+}
+
+} // namespace
+
 QList<TableDef> hotelTempTables() {
     return {
+        planningPrintTable(),
         TableBuilder(QStringLiteral("Tmp_Prenotazioni"))
             .int32(QStringLiteral("Id"))
             .date(QStringLiteral("Data"))

@@ -1,6 +1,7 @@
 #include "hotel/hotel_store.h"
 
 #include "frame/database.h"
+#include "frame/sql_dialect.h"
 #include "restaurant/bill_store.h"
 #include "shared_windows/record_store.h"
 
@@ -275,6 +276,31 @@ QList<GuestSearchRow> searchGuests(Database& db, GuestSearchBy by, const QString
                      q.value(3).toString()});
     }
     return rows;
+}
+
+// ---- Towns
+
+void createTownList(Database& db) {
+    // Plain texts: the list is compared through lower(), on any engine.
+    db.execute(QStringLiteral("CREATE TABLE Comuni (Comune VARCHAR(60), Provincia VARCHAR(2), "
+                              "Cap VARCHAR(5))"));
+}
+
+bool hasTownList(Database& db) {
+    return db.tableExists(QStringLiteral("Comuni"));
+}
+
+QList<Town> towns(Database& db, const QString& beginning, int limit) {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT Comune, Provincia, Cap FROM Comuni WHERE "
+                                         "lower(Comune) LIKE ? ESCAPE '\\' ORDER BY "
+                                         "lower(Comune), Provincia, Cap LIMIT ?"),
+                          {SqlDialect::startsWithPattern(beginning.trimmed().toLower()), limit});
+    QList<Town> found;
+    while (q.next()) {
+        found.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                      q.value(2).toString().trimmed()});
+    }
+    return found;
 }
 
 } // namespace velmora::hotel

@@ -130,5 +130,22 @@ struct GuestSearchRow {
 QList<GuestSearchRow> searchGuests(Database& db, GuestSearchBy by, const QString& text, int offset,
                                    int limit);
 
+// ---- Towns
+
+// A municipality of the suite's list: its name, province and postcode.
+struct Town {
+    QString name;
+    QString province;
+    QString postcode;
+};
+// The list of municipalities is a database of its own, read only: one
+// table Comuni (Comune, Provincia, Cap). This makes it, for an installation
+// that lacks it.
+void createTownList(Database& db);
+// The database holds the list.
+bool hasTownList(Database& db);
+// The towns whose name begins with the text (case-blind), by name; at most limit.
+QList<Town> towns(Database& db, const QString& beginning, int limit);
+
 } // namespace hotel
 } // namespace velmora

@@ -1,11 +1,14 @@
 #include "hotel/planning_screen.h"
 
+#include "frame/database.h"
 #include "frame/dialogs.h"
 #include "frame/input_rules.h"
+#include "frame/report/print_report.h"
 #include "frame/run_context.h"
 #include "frame/schema.h"
 #include "hotel/booking_store.h"
 #include "hotel/hotel_store.h"
+#include "hotel/planning_store.h"
 
 namespace velmora {
 
@@ -88,6 +91,26 @@ void PlanningScreen::openDay(int row, int day) {
     }
     run_.dialogs->openScreen(request);
     refresh();
+}
+
+void PlanningScreen::print() {
+    if (!grid_.week.monday.isValid()) {
+        return;
+    }
+    {
+        auto temp = Database::open(run_.TempDatabasePath, Database::OpenMode::CreateIfMissing);
+        schema::createTemp(*temp);
+        planning::copyForPrint(*temp, grid_);
+    }
+    ReportRequest request = layoutRequest(run_, QStringLiteral("alb-planning.rpt"));
+    request.formulas << ReportRequest::formula(QStringLiteral("settimana"), caption());
+    for (int day = 0; day < planning::kDays; ++day) {
+        const QString heading = grid_.week.heading(day);
+        request.formulas << ReportRequest::formula(QStringLiteral("intestazione%1").arg(day + 1),
+                                                   heading.left(10).trimmed() + QLatin1Char(' ') +
+                                                       heading.mid(10));
+    }
+    printReport(run_, request);
 }
 
 void PlanningScreen::guestRegistry() {

@@ -50,6 +50,9 @@ public:
     void openSelected() { openDay(row_, day_); }
     // "Anagrafica Ospiti".
     void guestRegistry();
+    // "Stampa il foglio corrente": the week as the grid shows it, with its
+    // caption, days, colours and bold marks.
+    void print();
 
 private:
     void choose(const QDate& day);

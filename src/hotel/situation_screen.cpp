@@ -170,12 +170,12 @@ QStringList SituationScreen::columns() {
     return {QStringLiteral("Arrivo"),        QStringLiteral("Partenza"),
             QStringLiteral("Giorni"),        QStringLiteral("Camera"),
             QStringLiteral("Tipo"),          QStringLiteral("Riferimento"),
-            QStringLiteral("IdOspite"),      QStringLiteral("Codconto"),
+            QStringLiteral("Cod. ospite"),   QStringLiteral("Conto ditta"),
             QStringLiteral("Ospite"),        QStringLiteral("Ditta"),
-            QStringLiteral("PrezzoGiorno"),  QStringLiteral("Sconto"),
-            QStringLiteral("Tot. Pernott."), QStringLiteral("TotAddebiti"),
-            QStringLiteral("Totale"),        QStringLiteral("Rifdoc"),
-            QStringLiteral("Codpag"),        QStringLiteral("NOTE")};
+            QStringLiteral("Prezzo giorno"), QStringLiteral("Sconto"),
+            QStringLiteral("Tot. Pernott."), QStringLiteral("Addebiti"),
+            QStringLiteral("Totale"),        QStringLiteral("Documento"),
+            QStringLiteral("Pagamento"),     QStringLiteral("Note")};
 }
 
 QString SituationScreen::cell(int row, int column) const {
@@ -275,13 +275,12 @@ void SituationScreen::reopen() {
     const auto answer = run_.dialogs->prompt(
         QStringLiteral("Digita la password se davvero vuoi riaprire la prenotazione ") +
             QString::number(id) + QStringLiteral(". La password è TOLVEN"),
-        QStringLiteral("Riapri"));
+        kWarning);
     if (!answer || *answer != QLatin1String("TOLVEN")) {
         return;
     }
     const int changed = situation::reopen(*run_.db, id);
-    run_.dialogs->tell(QStringLiteral("Record aggiornati: ") + QString::number(changed),
-                       QStringLiteral("Riapri"));
+    run_.dialogs->tell(QStringLiteral("Record aggiornati: ") + QString::number(changed), kWarning);
     extract();
 }
 

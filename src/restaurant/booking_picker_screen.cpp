@@ -58,9 +58,10 @@ QString BookingPickerScreen::title() const {
 }
 
 QString BookingPickerScreen::headerLine() {
+    // Over the board marker its word, over the id (right-aligned) its name.
     return QStringLiteral("CAM.").leftJustified(5) + QLatin1Char(' ') +
            QStringLiteral("RIFERIMENTO").leftJustified(30) + QLatin1Char(' ') +
-           QStringLiteral(" P.") + QStringLiteral("ID_PRENOT.");
+           QStringLiteral("PENS.") + QStringLiteral("NUMERO").rightJustified(8);
 }
 
 QString BookingPickerScreen::rowText(const ChargeableBooking& b) {
@@ -79,7 +80,7 @@ int BookingPickerScreen::confirm(int row) {
             QStringLiteral("Questa camera è assoggettata ad un regime di mezza persione / "
                            "pensione completa. Per addebitare il conto alla camera di gita la "
                            "password SOLVANTE"),
-            QStringLiteral("Attenzione"));
+            QStringLiteral("Attenzione!"));
         if (!answer ||
             answer->trimmed().compare(QLatin1String("SOLVANTE"), Qt::CaseInsensitive) != 0) {
             return 0;

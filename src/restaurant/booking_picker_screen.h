@@ -24,7 +24,8 @@ public:
     const QDate& day() const { return day_; }
     QString title() const;
 
-    // "CAM.", "RIFERIMENTO", " P. ", "ID_PRENOT." over the rows' columns.
+    // "CAM.", "RIFERIMENTO", "PENS." (the board) and "NUMERO" (the booking's)
+    // over the rows' columns.
     static QString headerLine();
     static QString rowText(const ChargeableBooking& booking);
     const QStringList& rows() const { return rows_; }

@@ -70,6 +70,8 @@ struct EditorField {
     AccountSearchKind accountKind = AccountSearchKind::Customers; // the account search's accounts
     // What a choice does when the field fills more than itself.
     std::function<void(RecordEditor&, const PickResult&)> picked;
+    // Keys (Qt::Key) that open the picker as its "..." does.
+    QList<int> pickKeys;
 
     // Read-only values that are not columns of the written table: a column
     // of the list's join (listed, never written) or a value computed from

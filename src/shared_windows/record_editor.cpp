@@ -657,10 +657,13 @@ void RecordEditor::pickInto(const QString& column) {
     if (f->lookupKind == LookupKind::None && f->picker == PickerKind::CodeLookup) {
         return;
     }
+    // The searching pickers start from what the field holds.
     const PickResult picked =
         f->picker == PickerKind::AccountSearch
             ? run_.dialogs->pick(PickRequest(f->accountKind, value(column).trimmed()))
-            : run_.dialogs->pick({f->picker, f->lookupKind, QString(), f->caption});
+        : f->picker == PickerKind::CodeLookup
+            ? run_.dialogs->pick({f->picker, f->lookupKind, QString(), f->caption})
+            : run_.dialogs->pick(PickRequest(f->picker, value(column).trimmed()));
     if (picked.value.isEmpty()) {
         return;
     }
@@ -670,6 +673,15 @@ void RecordEditor::pickInto(const QString& column) {
         setValue(column, picked.value);
     }
     recompute();
+}
+
+bool RecordEditor::keyPressed(const QString& column, int key) {
+    const EditorField* f = field(column);
+    if (f == nullptr || !f->pickKeys.contains(key)) {
+        return false;
+    }
+    pickInto(column);
+    return true;
 }
 
 bool RecordEditor::pickCode() {

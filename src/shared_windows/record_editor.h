@@ -194,6 +194,9 @@ public:
     void find();
     // The "..." command of a field.
     void pickInto(const QString& column);
+    // A key pressed in a field: true when the field takes it (one of its
+    // pickKeys opens its picker).
+    bool keyPressed(const QString& column, int key);
     // The "..." command of the code field; false keeps the focus there.
     bool pickCode();
 

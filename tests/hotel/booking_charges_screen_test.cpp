@@ -64,6 +64,25 @@ TEST_F(BookingChargesTest, TwoChargesOfOneArticleStayTwoRowsAndAddUpExactly) {
     EXPECT_EQ(e.definition().title, QStringLiteral("Addebiti Prenotazione"));
     EXPECT_EQ(e.definition().frameCaption,
               QStringLiteral("Addebiti prenotazione Id: %1 Camera: 101 ROSSI").arg(booking_));
+    // Captions and columns in the words of the reception.
+    QStringList captions{e.definition().codeCaption};
+    for (const EditorField& f : e.definition().fields) {
+        captions << f.caption;
+    }
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Codice:"), QStringLiteral("Data:"),
+                           QStringLiteral("Descrizione:"), QStringLiteral("Quantità:"),
+                           QStringLiteral("Importo:"), QStringLiteral("Totale:"),
+                           QStringLiteral("Conto ristorante:"), QStringLiteral("Prenotazione n.:"),
+                           QStringLiteral("Arrivo:"), QStringLiteral("Partenza:")}));
+    QStringList columns;
+    for (const EditorColumn& c : e.definition().grid) {
+        columns << c.caption;
+    }
+    EXPECT_EQ(columns, (QStringList{QStringLiteral("Data"), QStringLiteral("Codice"),
+                                    QStringLiteral("Descrizione"), QStringLiteral("Quantità"),
+                                    QStringLiteral("Importo"), QStringLiteral("Totale"),
+                                    QStringLiteral("Conto ristorante")}));
     // The article fills the description and its first price.
     ASSERT_TRUE(
         addCharge(e, QStringLiteral("11/03/2027"), QStringLiteral("caffe"), QStringLiteral("2")));

@@ -47,9 +47,7 @@ protected:
         BookingScreen s(data.run);
         s.openNew();
         fill(s, room, arrival, nights, posti, guest);
-        const bool saved = s.save();
-        data.dialogs.takeTexts(); // the computed price
-        return saved ? s.resultId() : 0;
+        return s.save() ? s.resultId() : 0;
     }
 
     HotelData data;
@@ -69,15 +67,19 @@ TEST_F(BookingScreenTest, ThreeNightsAtTheBandPriceCloseTheNewBooking) {
     s.leave(Field::Nights);
     EXPECT_EQ(s.lastNight(), QStringLiteral("12/03/2027"));
     EXPECT_EQ(s.departure(), QStringLiteral("13/03/2027"));
+    EXPECT_EQ(s.notice(), QString());
     s.roomTypeChosen(3); // "Doppia": the third price column
     EXPECT_EQ(s.price, QStringLiteral("30,00"));
+    EXPECT_EQ(s.notice(), kPriceComputed);
     s.guestId = QString::number(bandB_);
     s.leave(Field::Guest);
     EXPECT_EQ(s.guestName(), QStringLiteral("ROSSI MARIO"));
     EXPECT_EQ(s.guestBand(), QStringLiteral("B"));
     EXPECT_EQ(s.price, QStringLiteral("203,00"));
+    EXPECT_EQ(s.notice(), kPriceComputed);
     EXPECT_EQ(s.totalText(), QStringLiteral("609,00"));
-    EXPECT_EQ(data.dialogs.takeTexts(), (QStringList{kPriceComputed, kPriceComputed}));
+    // Told in the window's status line, never in a box that takes the next keys.
+    EXPECT_TRUE(data.dialogs.takeTexts().isEmpty());
 
     ASSERT_TRUE(s.save());
     EXPECT_TRUE(s.closeRequested());
@@ -99,9 +101,50 @@ TEST_F(BookingScreenTest, BandPriceZeroFallsBackAndClassSixGetsNoPrice) {
     s.openNew();
     fill(s, QStringLiteral("101"), QStringLiteral("10/03/2027"), QStringLiteral("1"), 2, bandB_);
     EXPECT_EQ(s.price, QStringLiteral("20,00")); // PrezzoB2 is 0: Prezzo2
+    EXPECT_EQ(s.notice(), kPriceComputed);
     s.roomTypeChosen(6);
     EXPECT_EQ(s.price, QStringLiteral("20,00")); // nothing computed for "Quintupla o più"
-    EXPECT_EQ(data.dialogs.takeTexts(), QStringList{kPriceComputed});
+    EXPECT_TRUE(data.dialogs.takeTexts().isEmpty());
+}
+
+// A price typed by the operator stays when the room changes; another room
+// type or another guest computes it again, told in the status line.
+TEST_F(BookingScreenTest, ThePriceFollowsTheGuestAndTheRoomTypeNotTheRoom) {
+    const struct {
+        const char* what;
+        std::function<void(BookingScreen&)> change;
+        const char* price;
+        bool told;
+    } cases[] = {
+        {"another room",
+         [](BookingScreen& s) {
+             s.room = QStringLiteral("102");
+             s.leave(Field::Room);
+         },
+         "55,00", false},
+        {"the same room type again", [](BookingScreen& s) { s.roomTypeChosen(1); }, "55,00", false},
+        {"another room type", [](BookingScreen& s) { s.roomTypeChosen(2); }, "20,00", true},
+        {"a guest of band B",
+         [this](BookingScreen& s) {
+             s.guestId = QString::number(bandB_);
+             s.leave(Field::Guest);
+         },
+         "201,00", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BookingScreen s(data.run);
+        s.openNew();
+        fill(s, QStringLiteral("101"), QStringLiteral("10/03/2027"), QStringLiteral("2"), 1);
+        EXPECT_EQ(s.price, QStringLiteral("10,00"));
+        s.price = QStringLiteral("55");
+        s.leave(Field::Price);
+        EXPECT_EQ(s.notice(), QString());
+        c.change(s);
+        EXPECT_EQ(s.price, QLatin1String(c.price));
+        EXPECT_EQ(s.notice(), c.told ? kPriceComputed : QString());
+        EXPECT_TRUE(data.dialogs.takeTexts().isEmpty());
+    }
 }
 
 // 10/03 for 3 nights holds the room until the morning of the 13th.
@@ -127,9 +170,7 @@ TEST_F(BookingScreenTest, OccupationMessageAndDepartureDay) {
         EXPECT_EQ(s.save(), c.accepted);
         EXPECT_EQ(data.count(QStringLiteral("Alb_Prenotazioni")), before + (c.accepted ? 1 : 0));
         EXPECT_EQ(s.closeRequested(), c.accepted);
-        const QStringList told =
-            c.accepted ? QStringList{kPriceComputed} : QStringList{kPriceComputed, kOccupied};
-        EXPECT_EQ(data.dialogs.takeTexts(), told);
+        EXPECT_EQ(data.dialogs.takeTexts(), c.accepted ? QStringList() : QStringList{kOccupied});
     }
 }
 
@@ -229,7 +270,7 @@ TEST_F(BookingScreenTest, DeleteAsksForTheDisplayedWord) {
     const int test = data.booking(QStringLiteral("101"), "03/03/2027", "04/03/2027", "50", true);
     const int plain = data.booking(QStringLiteral("101"), "05/03/2027", "06/03/2027");
     const QString word =
-        QStringLiteral("Per eliminare l' intera prenotazione digita la password che è CANVERO");
+        QStringLiteral("Per eliminare l'intera prenotazione digita la password che è CANVERO");
     const struct {
         int id;
         std::optional<QString> answer;
@@ -238,7 +279,7 @@ TEST_F(BookingScreenTest, DeleteAsksForTheDisplayedWord) {
     } cases[] = {
         {charged, std::nullopt, QStringLiteral("Ci sono addebiti per questa prenotazione!!!"),
          false},
-        {test, std::nullopt, QStringLiteral("E' un documento di test impossibile proseguire"),
+        {test, std::nullopt, QStringLiteral("E' un documento di test: impossibile proseguire"),
          false},
         {plain, QStringLiteral("canvero"), QString(), false},
         {plain, std::nullopt, QString(), false}, // prompt cancelled
@@ -292,7 +333,7 @@ TEST_F(BookingScreenTest, ABookingWithADocumentIsShownOnly) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].text,
               QStringLiteral("Per questo conto è già stato emesso il documento F100000012"));
-    EXPECT_EQ(messages[0].title, QString());
+    EXPECT_EQ(messages[0].title, QStringLiteral("Attenzione!"));
     EXPECT_EQ(s.documentLabel(), QStringLiteral("2027F100000012"));
     EXPECT_FALSE(s.canModify() || s.canDelete() || s.canCharges() || s.canBill() ||
                  s.canDocument() || s.canSave());
@@ -344,6 +385,29 @@ TEST_F(BookingScreenTest, GuestsAndDocumentOpenTheirScreensWithTheBooking) {
     EXPECT_EQ(opened[1].params.value(QStringLiteral("mode")).toString(), QStringLiteral("NA"));
     EXPECT_EQ(opened[1].params.value(QStringLiteral("id")).toInt(), id);
     EXPECT_EQ(data.run.PickedValue.toInt(), id);
+}
+
+// The document just issued by the editor shows in its label; the window
+// does not tell it again as if it had been found there.
+TEST_F(BookingScreenTest, TheDocumentJustIssuedIsNotToldAgain) {
+    const int id = data.booking(QStringLiteral("101"), "01/03/2027", "02/03/2027");
+    BookingScreen s(data.run);
+    s.open(id);
+    data.dialogs.answerScreen([&](const ScreenRequest&) {
+        data.document(id, QStringLiteral("2027F100000013"));
+        return ScreenResult{true, {}};
+    });
+    s.document();
+    EXPECT_EQ(data.dialogs.takeScreenRequests().size(), 1);
+    EXPECT_TRUE(data.dialogs.takeMessages().isEmpty());
+    EXPECT_EQ(s.documentLabel(), QStringLiteral("2027F100000013"));
+    EXPECT_FALSE(s.canDocument() || s.canModify());
+    // Opened again later, the booking says it has its document.
+    BookingScreen again(data.run);
+    again.open(id);
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Per questo conto è già stato emesso il documento "
+                                         "F100000013")});
 }
 
 TEST_F(BookingScreenTest, NewGuestFromTheRegistryWithF5) {
@@ -413,7 +477,7 @@ TEST_F(BookingBillTest, PriceWordThenPreBillClosesTheBooking) {
     EXPECT_EQ(s.totalText(), QStringLiteral("185,00")); // 3 × 60 + 15 − 10
     s.bill();
     EXPECT_EQ(data.dialogs.takeQuestions(),
-              QStringList{QStringLiteral("Vuoi proprio chiudere questa prenotazione ?")});
+              QStringList{QStringLiteral("Vuoi proprio chiudere questa prenotazione?")});
     EXPECT_EQ(s.documentLabel(), QStringLiteral("PRE-CONTO"));
     EXPECT_EQ(bookings::read(data.db(), id)->status, QStringLiteral("P"));
     ASSERT_EQ(viewer.shown.size(), 1);

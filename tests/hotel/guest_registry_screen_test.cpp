@@ -106,7 +106,6 @@ TEST_F(GuestRegistryTest, ChecksRefuseAndNothingIsWritten) {
     } cases[] = {
         {"Nominativo", "   ", "Dato obbligatorio", "Nominativo"},
         {"CodiceFiscale", "RSSMRA80A01H501V", "Codice fiscale errato", "CodiceFiscale"},
-        {"CodiceFiscale", "RSSMRA80A01H501", "Codice fiscale errato", "CodiceFiscale"},
         {"DataNascita", "31/02/1980", "Valore inserito non valido", "DataNascita"},
         {"DataNascita", "13122026", "Data di nascita successiva ad oggi", "DataNascita"},
         {"DataRilascio", "13122026", "Data rilascio successiva ad oggi", "DataRilascio"},
@@ -130,6 +129,90 @@ TEST_F(GuestRegistryTest, ChecksRefuseAndNothingIsWritten) {
         EXPECT_EQ(editor->state(), RecordEditor::State::Adding);
         editor->deleteOrCancel();
     }
+}
+
+// Only an Italian personal code is checked; a company's code (its VAT
+// number) and a foreign guest's code are kept as typed.
+TEST_F(GuestRegistryTest, OnlyAPersonalTaxCodeIsChecked) {
+    const struct {
+        const char* typed;
+        bool accepted;
+    } cases[] = {
+        {"02345670211", true},      // a company's eleven digits
+        {"x1234567", true},         // a foreign guest's code
+        {"RSSMRA80A01H501", true},  // fifteen characters: not a personal code
+        {"DE 123 456 789", true},   // another country's number
+        {"RSSMRA80A01H501U", true}, // a personal code with its check letter
+        {"RSSMRA80A01H501V", false},
+        {"RSSMRA80A01H50MM", true}, // a namesake's code, a letter for a digit
+        {"RSSMRA80A01H50MV", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int id = saveNew({{QStringLiteral("Nominativo"), QStringLiteral("OSPITE")},
+                                {QStringLiteral("CodiceFiscale"), QLatin1String(c.typed)}});
+        const QStringList told = data.dialogs.takeTexts();
+        if (c.accepted) {
+            ASSERT_GT(id, 0) << told.join(u'|').toStdString();
+            EXPECT_EQ(data.guestColumn(id, QStringLiteral("CodiceFiscale")).toString(),
+                      QString::fromLatin1(c.typed).toUpper());
+        } else {
+            EXPECT_EQ(id, 0);
+            EXPECT_EQ(told, QStringList{QStringLiteral("Codice fiscale errato")});
+            editor->deleteOrCancel();
+        }
+    }
+}
+
+// F5 or F6 in "Codice Conto:" opens the customers as its "..." does; other
+// keys are the field's own.
+TEST_F(GuestRegistryTest, F5OrF6InTheAccountOpensTheCustomers) {
+    const QString account = QStringLiteral("Codconto");
+    for (const int key : {int(Qt::Key_F5), int(Qt::Key_F6)}) {
+        editor->add();
+        data.dialogs.answerPick(QStringLiteral("01040007"), QStringLiteral("HOTEL SPA"));
+        EXPECT_TRUE(editor->keyPressed(account, key));
+        const QList<PickRequest> asked = data.dialogs.takePickRequests();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].kind, PickerKind::AccountSearch);
+        EXPECT_EQ(asked[0].accountKind, AccountSearchKind::Customers);
+        EXPECT_EQ(editor->value(account), QStringLiteral("01040007"));
+        editor->deleteOrCancel();
+    }
+    editor->add();
+    EXPECT_FALSE(editor->keyPressed(account, Qt::Key_F7));
+    EXPECT_FALSE(editor->keyPressed(QStringLiteral("Nominativo"), Qt::Key_F5));
+    EXPECT_TRUE(data.dialogs.takePickRequests().isEmpty());
+    // While browsing the fields take nothing.
+    editor->deleteOrCancel();
+    EXPECT_TRUE(editor->keyPressed(account, Qt::Key_F5));
+    EXPECT_TRUE(data.dialogs.takePickRequests().isEmpty());
+}
+
+// The town search, from the town typed, fills town, province and postcode.
+TEST_F(GuestRegistryTest, TheTownSearchFillsTownProvinceAndPostcode) {
+    editor->add();
+    editor->setValue(QStringLiteral("Citta"), QStringLiteral("san gio"));
+    data.dialogs.answerPick(QStringLiteral("SAN GIOVANNI D'ASSO|si|53020"));
+    editor->pickInto(QStringLiteral("Citta"));
+    const QList<PickRequest> asked = data.dialogs.takePickRequests();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].kind, PickerKind::TownSearch);
+    EXPECT_EQ(asked[0].argument, QStringLiteral("san gio"));
+    EXPECT_EQ(editor->value(QStringLiteral("Citta")), QStringLiteral("SAN GIOVANNI D`ASSO"));
+    EXPECT_EQ(editor->value(QStringLiteral("Provincia")), QStringLiteral("SI"));
+    EXPECT_EQ(editor->value(QStringLiteral("Cap")), QStringLiteral("53020"));
+    // Nothing chosen: the fields stay.
+    data.dialogs.answerPick(QString());
+    editor->pickInto(QStringLiteral("Citta"));
+    EXPECT_EQ(editor->value(QStringLiteral("Cap")), QStringLiteral("53020"));
+    editor->setValue(QStringLiteral("Nominativo"), QStringLiteral("VERDI ANNA"));
+    ASSERT_TRUE(editor->save());
+    const int id = editor->currentKey().toInt();
+    EXPECT_EQ(data.guestColumn(id, QStringLiteral("Citta")).toString(),
+              QStringLiteral("SAN GIOVANNI D`ASSO"));
+    EXPECT_EQ(data.guestColumn(id, QStringLiteral("Provincia")).toString(), QStringLiteral("SI"));
+    EXPECT_EQ(data.guestColumn(id, QStringLiteral("Cap")).toString(), QStringLiteral("53020"));
 }
 
 TEST_F(GuestRegistryTest, FindUsesTheGuestSearchAndDeleteAsks) {

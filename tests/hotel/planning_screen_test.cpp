@@ -1,6 +1,9 @@
+#include "frame/database.h"
+#include "frame/report/report_engine.h"
 #include "hotel/hotel_fixture.h"
 #include "hotel/planning_screen.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -44,6 +47,51 @@ TEST_F(PlanningScreenTest, TheWeekOfTheWorkingDateAndItsNeighbours) {
     s.previousWeek();
     EXPECT_EQ(s.caption(), QStringLiteral("SETTIMANA DAL 30/11/2026 AL 06/12/2026"));
     EXPECT_EQ(row(s, 1), QList<int>(planning::kDays, 0));
+}
+
+// "Stampa il foglio corrente": the week as the grid shows it.
+TEST_F(PlanningScreenTest, ThePrintShowsTheWeekAsTheGridDoes) {
+    QTemporaryDir dir;
+    data.run.TempDatabasePath = dir.filePath(QStringLiteral("temp.db"));
+    data.run.InstallDir = QStringLiteral(VELMORA_SOURCE_DIR "/layouts/");
+    struct Viewer : ReportViewer {
+        bool preview(const RenderedReport& report) override {
+            shown << report.html;
+            return true;
+        }
+        QStringList shown;
+    } viewer;
+    data.run.reportViewer = &viewer;
+    const int stay = data.booking(QStringLiteral("102"), "09/12/2026", "10/12/2026");
+    data.db().updateRecords(QStringLiteral("Alb_Prenotazioni"), {{QStringLiteral("id"), stay}},
+                            {{QStringLiteral("riferimento"), QStringLiteral("GITA <SCUOLA>")},
+                             {QStringLiteral("Posti"), 2},
+                             {QStringLiteral("ARRIVATO"), true}});
+    PlanningScreen s(data.run);
+    s.open();
+    s.print();
+    ASSERT_EQ(viewer.shown.size(), 1);
+    const QString& html = viewer.shown.first();
+    for (const QString& expected :
+         {QStringLiteral("SETTIMANA DAL 07/12/2026 AL 13/12/2026"),
+          QStringLiteral("Lunedì 07/12/2026"), QStringLiteral("Domenica 13/12/2026"),
+          QStringLiteral("<b>GITA &lt;SCUOLA&gt;</b>"), QStringLiteral("#c0ffc0")}) {
+        EXPECT_TRUE(html.contains(expected)) << expected.toStdString();
+    }
+    // A row per room, the two nights on Wednesday and Thursday.
+    auto temp = Database::open(data.run.TempDatabasePath, Database::OpenMode::ExistingOnly);
+    EXPECT_EQ(temp->selectValue(QStringLiteral("SELECT count(*) FROM tmp_planning")).toInt(), 2);
+    const auto rows = temp->selectRows(QStringLiteral("SELECT * FROM tmp_planning ORDER BY riga"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].value(QStringLiteral("camera")).toString(), QStringLiteral("102"));
+    for (int day = 1; day <= planning::kDays; ++day) {
+        const bool night = day == 3 || day == 4;
+        SCOPED_TRACE(day);
+        EXPECT_EQ(rows[1].value(QStringLiteral("giorno%1").arg(day)).toString(),
+                  night ? QStringLiteral("GITA <SCUOLA>") : QString());
+        EXPECT_EQ(rows[1].value(QStringLiteral("sfondo%1").arg(day)).toString(),
+                  night ? QStringLiteral("#c0ffc0") : QStringLiteral("#ffffff"));
+    }
 }
 
 TEST_F(PlanningScreenTest, ADateTypedOrPickedChoosesTheWeek) {

@@ -128,6 +128,19 @@ TEST_F(SituationScreenTest, TheOrdinaryLevelIsToldWhatQualsiasiLists) {
     }
 }
 
+// The list's columns in the words of the reception, not the columns' names.
+TEST(SituationColumns, SayWhatTheReceptionReads) {
+    EXPECT_EQ(
+        SituationScreen::columns(),
+        (QStringList{
+            QStringLiteral("Arrivo"), QStringLiteral("Partenza"), QStringLiteral("Giorni"),
+            QStringLiteral("Camera"), QStringLiteral("Tipo"), QStringLiteral("Riferimento"),
+            QStringLiteral("Cod. ospite"), QStringLiteral("Conto ditta"), QStringLiteral("Ospite"),
+            QStringLiteral("Ditta"), QStringLiteral("Prezzo giorno"), QStringLiteral("Sconto"),
+            QStringLiteral("Tot. Pernott."), QStringLiteral("Addebiti"), QStringLiteral("Totale"),
+            QStringLiteral("Documento"), QStringLiteral("Pagamento"), QStringLiteral("Note")}));
+}
+
 TEST_F(SituationScreenTest, ReopeningAPreBilledBookingTakesTheWord) {
     data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET status = 'P' WHERE id = ?"),
                       {stay});
@@ -146,7 +159,10 @@ TEST_F(SituationScreenTest, ReopeningAPreBilledBookingTakesTheWord) {
               QStringList(2, QStringLiteral("Digita la password se davvero vuoi riaprire la "
                                             "prenotazione %1. La password è TOLVEN")
                                  .arg(stay)));
-    EXPECT_EQ(data.dialogs.takeTexts(), QStringList{QStringLiteral("Record aggiornati: 1")});
+    const auto done = data.dialogs.takeMessages();
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_EQ(done[0].text, QStringLiteral("Record aggiornati: 1"));
+    EXPECT_EQ(done[0].title, QStringLiteral("Attenzione!"));
     EXPECT_EQ(
         data.value(QStringLiteral("SELECT status FROM alb_prenotazioni WHERE id = ?"), {stay}),
         QString());

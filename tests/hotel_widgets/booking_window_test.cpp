@@ -47,13 +47,18 @@ TEST(BookingWindow, ARoomIsBookedWithTheKeyboardOnly) {
     EXPECT_EQ(window.caption(QStringLiteral("Data Partenza"))->text(),
               QStringLiteral("13/03/2027"));
     ASSERT_EQ(focused(), window.field(Field::Room));
-    type(QStringLiteral("101"));
+    // A room code takes letters and digits only.
+    type(QStringLiteral("1' 0-1"));
+    EXPECT_EQ(window.field(Field::Room)->text(), QStringLiteral("101"));
     press(Qt::Key_Return);
     ASSERT_EQ(focused(), window.roomTypeList());
     press(Qt::Key_Down);
     press(Qt::Key_Down); // "Matrimoniale"
     EXPECT_EQ(window.roomTypeList()->currentText(), QStringLiteral("Matrimoniale"));
     EXPECT_EQ(window.field(Field::Price)->text(), QStringLiteral("20,00"));
+    // The computed price is said in the window's status line; the keys go on.
+    EXPECT_EQ(window.caption(QStringLiteral("Avviso"))->text(),
+              QStringLiteral("Attenzione! Prezzo camera calcolato"));
     press(Qt::Key_Return);
     ASSERT_EQ(focused(), window.field(Field::Guest));
     type(QString::number(guest));
@@ -63,8 +68,7 @@ TEST(BookingWindow, ARoomIsBookedWithTheKeyboardOnly) {
     EXPECT_EQ(window.caption(QStringLiteral("Fascia"))->text(), QStringLiteral("B"));
     EXPECT_EQ(window.field(Field::Price)->text(), QStringLiteral("82,00"));
     EXPECT_EQ(window.caption(QStringLiteral("TOTALE"))->text(), QStringLiteral("246,00"));
-    EXPECT_EQ(data.dialogs.takeTexts(),
-              QStringList(3, QStringLiteral("Attenzione! Prezzo camera calcolato")));
+    EXPECT_TRUE(data.dialogs.takeTexts().isEmpty());
 
     // Enter on through the other fields to "&Registra", and Enter.
     QPushButton* save = window.command(QStringLiteral("Registra"));

@@ -48,14 +48,20 @@ TEST(PlanningWindow, ADoubleClickedDayOpensItsBooking) {
     EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("102"));
     EXPECT_EQ(night.data(PlanningGridModel::BookingIdRole).toInt(), stay);
     EXPECT_EQ(night.data().toString(), QStringLiteral("GITA"));
+    // The whole of what the cell may cut, then the booking and its notes.
     EXPECT_EQ(night.data(Qt::ToolTipRole).toString(),
-              QStringLiteral("Prenotazione n. %1\nCULLA").arg(stay));
+              QStringLiteral("GITA\nPrenotazione n. %1\nCULLA").arg(stay));
     EXPECT_EQ(night.data(Qt::BackgroundRole).value<QColor>(), QColor(192, 255, 192));
     EXPECT_TRUE(night.data(Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(model->index(1, 4).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 255));
     // The days share the width; the room column stays narrow.
     EXPECT_LT(grid->columnWidth(0), grid->columnWidth(1));
     EXPECT_LE(std::abs(grid->columnWidth(1) - grid->columnWidth(7)), 1);
+    // Each day has room for twenty characters of a name, and the week fits
+    // a screen of 1366 points.
+    const QString name = QStringLiteral("BIANCHI ROSSI MARIA ");
+    EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(name));
+    EXPECT_LE(window.minimumSizeHint().width(), 1366 - 40);
 
     auto doubleClick = [&](int row, int column, bool opens = true) {
         if (opens) {

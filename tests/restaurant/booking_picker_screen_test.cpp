@@ -37,8 +37,10 @@ TEST(BookingPickerRow, FixedWidthColumns) {
         EXPECT_EQ(BookingPickerScreen::rowText(c.booking), QString::fromUtf8(c.text));
         EXPECT_EQ(BookingPickerScreen::rowText(c.booking).size(), 50);
     }
+    // Words over the columns, the number over the ids' last digits.
     EXPECT_EQ(BookingPickerScreen::headerLine(),
-              QStringLiteral("CAM.  RIFERIMENTO                     P.ID_PRENOT."));
+              QStringLiteral("CAM.  RIFERIMENTO                    PENS.  NUMERO"));
+    EXPECT_EQ(BookingPickerScreen::headerLine().size(), 50);
 }
 
 class BookingPickerTest : public ::testing::Test {

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -75,6 +76,9 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
 
     // Room and room type
     QLineEdit* room = addField(Field::Room, 10, 6);
+    // A room code is letters and digits: nothing else gets into the field.
+    room->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,10}")), room));
     roomType_ = new QComboBox(frame_);
     roomType_->addItems(Lookups::roomTypeList());
     roomType_->setMinimumWidth(widthFor(roomType_, 14));
@@ -161,6 +165,11 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     priceRow->addWidget(board_);
     priceRow->addStretch();
     form->addRow(captionFor(QStringLiteral("Pr&ezzo giorno:"), price, frame_), priceRow);
+    // The price the guest or the room type just gave: said here, so that the
+    // typing goes on.
+    QLabel* notice = valueLabel(QStringLiteral("Avviso"), true);
+    notice->setStyleSheet(QStringLiteral("color: #b00000;"));
+    form->addRow(QString(), notice);
 
     toConfirm_ = new QCheckBox(QStringLiteral("Da confermare"), frame_);
     test_ = new QCheckBox(QStringLiteral("Test"), frame_);
@@ -332,6 +341,7 @@ void BookingWindow::refresh() {
 
     captions_[QStringLiteral("Record ID")]->setText(screen_.idCaption());
     captions_[QStringLiteral("Documento emesso")]->setText(screen_.documentLabel());
+    captions_[QStringLiteral("Avviso")]->setText(screen_.notice());
     captions_[QStringLiteral("Data Partenza")]->setText(screen_.departure());
     captions_[QStringLiteral("Nominativo ospite")]->setText(screen_.guestName());
     captions_[QStringLiteral("Fascia")]->setText(screen_.guestBand());

@@ -8,6 +8,7 @@
 #include "hotel/guest_registry_screen.h"
 #include "hotel/guest_search_screen.h"
 #include "hotel/room_screen.h"
+#include "hotel/town_search_screen.h"
 #include "shared_windows/record_editor.h"
 #include "shared_windows/widgets/record_editor_view.h"
 
@@ -144,6 +145,61 @@ bool GuestSearchDialog::eventFilter(QObject* watched, QEvent* event) {
     return PickerDialog::eventFilter(watched, event);
 }
 
+TownSearchDialog::TownSearchDialog(TownSearchScreen& screen, RunContext& run, QWidget* parent)
+    : PickerDialog(screen, parent), screen_(screen), run_(run) {
+    SetWindowTitle(this, TownSearchScreen::title());
+    auto* layout = new QVBoxLayout(this);
+    auto* textRow = new QHBoxLayout;
+    text_ = new QLineEdit(screen.text, this);
+    text_->setMaxLength(60);
+    textRow->addWidget(captionFor(QStringLiteral("Comuni che iniziano per:"), text_, this));
+    textRow->addWidget(text_, 1);
+    layout->addLayout(textRow);
+    list_ = makeList(QStringLiteral("Elenco dei comuni"), 52);
+    layout->addWidget(list_, 1);
+    auto* commands = new QHBoxLayout;
+    auto* ok = commandButton(QStringLiteral("&Ok [F12]"), this);
+    auto* cancel = commandButton(QStringLiteral("&Annulla [ESC]"), this);
+    commands->addStretch();
+    commands->addWidget(ok);
+    commands->addWidget(cancel);
+    layout->addLayout(commands);
+    setTabOrder(text_, list_);
+    text_->installEventFilter(this);
+    connect(text_, &QLineEdit::textChanged, this,
+            [this](const QString& typed) { screen_.text = typed; });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    showLines();
+    if (screen.lines().isEmpty()) {
+        text_->setFocus();
+    } else {
+        list_->setFocus();
+    }
+    CenterWindow(this);
+}
+
+void TownSearchDialog::listEntered() {
+    safely(run_, QStringLiteral("RicercaComuni"), [this] { screen_.search(); });
+    showLines();
+}
+
+bool TownSearchDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == text_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (isEnter(key)) {
+            list_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (key == Qt::Key_F12) {
+            accept();
+            return true;
+        }
+        return false;
+    }
+    return PickerDialog::eventFilter(watched, event);
+}
+
 namespace {
 
 void openRooms(RunContext& run, QWidget* parent) {
@@ -195,6 +251,21 @@ void registerHotelScreens(MainWindow& window, QtDialogs& dialogs, RunContext& ru
 }
 
 void registerGuestScreens(QtDialogs& dialogs, RunContext& run) {
+    dialogs.registerPicker(PickerKind::TownSearch,
+                           [&run](const PickRequest& request, QWidget* parent) {
+                               PickResult picked;
+                               safely(run, QStringLiteral("RicercaComuni"), [&] {
+                                   TownSearchScreen screen(run, request.argument);
+                                   if (!screen.open()) {
+                                       return;
+                                   }
+                                   TownSearchDialog dialog(screen, run, parent);
+                                   dialog.exec();
+                                   picked = dialog.picked();
+                               });
+                               run.LookupOpen = false;
+                               return picked;
+                           });
     dialogs.registerScreen(ScreenKind::GuestSearch, [&run](const ScreenRequest& request,
                                                            QWidget* parent) {
         PickResult picked;

@@ -37,6 +37,29 @@ private:
     QListWidget* list_;
 };
 
+class TownSearchScreen;
+
+// The town search window over its screen model.
+class TownSearchDialog : public PickerDialog {
+    Q_OBJECT
+public:
+    // The screen must be open already (TownSearchScreen::open()).
+    TownSearchDialog(TownSearchScreen& screen, RunContext& run, QWidget* parent = nullptr);
+
+    QLineEdit* textField() const { return text_; }
+    QListWidget* list() const { return list_; }
+
+protected:
+    void listEntered() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TownSearchScreen& screen_;
+    RunContext& run_;
+    QLineEdit* text_;
+    QListWidget* list_;
+};
+
 // The guest search and the guest registry that other screens open.
 void registerGuestScreens(QtDialogs& dialogs, RunContext& run);
 // The rooms and the guest registry in the main window, and the guest screens.

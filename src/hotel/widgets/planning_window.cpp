@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -24,10 +25,13 @@ namespace velmora {
 namespace {
 
 const QString kCaptionRoom = QStringLiteral("Camera");
-// Room codes are at most 10 characters; a day shows about a guest's name,
-// and the window still fits a main window of 1024 points.
+// Room codes are at most 10 characters; a day shows 20 characters of a
+// guest's name (upper case, as names are kept), and the week still fits a
+// screen of 1366 points.
 constexpr int kRoomCharacters = 8;
-constexpr int kDayCharacters = 11;
+const QString kDaySample = QStringLiteral("ROSSI MARIA GIOVANNA");
+// The cell's margins around its text.
+constexpr int kCellPadding = 12;
 
 // The cells keep their own colours and text when chosen: only a frame marks
 // the choice (the style's selection colours would hide a booked night).
@@ -106,7 +110,9 @@ QVariant PlanningGridModel::data(const QModelIndex& index, int role) const {
         if (cell.bookingId == 0) {
             return {};
         }
-        return QStringLiteral("Prenotazione n. %1").arg(cell.bookingId) +
+        // The whole of the guest and reference the cell may cut.
+        return cell.shown() + QLatin1Char('\n') +
+               QStringLiteral("Prenotazione n. %1").arg(cell.bookingId) +
                (cell.tooltip.isEmpty() ? QString() : QLatin1Char('\n') + cell.tooltip);
     case BookingIdRole:
         return cell.bookingId;
@@ -185,7 +191,9 @@ PlanningWindow::PlanningWindow(std::unique_ptr<PlanningScreen> screen, RunContex
     for (int day = 1; day <= planning::kDays; ++day) {
         header->setSectionResizeMode(day, QHeaderView::Stretch);
     }
-    grid_->setMinimumSize(widthFor(grid_, kRoomCharacters + kDayCharacters * planning::kDays),
+    const int dayWidth = grid_->fontMetrics().horizontalAdvance(kDaySample) + kCellPadding;
+    grid_->setMinimumSize(widthFor(grid_, kRoomCharacters) + dayWidth * planning::kDays +
+                              grid_->verticalScrollBar()->sizeHint().width() + 2,
                           grid_->fontMetrics().height() * 16);
     layout->addWidget(grid_, 1);
 
@@ -195,10 +203,12 @@ PlanningWindow::PlanningWindow(std::unique_ptr<PlanningScreen> screen, RunContex
     auto* bookings = commandButton(QStringLiteral("P&renotazioni"), this);
     bookings->setToolTip(QStringLiteral("Apre la prenotazione del giorno scelto"));
     auto* guests = commandButton(QStringLiteral("Anagrafica &Ospiti"), this);
+    auto* print = commandButton(QStringLiteral("S&tampa il foglio corrente"), this);
     auto* close = commandButton(QStringLiteral("&Uscita"), this);
     commands->addWidget(refresh);
     commands->addWidget(bookings);
     commands->addWidget(guests);
+    commands->addWidget(print);
     commands->addStretch();
     commands->addWidget(close);
     layout->addLayout(commands);
@@ -226,6 +236,8 @@ PlanningWindow::PlanningWindow(std::unique_ptr<PlanningScreen> screen, RunContex
     connect(bookings, &QPushButton::clicked, this, [this] {
         command(QStringLiteral("Prenotazioni"), [this] { screen_->openSelected(); });
     });
+    connect(print, &QPushButton::clicked, this,
+            [this] { command(QStringLiteral("StampaFoglio"), [this] { screen_->print(); }); });
     connect(guests, &QPushButton::clicked, this, [this] {
         command(QStringLiteral("AnagraficaOspiti"), [this] { screen_->guestRegistry(); });
     });

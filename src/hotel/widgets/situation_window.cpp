@@ -138,7 +138,7 @@ SituationWindow::SituationWindow(std::unique_ptr<SituationScreen> screen, RunCon
     auto* extract = commandButton(QStringLiteral("&Estrai"), this);
     auto* open = commandButton(QStringLiteral("Apri &Prenotazione"), this);
     auto* reopen = commandButton(QStringLiteral("&Riapri"), this);
-    reopen->setToolTip(QStringLiteral("Riapre il conto o , se intetstato a una camera ne toglie i "
+    reopen->setToolTip(QStringLiteral("Riapre il conto o, se intestato a una camera ne toglie i "
                                       "riferimenti"));
     auto* totalsCommand = commandButton(QStringLiteral("&Totali"), this);
     auto* print = commandButton(QStringLiteral("&Stampa"), this);

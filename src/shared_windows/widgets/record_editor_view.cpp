@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -569,6 +570,17 @@ bool RecordEditorView::event(QEvent* event) {
 
 bool RecordEditorView::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && widget != nullptr && widget != code_) {
+        const QString column = fields_.key(widget);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (!column.isEmpty() && editor_.field(column) != nullptr &&
+            editor_.field(column)->pickKeys.contains(key)) {
+            readWidgets();
+            run([&] { editor_.keyPressed(column, key); });
+            showFields();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn && widget != code_) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
             edit->setStyleSheet(QStringLiteral("background: #fff7c2;"));

@@ -20,3 +20,7 @@ INSERT INTO TABFAT02 (Tipdoc, Anndoc, Numdoc, Rifdoc, Numrig, Codart, Desart, Al
   ('CA', '2026', 1, '2026CA00000001', 3, '0000039', 'ACQUA MINERALE 0,75 L', '10', 3, 2.5, 7.5,
    'BEV');
 INSERT INTO Riep_Catme (Codice, Descrizione) VALUES ('BEV', 'BEVANDE'), ('SER', 'SERVIZI');
+-- The planning's week as the grid showed it.
+INSERT INTO Tmp_Planning (Riga, Camera, Giorno1, Sfondo1, Colore1, Grassetto1, Giorno2, Sfondo2, Colore2, Grassetto2, Giorno3, Sfondo3, Colore3, Grassetto3, Giorno4, Sfondo4, Colore4, Grassetto4, Giorno5, Sfondo5, Colore5, Grassetto5, Giorno6, Sfondo6, Colore6, Grassetto6, Giorno7, Sfondo7, Colore7, Grassetto7) VALUES
+  (1, '101', 'ROSSI MARIO GITA', '#ff8000', '#000000', 1, 'ROSSI MARIO GITA', '#ff8000', '#000000', 1, 'ROSSI MARIO GITA', '#ff8000', '#000000', 1, '', '#ffffff', '#000000', 0, '', '#ffffff', '#000000', 0, '', '#ffffff', '#000000', 0, '', '#ffffff', '#000000', 0),
+  (2, '102', '', '#ffffff', '#000000', 0, '', '#ffffff', '#000000', 0, '', '#ffffff', '#000000', 0, '', '#ffffff', '#000000', 0, 'MÜLLER HANS', '#ffff00', '#ff00ff', 0, 'D''ANGELO GIUSEPPE', '#400000', '#ffffff', 0, '', '#ffffff', '#000000', 0);
