@@ -25,6 +25,7 @@
 namespace velmora::admin {
 
 void fillDemo(Database& db);
+void fillDemoTowns(Database& db);
 
 namespace {
 
@@ -124,6 +125,12 @@ void demo(const QString& location, Dialogs&) {
                                      "\"velmora-admin init\""));
     }
     fillDemo(*db);
+    // The guests' town search reads the shared folder's list of towns; a
+    // demo installation gets a short one when it has none.
+    const QString towns = paths::municipalities();
+    QDir().mkpath(QFileInfo(towns).absolutePath());
+    auto list = Database::open(towns, Database::OpenMode::CreateIfMissing);
+    fillDemoTowns(*list);
 }
 
 QString findLayout(const QString& layout) {

@@ -4,6 +4,7 @@
 #include "documents/document_sources_store.h"
 #include "frame/database.h"
 #include "frame/decimal.h"
+#include "hotel/hotel_store.h"
 
 #include <QDate>
 
@@ -607,6 +608,39 @@ void bookings(Database& db, const QDate& today) {
 }
 
 } // namespace
+
+void fillDemoTowns(Database& db) {
+    if (hotel::hasTownList(db)) {
+        return;
+    }
+    const struct {
+        const char* town;
+        const char* province;
+        const char* postcode;
+    } towns[] = {
+        {"AGRIGENTO", "AG", "92100"}, {"ANCONA", "AN", "60121"},  {"AOSTA", "AO", "11100"},
+        {"BARI", "BA", "70121"},      {"BERGAMO", "BG", "24121"}, {"BOLOGNA", "BO", "40121"},
+        {"BOLZANO", "BZ", "39100"},   {"BRESCIA", "BS", "25121"}, {"CAGLIARI", "CA", "09121"},
+        {"CATANIA", "CT", "95121"},   {"COMO", "CO", "22100"},    {"CREMONA", "CR", "26100"},
+        {"FIRENZE", "FI", "50121"},   {"GENOVA", "GE", "16121"},  {"LECCE", "LE", "73100"},
+        {"LUCCA", "LU", "55100"},     {"MANTOVA", "MN", "46100"}, {"MILANO", "MI", "20121"},
+        {"MODENA", "MO", "41121"},    {"NAPOLI", "NA", "80121"},  {"NOVARA", "NO", "28100"},
+        {"PADOVA", "PD", "35121"},    {"PALERMO", "PA", "90121"}, {"PARMA", "PR", "43121"},
+        {"PAVIA", "PV", "27100"},     {"PERUGIA", "PG", "06121"}, {"PESCARA", "PE", "65121"},
+        {"PISA", "PI", "56121"},      {"RAVENNA", "RA", "48121"}, {"ROMA", "RM", "00118"},
+        {"SALERNO", "SA", "84121"},   {"SIENA", "SI", "53100"},   {"TORINO", "TO", "10121"},
+        {"TRENTO", "TN", "38121"},    {"TREVISO", "TV", "31100"}, {"TRIESTE", "TS", "34121"},
+        {"UDINE", "UD", "33100"},     {"VENEZIA", "VE", "30121"}, {"VERONA", "VR", "37121"},
+        {"VICENZA", "VI", "36100"},
+    };
+    Transaction tx(db);
+    hotel::createTownList(db);
+    for (const auto& t : towns) {
+        db.execute(QStringLiteral("INSERT INTO Comuni (Comune, Provincia, Cap) VALUES (?, ?, ?)"),
+                   {QLatin1String(t.town), QLatin1String(t.province), QLatin1String(t.postcode)});
+    }
+    tx.commit();
+}
 
 void fillDemo(Database& db) {
     Transaction tx(db);

@@ -16,6 +16,7 @@ namespace {
 // breakdown that adds up, lines with quantity and price, receipts the
 // register accepts, and each one opens again with its amounts.
 TEST(DemoDocuments, AreMadeAsTheEditorMakesThem) {
+    test::TestHome home;
     test::TestDatabase tdb;
     test::ScriptedDialogs dialogs;
     admin::init(tdb.location(), dialogs);

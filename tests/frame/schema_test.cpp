@@ -1,9 +1,11 @@
 #include "admin/admin_commands.h"
 #include "frame/fixed_records.h"
+#include "frame/paths.h"
 #include "frame/schema.h"
 #include "support/schema_database.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -214,6 +216,7 @@ TEST(SchemaGuards, ARoomIsNeverBookedTwiceForTheSameNight) {
 }
 
 TEST(AdminCommands, InitAndDemoBuildAWorkingDatabaseTwice) {
+    test::TestHome home;
     TestDatabase tdb;
     ScriptedDialogs dialogs;
     const QString location = tdb.location();
@@ -230,6 +233,12 @@ TEST(AdminCommands, InitAndDemoBuildAWorkingDatabaseTwice) {
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM articoli WHERE tipoart = 99 AND "
                                             "catmerce <> 'SER' AND codart LIKE '0%'")),
               QStringLiteral("50"));
+    // The guests' town search has a short list of towns, made once.
+    auto towns = Database::open(paths::municipalities());
+    EXPECT_EQ(towns->selectValue(QStringLiteral("SELECT count(*) FROM Comuni WHERE Comune = ?"),
+                                 {QStringLiteral("TORINO")}),
+              QStringLiteral("1"));
+    EXPECT_TRUE(QFileInfo(paths::municipalities()).absoluteFilePath().startsWith(home.path()));
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM tipodoc")), QStringLiteral("7"));
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT nomereport FROM tipodoc WHERE codice = 'O1'")),
               QStringLiteral("fattura.rpt"));
