@@ -157,6 +157,7 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     auto* grid = new QGridLayout(header);
     type_ = new QComboBox(header);
     type_->addItems(screen_.typeChoices());
+    type_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     type_->setAccessibleName(QStringLiteral("Documento"));
     type_->installEventFilter(this);
     connect(type_, &QComboBox::activated, this, [this](int index) {
@@ -423,7 +424,8 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     });
 
     refresh();
-    setMinimumWidth(980);
+    // Room for the type with its description and its caption beside it.
+    setMinimumWidth(1120);
     adjustSize();
     CenterWindow(this);
     focusLater(screen_.inserting ? static_cast<QWidget*>(type_) : fields_.value(Field::Date));

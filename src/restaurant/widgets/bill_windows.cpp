@@ -731,7 +731,7 @@ QWidget* BillWindow::buildTotals() {
     documentTypes_ = new QComboBox(box);
     documentTypes_->setAccessibleName(QStringLiteral("Tipo documento"));
     documentTypes_->addItems(documents::typeLabels(*run_.db, screen_.documentTypes()));
-    documentTypes_->setMinimumContentsLength(4);
+    documentTypes_->setMinimumContentsLength(24);
     connect(documentTypes_, &QComboBox::currentIndexChanged, this,
             [this](int index) { screen_.documentType = index; });
     closing->addWidget(documentTypes_);
