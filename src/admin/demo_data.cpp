@@ -150,10 +150,10 @@ void settingsAndParameters(Database& db) {
         bool direct;
     } types[] = {{"R1", "RICEVUTA RISTORANTE", "ricevuta.rpt", true},
                  {"F1", "FATTURA RISTORANTE", "fattura.rpt", false},
-                 {"O1", "PRESTAZIONE RIST.", "fattura.rpt", true},
+                 {"O1", "PRESTAZIONE RIST.", "fattura.rpt", false},
                  {"R2", "RICEVUTA ALBERGO", "ricevuta.rpt", true},
                  {"F2", "FATTURA ALBERGO", "fattura.rpt", false},
-                 {"O2", "PRESTAZIONE ALBERGO", "fattura.rpt", true},
+                 {"O2", "PRESTAZIONE ALBERGO", "fattura.rpt", false},
                  {"FD", "FATTURA DIFFERITA", "fattura.rpt", false}};
     for (const auto& t : types) {
         ensure(db, QStringLiteral("Tipodoc"), {{QStringLiteral("Codice"), QLatin1String(t.code)}},

@@ -134,11 +134,17 @@ bool DocumentEditorScreen::open(const QVariantMap& params) {
         return false;
     }
     if (inserting) {
+        // The payment chosen on the bill, when it is one of the list; else cash.
+        const QString chosen = params.value(QStringLiteral("payment")).toString().trimmed();
+        const auto given = std::find_if(payments_.cbegin(), payments_.cend(), [&](const auto& p) {
+            return !chosen.isEmpty() && p.code.trimmed().compare(chosen, Qt::CaseInsensitive) == 0;
+        });
         const auto cash = std::find_if(payments_.cbegin(), payments_.cend(), [](const auto& p) {
             return (p.code + QLatin1Char('|') + p.description)
                 .startsWith(QLatin1String("CONT"), Qt::CaseInsensitive);
         });
-        paymentIndex = cash == payments_.cend() ? -1 : int(cash - payments_.cbegin());
+        const auto preselected = given != payments_.cend() ? given : cash;
+        paymentIndex = preselected == payments_.cend() ? -1 : int(preselected - payments_.cbegin());
         proposeNumber();
     }
     reloadLines();
@@ -182,6 +188,7 @@ bool DocumentEditorScreen::alreadyIssued(bool booking, int id) {
 
 void DocumentEditorScreen::setTypes(const QStringList& types, const QString& preset) {
     types_ = types;
+    typeChoices_ = documents::typeLabels(*run_.db, types_);
     typeIndex = std::max(0, int(types_.indexOf(preset)));
 }
 
@@ -779,9 +786,15 @@ void DocumentEditorScreen::findArticle() {
     focus_ = Field::LineQuantity;
 }
 
+DocumentEditorScreen::Snapshot DocumentEditorScreen::snapshot() const {
+    return Snapshot{head, typeIndex, paymentIndex, lines_};
+}
+
 bool DocumentEditorScreen::exit() {
-    if (!run_.dialogs->ask(QStringLiteral("Confermi uscita dal documento? "),
-                           QStringLiteral("Attenzione"), false)) {
+    // Just saved and left as it is: there is nothing to lose.
+    const bool unchanged = mode_ == Mode::Idle && lastSaved_ && *lastSaved_ == snapshot();
+    if (!unchanged && !run_.dialogs->ask(QStringLiteral("Confermi uscita dal documento? "),
+                                         QStringLiteral("Attenzione"), false)) {
         return false;
     }
     worklines::clear(temp());
@@ -1024,8 +1037,17 @@ bool DocumentEditorScreen::save() {
             bool& flag;
             ~Done() { flag = false; }
         } done{saving_};
-        result = documents::post(*run_.db, toPost(*discount), lines_, numbering,
-                                 inserting ? nullptr : &asRead_);
+        try {
+            result = documents::post(*run_.db, toPost(*discount), lines_, numbering,
+                                     inserting ? nullptr : &asRead_);
+        } catch (const DbError& error) {
+            // Nothing was stored (the posting is one transaction): the
+            // document stays on screen to be saved again.
+            tell(QStringLiteral("Documento non generato. Risultato = ") +
+                     QString::number(error.number()) + QStringLiteral(" - ") + error.description(),
+                 kWarning);
+            return false;
+        }
     }
     switch (result.outcome) {
     case documents::PostOutcome::NumberTaken:
@@ -1087,6 +1109,7 @@ bool DocumentEditorScreen::save() {
     reference_ = result.reference;
     inserting = false;
     asRead_ = result.saved;
+    lastSaved_ = snapshot();
     // The document is stored: printing comes after, and a failed print loses nothing.
     if (!fiscalPrint) {
         document_report::print(run_, reference_, secondaryReport, run_.reportViewer);
@@ -1135,6 +1158,8 @@ void DocumentEditorScreen::sendToRegister(bool saidNotPrinted) {
         fiscalReceipt_ = printer.lastNumber();
         locked_ = true;
     }
+    // The screen closes: its work lines go with it, as when it is left.
+    worklines::clear(temp());
     closeRequested_ = true;
 }
 

@@ -48,8 +48,10 @@ public:
     ~DocumentEditorScreen();
 
     // Opens as the caller asks: "mode" ("N", "NF", "NA", "LOAD", "LOA2"),
-    // "id" (the bill or booking), "type", "manual", "reference". False when
-    // there is nothing to show (the operator was told): the screen closes.
+    // "id" (the bill or booking), "type", "manual", "reference", and for a
+    // new document "payment" (the code chosen on the bill; cash otherwise).
+    // False when there is nothing to show (the operator was told): the
+    // screen closes.
     bool open(const QVariantMap& params);
 
     QString title() const;       // "Gestione documenti - " and the type's description
@@ -73,9 +75,12 @@ public:
         QString fromDate;
         QString toDate;
         QString heading[3];
+        bool operator==(const HeaderTexts&) const = default;
     };
     HeaderTexts head;
     const QStringList& types() const { return types_; }
+    // The types as the list shows them: code and description.
+    const QStringList& typeChoices() const { return typeChoices_; }
     int typeIndex = 0;
     QString type() const { return types_.value(typeIndex); }
     // "code|description" entries.
@@ -146,8 +151,11 @@ public:
     void deleteLine();
     // "&Trova": the dish search for the line's code.
     void findArticle();
-    // "&Uscita": true when the operator confirmed and the work lines are gone.
+    // "&Uscita": true when the work lines are gone and the screen closes:
+    // asked first, unless nothing changed since the last save.
     bool exit();
+    // The menu entry that saves, as F12 does.
+    static QString saveMenuCaption() { return QStringLiteral("Registra [F12]"); }
 
     // "Genera da prestazioni de periodo:": the deferred invoice's lines from
     // the customer's service notes of the period.
@@ -185,6 +193,16 @@ private:
     // A lump sum ("FO") or the fixed menu: the price is the line's amount.
     bool wholeAmount(const QString& code, const QString& unit) const;
     bool dateInYear(const QString& text) const;
+    // What the operator can change, as it stands: compared with the state of
+    // the last save, it tells whether anything is unsaved.
+    struct Snapshot {
+        HeaderTexts head;
+        int typeIndex = 0;
+        int paymentIndex = -1;
+        QList<documents::WorkLine> lines;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot snapshot() const;
     void tell(const QString& message, const QString& title);
     bool checksPass(Decimal discount, bool toRegister);
     documents::DocumentToPost toPost(Decimal discount) const;
@@ -200,6 +218,7 @@ private:
     std::unique_ptr<Database> temp_;
     documents::Origin origin_ = documents::Origin::Restaurant;
     QStringList types_;
+    QStringList typeChoices_;
     QList<documents::PaymentChoice> payments_;
     int sourceId_ = 0;
     QString hall_;
@@ -239,6 +258,7 @@ private:
     bool fiscalOffered_ = false;
     bool fiscalEnabled_ = true;
     bool closeRequested_ = false;
+    std::optional<Snapshot> lastSaved_;
 };
 
 } // namespace velmora

@@ -131,14 +131,8 @@ void DocumentSearchScreen::more() {
 }
 
 QString DocumentSearchScreen::totalText(const Decimal& value) {
-    // Whole digits without grouping; a zero before the comma is not written.
-    QString text = value.roundedHalfEven(2).toItalian(2).remove(QLatin1Char('.'));
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    const QString digits = negative ? text.mid(1) : text;
-    if (digits.startsWith(QLatin1String("0,"))) {
-        text = (negative ? QStringLiteral("-") : QString()) + digits.mid(1);
-    }
-    return text;
+    // The amount format of the list's own column; a zero reads 0,00.
+    return input::formatAmount(value.roundedHalfEven(2));
 }
 
 void DocumentSearchScreen::select(int row) {

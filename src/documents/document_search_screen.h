@@ -61,7 +61,7 @@ public:
     // The next page, after the rows listed.
     void more();
     const DocumentTotals& totals() const { return totals_; }
-    // The totals as they show under the list ("#####.00").
+    // The totals as they show under the list ("###,##0.00").
     static QString totalText(const Decimal& value);
 
     // The grid's current row; -1 for none.

@@ -144,6 +144,20 @@ std::optional<DocumentType> documentType(Database& db, const QString& type) {
     return DocumentType{text(*row, 0), text(*row, 1)};
 }
 
+QString typeLabel(const QString& type, const QString& description) {
+    const QString shown = description.trimmed();
+    return shown.isEmpty() ? type : type + QStringLiteral(" - ") + shown;
+}
+
+QStringList typeLabels(Database& db, const QStringList& types) {
+    QStringList out;
+    for (const QString& type : types) {
+        const auto described = documentType(db, type);
+        out.append(typeLabel(type, described ? described->description : QString()));
+    }
+    return out;
+}
+
 QList<RestaurantNote> restaurantNotes(Database& db, const QString& customer, const QDate& from,
                                       const QDate& to) {
     QList<RestaurantNote> out;

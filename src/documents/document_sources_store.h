@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace velmora {
@@ -78,6 +79,11 @@ struct DocumentType {
     QString suffix;
 };
 std::optional<DocumentType> documentType(Database& db, const QString& type);
+// How a list shows a type to choose: "F1 - FATTURA RISTORANTE", the bare code
+// when the type has no description.
+QString typeLabel(const QString& type, const QString& description);
+// The labels of the types, in their order.
+QStringList typeLabels(Database& db, const QStringList& types);
 
 // The restaurant service notes ("O1") of a customer in a period, by number.
 struct RestaurantNote {

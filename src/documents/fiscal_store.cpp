@@ -49,6 +49,18 @@ QString driverFile(Database& db) {
         .trimmed();
 }
 
+void storeDriverFile(Database& db, const QString& path) {
+    if (path.isEmpty()) {
+        db.execute(QStringLiteral("UPDATE banchi SET filedriver = ? WHERE codice = ?"),
+                   {QString(), QStringLiteral("V1")});
+        return;
+    }
+    db.execute(QStringLiteral("INSERT INTO banchi (codice, descrizione, filedriver) VALUES (?, ?, "
+                              "?) ON CONFLICT (codice) DO UPDATE SET filedriver = "
+                              "excluded.filedriver"),
+               {QStringLiteral("V1"), QStringLiteral("REGISTRATORE FISCALE"), path});
+}
+
 bool hasShopSettings(Database& db) {
     return db.tableExists(QStringLiteral("KESHOP"));
 }

@@ -19,6 +19,9 @@ namespace fiscal {
 
 // BANCHI.FileDriver of the register "V1"; empty when there is none.
 QString driverFile(Database& db);
+// Sets the driver file of the register "V1", made when missing; an empty
+// path clears it (fiscal printing is then not offered).
+void storeDriverFile(Database& db, const QString& path);
 // Whether the shop's device settings are kept in this database at all.
 bool hasShopSettings(Database& db);
 

@@ -4,6 +4,8 @@
 #include "frame/lookups.h"
 #include "frame/settings_store.h"
 
+#include <QSqlRecord>
+
 namespace velmora {
 
 namespace {
@@ -29,8 +31,12 @@ void ensureBoardArticles(Database& db) {
 }
 
 void ensureServiceNoteTypes(Database& db) {
-    const QString invoiceReport =
-        db.selectValue(QStringLiteral("SELECT Nomereport FROM Tipodoc WHERE codice = 'F1'"));
+    // A service note prints as the restaurant invoice does: its layout, and
+    // through the preview unless the invoice goes straight to the printer.
+    const auto invoice = db.selectRow(
+        QStringLiteral("SELECT Nomereport, StampaDiretta FROM Tipodoc WHERE codice = 'F1'"));
+    const QString invoiceReport = invoice ? invoice->value(0).toString() : QString();
+    const bool invoiceDirect = invoice && !invoice->isNull(1) && invoice->value(1).toBool();
     const QList<QPair<QString, QString>> types{
         {QStringLiteral("O1"), QStringLiteral("PRESTAZIONE RIST.")},
         {QStringLiteral("O2"), QStringLiteral("PRESTAZIONE ALBERGO")}};
@@ -40,10 +46,11 @@ void ensureServiceNoteTypes(Database& db) {
                  .isEmpty()) {
             continue;
         }
-        db.insertRecord(QStringLiteral("Tipodoc"), {{QStringLiteral("Codice"), code},
-                                                    {QStringLiteral("Descrizione"), description},
-                                                    {QStringLiteral("Nomereport"), invoiceReport},
-                                                    {QStringLiteral("StampaDiretta"), true}});
+        db.insertRecord(QStringLiteral("Tipodoc"),
+                        {{QStringLiteral("Codice"), code},
+                         {QStringLiteral("Descrizione"), description},
+                         {QStringLiteral("Nomereport"), invoiceReport},
+                         {QStringLiteral("StampaDiretta"), invoiceDirect}});
     }
 }
 

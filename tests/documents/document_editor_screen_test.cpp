@@ -4,6 +4,7 @@
 #include "frame/sql_dialect.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <thread>
 
 namespace velmora {
@@ -652,12 +653,17 @@ TEST_F(DocumentEditor, AnEditorLeftOpenSavesOnlyOverTheDocumentItRead) {
     data.viewer.shown.clear();
 }
 
-// A failed save (here the lines' table is gone for a moment) leaves the
-// composed document as it was, and the save can be tried again.
+// A failed save (here the lines' table is gone for a moment) says so, leaves
+// the composed document as it was, and the save can be tried again.
 TEST_F(DocumentEditor, AFailedSaveCanBeTriedAgain) {
     auto screen = forBill(data, dinner());
     data.db().execute(QStringLiteral("ALTER TABLE tabfat02 RENAME TO tabfat02_altrove"));
-    EXPECT_THROW(screen->save(), DbError);
+    EXPECT_FALSE(screen->save());
+    const auto messages = data.dialogs.takeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Documento non generato. Risultato = ")))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(messages[0].title, QStringLiteral("Attenzione!"));
     EXPECT_TRUE(screen->canSave());
     EXPECT_TRUE(screen->canAdd());
     EXPECT_TRUE(screen->canModify());
@@ -785,6 +791,91 @@ TEST_F(DocumentEditor, TheDateIsReadAsTypedWhenSaving) {
     data.viewer.shown.clear();
 }
 
+// The bill's payment button chooses the document's payment; without one, or
+// with one the list does not hold, cash is proposed.
+TEST_F(DocumentEditor, ThePaymentChosenOnTheBillIsPreselected) {
+    const struct {
+        const char* given; // nullptr: no payment passed
+        const char* selected;
+    } cases[] = {{nullptr, "CONT|CONTANTI"},
+                 {"BAN", "BAN|BANCOMAT"},
+                 {"rib", "RIB|RIBA 30 GG"},
+                 {"POS1", "CONT|CONTANTI"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given ? c.given : "none");
+        QVariantMap params{{QStringLiteral("mode"), QStringLiteral("N")},
+                           {QStringLiteral("id"), dinner()}};
+        if (c.given != nullptr) {
+            params.insert(QStringLiteral("payment"), QLatin1String(c.given));
+        }
+        auto screen = data.editor(params);
+        EXPECT_EQ(screen->paymentEntries().value(screen->paymentIndex), QLatin1String(c.selected));
+    }
+}
+
+// The type list shows each code with its description; the type is the code.
+TEST_F(DocumentEditor, TheTypesAreShownWithTheirDescriptions) {
+    auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
+                               {QStringLiteral("id"), dinner(QStringLiteral("02010001"))}});
+    EXPECT_EQ(screen->types(),
+              (QStringList{QStringLiteral("F1"), QStringLiteral("O1"), QStringLiteral("R1")}));
+    EXPECT_EQ(screen->typeChoices(), (QStringList{QStringLiteral("F1 - FATTURA RISTORANTE"),
+                                                  QStringLiteral("O1 - PRESTAZIONE RIST."),
+                                                  QStringLiteral("R1 - RICEVUTA RISTORANTE")}));
+    EXPECT_EQ(screen->type(), QStringLiteral("F1"));
+    // A type without a description shows its code alone.
+    EXPECT_EQ(documents::typeLabels(data.db(), {QStringLiteral("FD"), QStringLiteral("ZZ")}),
+              (QStringList{QStringLiteral("FD - FATTURA DIFFERITA"), QStringLiteral("ZZ")}));
+}
+
+// Leaving is asked about only when something would be lost: right after a
+// save it is not, after a change since, or before any save, it is.
+TEST_F(DocumentEditor, LeavingRightAfterASaveAsksNothing) {
+    const struct {
+        const char* name;
+        bool save;
+        std::function<void(DocumentEditorScreen&)> change;
+        bool asked;
+    } cases[] = {
+        {"never saved", false, {}, true},
+        {"just saved", true, {}, false},
+        {"description changed after the save", true,
+         [](DocumentEditorScreen& s) { s.head.description = QStringLiteral("ALTRO"); }, true},
+        {"payment changed after the save", true,
+         [](DocumentEditorScreen& s) { s.paymentIndex = 0; }, true},
+        {"line deleted after the save", true,
+         [this](DocumentEditorScreen& s) {
+             data.dialogs.answerAsk(true);
+             s.deleteLine();
+             data.dialogs.takeQuestions();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = data.editor(
+            {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), dinner()}});
+        if (c.save) {
+            ASSERT_TRUE(screen->save())
+                << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
+            data.viewer.shown.clear();
+        }
+        if (c.change) {
+            c.change(*screen);
+        }
+        if (c.asked) {
+            data.dialogs.answerAsk(true);
+        }
+        EXPECT_TRUE(screen->exit());
+        EXPECT_EQ(data.dialogs.takeQuestions(),
+                  c.asked ? QStringList{QStringLiteral("Confermi uscita dal documento? ")}
+                          : QStringList());
+        auto temp = Database::open(data.run.TempDatabasePath);
+        EXPECT_EQ(temp->selectValue(QStringLiteral("SELECT count(*) FROM risto_docrighe")),
+                  QStringLiteral("0"));
+    }
+}
+
 // ---- The fiscal register
 
 class DocumentEditorFiscal : public ::testing::Test {
@@ -836,6 +927,10 @@ TEST_F(DocumentEditorFiscal, AReceiptSavedGoesToTheRegisterAndLocks) {
     EXPECT_EQ(data.printed(), QStringList{QStringLiteral("STAMPATO|1|R1 1|4550")});
     EXPECT_TRUE(data.viewer.shown.isEmpty()); // the register's receipt instead of the report
     data.dialogs.takeWaits();
+    // The screen closes: its work lines are gone.
+    EXPECT_EQ(Database::open(data.run.TempDatabasePath)
+                  ->selectValue(QStringLiteral("SELECT count(*) FROM risto_docrighe")),
+              QStringLiteral("0"));
 
     auto again = reopen(screen->reference());
     EXPECT_EQ(data.dialogs.takeTexts(),

@@ -147,15 +147,17 @@ TEST_F(DocumentSearchScreenTest, DatesAreCompletedOrRefused) {
     EXPECT_EQ(messages(), QStringList{said(QStringLiteral("Data non valida: 32/13"), kWarning)});
 }
 
-TEST_F(DocumentSearchScreenTest, TheTotalsShowWithoutGroupingOrLeadingZero) {
+// The totals read as the amounts of the list: a zero before the comma, the
+// thousands grouped, rounded to the cent half to even.
+TEST_F(DocumentSearchScreenTest, TheTotalsShowInTheAmountFormat) {
     const struct {
         const char* value;
         const char* shown;
-    } cases[] = {{"0", ",00"},
-                 {"0,5", ",50"},
-                 {"-0,5", "-,50"},
-                 {"1234,5", "1234,50"},
-                 {"1234567,891", "1234567,89"},
+    } cases[] = {{"0", "0,00"},
+                 {"0,5", "0,50"},
+                 {"-0,5", "-0,50"},
+                 {"1234,5", "1.234,50"},
+                 {"1234567,891", "1.234.567,89"},
                  {"-12,345", "-12,34"}};
     for (const auto& c : cases) {
         EXPECT_EQ(DocumentSearchScreen::totalText(*Decimal::parse(QLatin1String(c.value))),

@@ -5,10 +5,13 @@
 #include "frame/widgets/field_rules.h"
 #include "support/keyboard.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -60,6 +63,35 @@ TEST(DocumentEditorWindow, ABillIsClosedIntoAReceiptFromTheKeyboard) {
         QStringLiteral("2026R100000001"));
     EXPECT_EQ(window.caption(QStringLiteral("Riferimento documento:"))->text(),
               QStringLiteral("2026R100000001"));
+    EXPECT_EQ(data.viewer.shown.size(), 1);
+}
+
+// The window's menu has the save as its entry, and its type list shows the
+// descriptions.
+TEST(DocumentEditorWindow, TheMenuEntrySavesTheDocument) {
+    test::DocumentData data;
+    const int billId = data.bill();
+    data.line(billId, "CARB", "2", "19.00");
+    DocumentEditorScreen screen(data.run);
+    ASSERT_TRUE(screen.open(
+        {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), billId}}));
+    DocumentEditorWindow window(screen, data.run);
+    const auto combos = window.findChildren<QComboBox*>();
+    const auto found = std::find_if(combos.cbegin(), combos.cend(), [](QComboBox* c) {
+        return c->accessibleName() == QLatin1String("Documento");
+    });
+    ASSERT_NE(found, combos.cend());
+    EXPECT_EQ((*found)->currentText(), QStringLiteral("R1 - RICEVUTA RISTORANTE"));
+    auto* menu = window.findChild<QMenuBar*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    QAction* save = menu->actions().first();
+    EXPECT_EQ(save->text(), QStringLiteral("Registra [F12]"));
+    EXPECT_EQ(save->shortcut(), QKeySequence(Qt::Key_F12));
+    save->trigger();
+    EXPECT_EQ(
+        data.value(QStringLiteral("SELECT rifdoc FROM risto_contitesta WHERE id = ?"), {billId}),
+        QStringLiteral("2026R100000001"));
     EXPECT_EQ(data.viewer.shown.size(), 1);
 }
 

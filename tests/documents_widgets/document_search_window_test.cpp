@@ -63,7 +63,7 @@ TEST(DocumentSearchWindow, TheKeysWorkTheDocumentsOfTheGrid) {
     EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("2"));
     EXPECT_EQ(grid->model()->index(1, 7).data().toString(), QStringLiteral("1.234,50"));
     EXPECT_EQ(labelNamed(window, QStringLiteral("Totale documenti"))->text(),
-              QStringLiteral("1244,50"));
+              QStringLiteral("1.244,50"));
     EXPECT_EQ(grid->currentIndex().row(), 0);
 
     auto opened = [&](int key) {

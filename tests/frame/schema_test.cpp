@@ -1,4 +1,5 @@
 #include "admin/admin_commands.h"
+#include "documents/document_store.h"
 #include "frame/fixed_records.h"
 #include "frame/paths.h"
 #include "frame/schema.h"
@@ -123,6 +124,34 @@ TEST(SchemaConcurrency, TwoWorkstationsStartingTogetherBothSucceed) {
     }
 }
 
+// The service notes made at the start print as the restaurant invoice: in
+// the preview, unless the invoice itself goes straight to the printer.
+TEST(FixedRecords, ServiceNotesPrintAsTheRestaurantInvoice) {
+    const struct {
+        const char* name;
+        std::optional<bool> invoiceDirect; // nothing: no invoice type
+        bool direct;
+    } cases[] = {{"no invoice type", std::nullopt, false},
+                 {"invoice through the preview", false, false},
+                 {"invoice straight to the printer", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SchemaDatabase data;
+        if (c.invoiceDirect) {
+            data.db().insertRecord(QStringLiteral("Tipodoc"),
+                                   {{QStringLiteral("Codice"), QStringLiteral("F1")},
+                                    {QStringLiteral("Nomereport"), QStringLiteral("fattura.rpt")},
+                                    {QStringLiteral("StampaDiretta"), *c.invoiceDirect}});
+        }
+        ensureFixedRecords(data.db(), data.dialogs);
+        for (const char* type : {"O1", "O2"}) {
+            const auto printing = documents::typePrinting(data.db(), QLatin1String(type));
+            ASSERT_TRUE(printing) << type;
+            EXPECT_EQ(printing->direct, c.direct) << type;
+        }
+    }
+}
+
 TEST(FixedRecords, AreAddedOnlyTheFirstTime) {
     SchemaDatabase data;
     data.db().insertRecord(QStringLiteral("Tipodoc"),
@@ -242,6 +271,10 @@ TEST(AdminCommands, InitAndDemoBuildAWorkingDatabaseTwice) {
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM tipodoc")), QStringLiteral("7"));
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT nomereport FROM tipodoc WHERE codice = 'O1'")),
               QStringLiteral("fattura.rpt"));
+    // The service notes open in the preview, as the invoices do.
+    for (const char* type : {"F1", "O1", "O2"}) {
+        EXPECT_FALSE(documents::typePrinting(db, QLatin1String(type))->direct) << type;
+    }
     EXPECT_EQ(db.selectValue(QStringLiteral(
                   "SELECT count(*) FROM multicodici WHERE gruppo = 'TAV' AND sala = '1'")),
               QStringLiteral("12"));

@@ -6,6 +6,7 @@
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/qt_dialogs.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -155,7 +156,8 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     auto* header = new QGroupBox(this);
     auto* grid = new QGridLayout(header);
     type_ = new QComboBox(header);
-    type_->addItems(screen_.types());
+    type_->addItems(screen_.typeChoices());
+    type_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     type_->setAccessibleName(QStringLiteral("Documento"));
     type_->installEventFilter(this);
     connect(type_, &QComboBox::activated, this, [this](int index) {
@@ -402,8 +404,13 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     bottom->addLayout(vatTotals);
     layout->addLayout(bottom);
 
-    auto* save = new QShortcut(QKeySequence(Qt::Key_F12), this);
-    connect(save, &QShortcut::activated, this, [this] {
+    // The menu's one entry saves, from its caption or with F12.
+    auto* menu = new QMenuBar(this);
+    QAction* save = menu->addAction(DocumentEditorScreen::saveMenuCaption());
+    save->setShortcut(QKeySequence(Qt::Key_F12));
+    save->setShortcutContext(Qt::WindowShortcut);
+    layout->setMenuBar(menu);
+    connect(save, &QAction::triggered, this, [this] {
         readWidgets();
         // The key leaves the focus where it is: the field being typed in is
         // taken as left first, as a click on "Salva Doc" would.
@@ -417,7 +424,8 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
     });
 
     refresh();
-    setMinimumWidth(980);
+    // Room for the type with its description and its caption beside it.
+    setMinimumWidth(1120);
     adjustSize();
     CenterWindow(this);
     focusLater(screen_.inserting ? static_cast<QWidget*>(type_) : fields_.value(Field::Date));

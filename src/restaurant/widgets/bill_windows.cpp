@@ -1,5 +1,6 @@
 #include "restaurant/widgets/bill_windows.h"
 
+#include "documents/document_sources_store.h"
 #include "frame/input_rules.h"
 #include "frame/run_context.h"
 #include "frame/widgets/field_rules.h"
@@ -741,8 +742,8 @@ QWidget* BillWindow::buildTotals() {
     closing->addWidget(new QLabel(QStringLiteral("Documento:"), box));
     documentTypes_ = new QComboBox(box);
     documentTypes_->setAccessibleName(QStringLiteral("Tipo documento"));
-    documentTypes_->addItems(screen_.documentTypes());
-    documentTypes_->setMinimumContentsLength(4);
+    documentTypes_->addItems(documents::typeLabels(*run_.db, screen_.documentTypes()));
+    documentTypes_->setMinimumContentsLength(24);
     connect(documentTypes_, &QComboBox::currentIndexChanged, this,
             [this](int index) { screen_.documentType = index; });
     closing->addWidget(documentTypes_);
