@@ -1,5 +1,6 @@
 #include "restaurant/bill_screen.h"
 
+#include "documents/document_sources_store.h"
 #include "frame/database.h"
 #include "frame/dialogs.h"
 #include "frame/input_rules.h"
@@ -78,6 +79,7 @@ bool BillScreen::load(const QString& idText) {
     showLine(lines_.isEmpty() ? -1 : 0);
     showHeaderTexts();
     documentTypes_ = bills::documentTypes(*run_.db);
+    documentTypeLabels_ = documents::typeLabels(*run_.db, documentTypes_);
     documentType = std::min<int>(1, static_cast<int>(documentTypes_.size()) - 1);
     return true;
 }

@@ -137,6 +137,8 @@ public:
     // --- Closing the bill: the document command.
     // The document types of the settings; the second one is preselected.
     const QStringList& documentTypes() const { return documentTypes_; }
+    // The same, each shown with its description ("F1 - FATTURA RISTORANTE").
+    const QStringList& documentTypeLabels() const { return documentTypeLabels_; }
     int documentType = -1;  // the entry chosen
     bool fixedMenu = false; // "A menù fisso": one fixed-menu line on the document
     bool canIssueDocument() const;
@@ -254,6 +256,7 @@ private:
     bool closeRequested_ = false;
     bool headerEditing_ = false;
     QStringList documentTypes_;
+    QStringList documentTypeLabels_;
     QString state_;
     QString customerName_;
     QString guestName_;

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 
 namespace velmora {
 
@@ -231,8 +232,11 @@ void CenterWindow(QWidget* window) {
     if (!window->isVisible() && !window->testAttribute(Qt::WA_Resized)) {
         window->adjustSize();
     }
-    window->move(area.left() + (area.width() - window->width()) / 2,
-                 area.top() + (area.height() - window->height()) / 2);
+    // The layout may need more than the size asked for: the window opens at
+    // least that large, so it is centred on what it will take, within the screen.
+    const QSize size = window->size().expandedTo(window->minimumSizeHint());
+    window->move(area.left() + std::max(0, (area.width() - size.width()) / 2),
+                 area.top() + std::max(0, (area.height() - size.height()) / 2));
 }
 
 void SetWindowTitle(QWidget* window, const QString& text) {

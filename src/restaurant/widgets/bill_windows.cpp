@@ -1,6 +1,5 @@
 #include "restaurant/widgets/bill_windows.h"
 
-#include "documents/document_sources_store.h"
 #include "frame/input_rules.h"
 #include "frame/run_context.h"
 #include "frame/widgets/field_rules.h"
@@ -10,6 +9,7 @@
 #include "restaurant/widgets/bill_print_box.h"
 #include "restaurant/widgets/booking_picker_dialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -742,8 +742,11 @@ QWidget* BillWindow::buildTotals() {
     closing->addWidget(new QLabel(QStringLiteral("Documento:"), box));
     documentTypes_ = new QComboBox(box);
     documentTypes_->setAccessibleName(QStringLiteral("Tipo documento"));
-    documentTypes_->addItems(documents::typeLabels(*run_.db, screen_.documentTypes()));
-    documentTypes_->setMinimumContentsLength(24);
+    documentTypes_->addItems(screen_.documentTypeLabels());
+    // Narrow on the window, whole in its open list.
+    documentTypes_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    documentTypes_->setMinimumContentsLength(16);
+    documentTypes_->view()->setMinimumWidth(documentTypes_->view()->sizeHintForColumn(0) + 24);
     connect(documentTypes_, &QComboBox::currentIndexChanged, this,
             [this](int index) { screen_.documentType = index; });
     closing->addWidget(documentTypes_);
