@@ -5,6 +5,7 @@
 #include "frame/database.h"
 #include "frame/fixed_records.h"
 #include "frame/paths.h"
+#include "frame/report/print_report.h"
 #include "frame/report/report_engine.h"
 #include "frame/schema.h"
 
@@ -140,21 +141,9 @@ QString findLayout(const QString& layout) {
     if (!paths::isPlainFileName(layout)) {
         return layout;
     }
-    QStringList folders;
-    const QString first = paths::readLocalLines(paths::reportDirFile()).value(0).trimmed();
-    if (!first.isEmpty()) {
-        folders << paths::map(first);
-    }
-    const QString programDir = QCoreApplication::applicationDirPath();
-    folders << programDir + QStringLiteral("/layouts")
-            << programDir + QStringLiteral("/../share/velmora/layouts");
-    for (const QString& folder : folders) {
-        const QString candidate = paths::join(folder, layout);
-        if (QFileInfo(candidate).isFile()) {
-            return QDir::cleanPath(candidate);
-        }
-    }
-    return QDir::cleanPath(paths::join(folders.first(), layout));
+    return QDir::cleanPath(layouts::find(layouts::folders(layouts::reportDirSetting(), QString(),
+                                                          QCoreApplication::applicationDirPath()),
+                                         layout));
 }
 
 int print(const QStringList& arguments) {
@@ -201,7 +190,6 @@ int print(const QStringList& arguments) {
         return 2;
     }
     request.reportFile = findLayout(layout);
-    request.windowTitle = request.reportFile;
     std::unique_ptr<Database> settings;
     if (!mainDatabase.isEmpty()) {
         try {

@@ -364,7 +364,7 @@ int jumpTo(RecordEditor& editor, const QString& typed) {
 }
 
 bool labelsAvailable(const RunContext& run) {
-    return QFileInfo::exists(paths::join(run.InstallDir, QStringLiteral("frontalini.rpt")));
+    return QFileInfo::exists(layouts::file(run, QStringLiteral("frontalini.rpt")));
 }
 
 } // namespace velmora

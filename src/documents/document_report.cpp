@@ -2,7 +2,7 @@
 
 #include "documents/document_store.h"
 #include "frame/dialogs.h"
-#include "frame/paths.h"
+#include "frame/report/print_report.h"
 #include "frame/run_context.h"
 
 namespace velmora::document_report {
@@ -24,8 +24,7 @@ QString layoutName(Database& db, const QString& type, bool secondary) {
 
 ReportRequest request(const RunContext& run, const QString& layout, const QString& rifdoc) {
     ReportRequest r;
-    r.reportFile = paths::join(run.InstallDir, layout);
-    r.windowTitle = r.reportFile;
+    r.reportFile = layouts::file(run, layout);
     r.selection = {{QStringLiteral("TABFAT01"), QStringLiteral("Rifdoc"), rifdoc}};
     r.dataFile = run.DatabasePath;
     r.settingsDb = run.db;

@@ -97,7 +97,7 @@ TEST_F(DocumentReportTest, TypesWithoutALayoutOrFileAreTold) {
     messages = data.dialogs.takeMessages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].text, QStringLiteral("il file ") + data.run.InstallDir +
-                                    QStringLiteral("manca.rptnon esiste"));
+                                    QStringLiteral("manca.rpt non esiste"));
     EXPECT_EQ(messages[0].title, QStringLiteral("Attenzione !"));
 
     // A reference of 10 characters or fewer prints nothing and says nothing.

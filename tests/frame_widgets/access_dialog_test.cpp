@@ -54,5 +54,39 @@ TEST(AccessDialogWidget, TheDatabaseFieldComesNextOnceItAppears) {
     }
 }
 
+// Enter on the password logs in; the technician's password shows the
+// database field first, and the wrong password is refused by the start-up.
+TEST(AccessDialogWidget, EnterOnThePasswordLogsIn) {
+    FieldNavigation::install();
+    const AccessPasswords passwords = AccessPasswords::defaults();
+    const struct {
+        const char* password;
+        Qt::Key key;
+        bool accepted;
+    } cases[] = {{"corvane", Qt::Key_Return, true},
+                 {"dulmesa", Qt::Key_Enter, true},
+                 {"sbagliata", Qt::Key_Return, true},
+                 {"peltrix", Qt::Key_Return, false},
+                 {"corvane", Qt::Key_Tab, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        test::ScriptedDialogs dialogs;
+        AccessScreen screen(passwords);
+        AccessDialog dialog(screen, dialogs);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QLineEdit* password = fieldNamed(dialog, QStringLiteral("Password"));
+        ASSERT_NE(password, nullptr);
+        password->setFocus();
+        QApplication::processEvents();
+
+        QTest::keyClicks(password, QLatin1String(c.password));
+        QTest::keyClick(password, c.key);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(dialog.isVisible(), !c.accepted);
+    }
+}
+
 } // namespace
 } // namespace velmora

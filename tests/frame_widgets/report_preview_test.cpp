@@ -1,9 +1,17 @@
+#include "frame/report/report_engine.h"
+#include "frame/report/report_fixture.h"
 #include "frame/widgets/report_preview.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
@@ -61,9 +69,122 @@ TEST(ReportPreviewWidget, OpensThePagesWithPrintAndSavePdf) {
     });
     ReportPreview preview;
     preview.preview(report);
-    EXPECT_EQ(title, report.windowTitle);
+    EXPECT_EQ(title, QStringLiteral("Comanda"));
     EXPECT_EQ(pages, 1);
     EXPECT_TRUE(canSave);
+}
+
+// The preview opens large enough for a page, each page shown whole.
+TEST(ReportPreviewWidget, OpensAtASizeThatShowsTheWholePage) {
+    RenderedReport report = rollTicket(5);
+    report.page = PageSetup();
+    QRect opened;
+    QRect area;
+    QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(widget)) {
+                opened = dialog->geometry();
+                area = dialog->screen()->availableGeometry();
+                if (auto* pagesView = dialog->findChild<QPrintPreviewWidget*>()) {
+                    zoom = pagesView->zoomMode();
+                }
+                dialog->reject();
+            }
+        }
+    });
+    ReportPreview preview;
+    preview.preview(report);
+    ASSERT_TRUE(opened.isValid());
+    EXPECT_LE(opened.height(), area.height());
+    EXPECT_GE(opened.top(), area.top());
+    EXPECT_GE(opened.height(), area.height() * 8 / 10);
+    EXPECT_EQ(zoom, QPrintPreviewWidget::FitInView);
+}
+
+// The page size of the first page of a PDF, in millimetres (pdfinfo of poppler-utils).
+QSizeF pdfPageMm(const QString& pdf) {
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty()) {
+        ADD_FAILURE() << "pdfinfo manca: scripts/install-deps installa poppler-utils";
+        return {};
+    }
+    QProcess info;
+    info.start(pdfinfo, {pdf});
+    info.waitForFinished(60000);
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(out);
+    if (!size.hasMatch()) {
+        ADD_FAILURE() << out.toStdString();
+        return {};
+    }
+    return QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()) * 25.4 / 72;
+}
+
+// Every shipped layout comes out on its own paper, even from a printer that
+// had A4 in it (as the printer dialog leaves it): a roll at its width and as
+// long as its content, a sheet or a label at its size.
+TEST(ReportPreviewWidget, EveryShippedLayoutPrintsOnItsOwnPaper) {
+    struct Paper {
+        const char* layout;
+        double widthMm;
+        double heightMm; // 0: a roll, as long as its content
+    };
+    const Paper papers[] = {
+        {"risto_comanda.rpt", 80, 0},   {"risto_preconto.rpt", 80, 0},
+        {"risto_contoragg.rpt", 80, 0}, {"risto_contoragg2.rpt", 80, 0},
+        {"alb-conto.rpt", 210, 297},    {"Risto-RiepALB.rpt", 297, 210},
+        {"Risto-Sittav.rpt", 297, 210}, {"risto-listart1.rpt", 210, 297},
+        {"stat-piatti.rpt", 210, 297},  {"frontalini.rpt", 100, 60},
+        {"ricevuta.rpt", 148, 210},     {"fattura.rpt", 210, 297},
+    };
+    test::FixtureDatabase main(test::FixtureDatabase::Kind::Main, {QStringLiteral("main.sql")});
+    QTemporaryDir out;
+    ASSERT_EQ(std::size(papers), test::goldenCases().size());
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(paper.layout);
+        const auto c = std::find_if(
+            test::goldenCases().begin(), test::goldenCases().end(), [&](const test::GoldenCase& g) {
+                return QLatin1String(g.layout) == QLatin1String(paper.layout);
+            });
+        ASSERT_NE(c, test::goldenCases().end());
+        std::unique_ptr<test::FixtureDatabase> work;
+        ReportRequest request;
+        request.reportFile = test::layoutsDir() + QLatin1Char('/') + QLatin1String(c->layout);
+        request.dataFile = main.path();
+        if (QLatin1String(c->fixture) != QLatin1String("main.sql")) {
+            work = std::make_unique<test::FixtureDatabase>(test::FixtureDatabase::Kind::Temp,
+                                                           QStringList{QLatin1String(c->fixture)});
+            request.dataFile = work->path();
+        }
+        if (c->selection.table != nullptr) {
+            request.selection = {{QLatin1String(c->selection.table),
+                                  QLatin1String(c->selection.column),
+                                  QLatin1String(c->selection.value)}};
+        }
+        for (const char* formula : c->formulas) {
+            request.formulas << QString::fromUtf8(formula);
+        }
+        request.settingsDb = &main.db();
+        const RenderedReport report = report::render(request);
+
+        const QString pdf = out.filePath(QLatin1String(paper.layout) + QStringLiteral(".pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        EXPECT_GT(report.printOn(printer), 0);
+        const QSizeF page = pdfPageMm(pdf);
+        EXPECT_NEAR(page.width(), paper.widthMm, 1.0);
+        if (paper.heightMm > 0) {
+            EXPECT_NEAR(page.height(), paper.heightMm, 1.0);
+        } else {
+            // A few lines of a ticket: a short strip of roll, not a sheet.
+            EXPECT_GT(page.height(), 30.0);
+            EXPECT_LT(page.height(), 250.0);
+        }
+    }
 }
 
 } // namespace

@@ -98,16 +98,28 @@ int RenderedReport::writePdf(const QString& path) const {
     return pages;
 }
 
+int RenderedReport::printOn(QPrinter& printer) const {
+    requireGui();
+    const QPageLayout layout = pageLayout();
+    // A printer refuses a layout its paper list lacks: the size alone then,
+    // as a custom size, with the report's margins.
+    if (!printer.setPageLayout(layout)) {
+        printer.setPageSize(layout.pageSize());
+        printer.setPageOrientation(layout.orientation());
+        printer.setPageMargins(layout.margins(), layout.units());
+    }
+    return paint(printer);
+}
+
 bool RenderedReport::printOnDefaultPrinter() const {
     requireGui();
     if (QPrinterInfo::defaultPrinter().isNull()) {
         return false;
     }
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    printer.setDocName(windowTitle.isEmpty() ? title : windowTitle);
+    printer.setDocName(title);
     printer.setCopyCount(copies);
-    printer.setPageLayout(pageLayout());
-    paint(printer);
+    printOn(printer);
     return true;
 }
 

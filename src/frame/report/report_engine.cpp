@@ -517,7 +517,7 @@ void readBusinessValues(Database& db, Data& root) {
 QString readLayoutFile(const QString& path) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        throw ReportError(QStringLiteral("il file ") + path + QStringLiteral("non esiste"));
+        throw ReportError(QStringLiteral("il file ") + path + QStringLiteral(" non esiste"));
     }
     // Not read at all when it cannot be a layout.
     if (file.size() > ReportLayout::kMaxSize * 4) {

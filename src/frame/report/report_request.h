@@ -37,8 +37,8 @@ struct ReportFormula {
 
 // What a printing screen sets before running a report, in the order it sets it.
 struct ReportRequest {
-    QString reportFile;                  // InstallDir followed by the layout's file name
-    QString windowTitle;                 // normally the same full path
+    QString reportFile;                  // the layout file, found as layouts::find says
+    QString windowTitle;                 // the preview's title; empty: the layout's title
     QList<SelectionCondition> selection; // empty: every row the layout reads
     QString dataFile;                    // the database the layout's queries read
     ReportDestination destination = ReportDestination::Preview;

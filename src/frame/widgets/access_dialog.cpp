@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,6 +28,7 @@ AccessDialog::AccessDialog(AccessScreen& screen, Dialogs& dialogs, QWidget* pare
     password_ = new QLineEdit(this);
     password_->setEchoMode(QLineEdit::Password);
     password_->installEventFilter(this);
+    enterConfirms(password_);
     auto* passwordLabel = new QLabel(QStringLiteral("&Password:"), this);
     labelField(passwordLabel, password_);
     form->addRow(passwordLabel, password_);
@@ -58,6 +60,27 @@ AccessDialog::AccessDialog(AccessScreen& screen, Dialogs& dialogs, QWidget* pare
 }
 
 bool AccessDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == password_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == 0) {
+            // Enter logs in, unless the password opens the database choice:
+            // then the database field comes next.
+            screen_.setPassword(password_->text());
+            screen_.passwordFieldLeft();
+            databaseGroup_->setVisible(screen_.databaseChoiceVisible());
+            if (databaseGroup_->isVisible()) {
+                databasePath_->setFocus(Qt::TabFocusReason);
+            } else {
+                accept();
+            }
+            return true;
+        }
+        if (key->key() == Qt::Key_Up && key->modifiers() == Qt::NoModifier) {
+            focusPreviousChild();
+            return true;
+        }
+    }
     if (watched == password_ && event->type() == QEvent::FocusOut) {
         const bool wasVisible = databaseGroup_->isVisible();
         screen_.setPassword(password_->text());

@@ -50,6 +50,7 @@ bool popupOpen(QObject* object) {
 }
 
 const char* const kLookupButton = "velmoraLookupButton";
+const char* const kEnterConfirms = "velmoraEnterConfirms";
 
 // The standard dialogs (file chooser, input prompt, message box, printing)
 // keep their own keys.
@@ -119,7 +120,8 @@ bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (!isEntryField(watched) || popupOpen(watched)) {
+    if (!isEntryField(watched) || popupOpen(watched) ||
+        watched->property(kEnterConfirms).toBool()) {
         return false;
     }
     // A combo box's own line edit forwards its keys to the combo box.
@@ -189,6 +191,46 @@ DateField::DateField(QLineEdit* edit, std::function<QString()> workingYear,
     edit->setMaxLength(10);
     edit->setPlaceholderText(QStringLiteral("gg/mm/aaaa"));
     KeyFilter::attach(edit, KeyFilter::Kind::Digits);
+    connect(edit, &QLineEdit::textEdited, this, &DateField::typed);
+}
+
+QString DateField::shownWhileTyped(const QString& digits) {
+    QString shown;
+    for (qsizetype i = 0; i < digits.size() && i < 8; ++i) {
+        if (i == 2 || i == 4) {
+            shown += QLatin1Char('/');
+        }
+        shown += digits[i];
+    }
+    return shown;
+}
+
+void DateField::typed() {
+    const QString text = edit_->text();
+    // The cursor stays after the same digit.
+    const int digitsBefore =
+        int(input::StripChars(text.left(edit_->cursorPosition()), QStringLiteral("/")).size());
+    const QString shown = shownWhileTyped(input::StripChars(text, QStringLiteral("/")));
+    if (shown == text) {
+        return;
+    }
+    edit_->setText(shown);
+    int cursor = 0;
+    for (int digits = 0; cursor < shown.size() && digits < digitsBefore; ++cursor) {
+        if (shown[cursor] != QLatin1Char('/')) {
+            ++digits;
+        }
+    }
+    edit_->setCursorPosition(cursor);
+}
+
+void DateField::complete() {
+    const QString completed =
+        input::NormalizeDate(input::StripChars(edit_->text(), QStringLiteral("/")), workingYear_());
+    edit_->setText(completed);
+    if (left_) {
+        left_(completed);
+    }
 }
 
 DateField* DateField::attach(QLineEdit* edit, std::function<QString()> workingYear,
@@ -198,14 +240,17 @@ DateField* DateField::attach(QLineEdit* edit, std::function<QString()> workingYe
 
 bool DateField::eventFilter(QObject*, QEvent* event) {
     switch (event->type()) {
-    case QEvent::FocusIn:
-        edit_->setText(input::StripChars(edit_->text(), QStringLiteral("/")));
+    case QEvent::FocusOut:
+        complete();
         break;
-    case QEvent::FocusOut: {
-        const QString completed = input::NormalizeDate(edit_->text(), workingYear_());
-        edit_->setText(completed);
-        if (left_) {
-            left_(completed);
+    case QEvent::ShortcutOverride: {
+        // Sent before any shortcut or window key handler sees the key.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
+        // Alt with a letter is a button's mnemonic; Ctrl stays with editing.
+        const bool mnemonic = (key->modifiers() & Qt::AltModifier) && key->key() != Qt::Key_Alt;
+        if (edit_->hasFocus() && ((functionKey && key->key() != Qt::Key_F6) || mnemonic)) {
+            complete();
         }
         break;
     }
@@ -250,6 +295,10 @@ QPushButton* commandButton(const QString& caption, QWidget* parent) {
     button->setAccessibleName(name.remove(QLatin1Char('&')));
     button->setAutoDefault(false);
     return button;
+}
+
+void enterConfirms(QWidget* field) {
+    field->setProperty(kEnterConfirms, true);
 }
 
 QPushButton* lookupButton(const QString& caption, QWidget* parent) {

@@ -47,8 +47,11 @@ private:
     Kind kind_;
 };
 
-// The date field: while it has the focus only its digits are edited; leaving
-// it completes the date ("0101" → "01/01/<working year>"); F6 puts today.
+// The date field: only digits are typed, shown as "dd/mm/yyyy" while they are
+// typed ("1312" reads "13/12"); leaving it completes the date ("0101" →
+// "01/01/<working year>"); F6 puts today. A command key (a function key, or a
+// button's Alt mnemonic) pressed in the field completes it first, so that the
+// command reads the date as if the field had been left.
 class DateField : public QObject {
     Q_OBJECT
 public:
@@ -56,12 +59,17 @@ public:
     static DateField* attach(QLineEdit* edit, std::function<QString()> workingYear,
                              std::function<void(const QString&)> left = {});
 
+    // Digits as a date being typed: "1312" → "13/12", "131220" → "13/12/20".
+    static QString shownWhileTyped(const QString& digits);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     DateField(QLineEdit* edit, std::function<QString()> workingYear,
               std::function<void(const QString&)> left);
+    void complete();
+    void typed();
     QLineEdit* edit_;
     std::function<QString()> workingYear_;
     std::function<void(const QString&)> left_;
@@ -76,6 +84,9 @@ QPushButton* commandButton(const QString& caption, QWidget* parent);
 // The "..." button beside a field that opens a picker; Enter passes over it
 // from field to field. accessibleName: what it picks ("Cerca Categoria:").
 QPushButton* lookupButton(const QString& accessibleName, QWidget* parent);
+// A field whose Enter is the window's own (it confirms rather than moving on):
+// the window handles its keys.
+void enterConfirms(QWidget* field);
 // Gives an entry field the caption of its label, for screen readers.
 void labelField(QLabel* label, QWidget* field);
 // A new label for a field, bound to it as above.

@@ -1,9 +1,11 @@
 #include "frame/widgets/main_window.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 
@@ -11,21 +13,77 @@ namespace velmora {
 
 namespace {
 
-QIcon iconFor(const QStyle* style, Command command) {
-    switch (command) {
-    case Command::ChangeDate:
-        return style->standardIcon(QStyle::SP_FileDialogDetailedView);
-    case Command::Assistance:
-        return style->standardIcon(QStyle::SP_MessageBoxQuestion);
-    case Command::SendMenu:
-        return style->standardIcon(QStyle::SP_ArrowRight);
-    case Command::Documents:
-        return style->standardIcon(QStyle::SP_FileIcon);
-    case Command::Bills:
-        return style->standardIcon(QStyle::SP_FileDialogListView);
-    default:
-        return style->standardIcon(QStyle::SP_DirIcon);
+// The icon theme the program ships with (Breeze: complete, in colour, named
+// as freedesktop.org names icons); the desktop's own theme is kept when it
+// has the icon.
+constexpr auto kIconTheme = "breeze";
+
+void useIconTheme() {
+    static bool done = false;
+    if (done) {
+        return;
     }
+    done = true;
+    // Not every platform plugin looks in the system's icon folders.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    for (const QString& dir :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                   QStandardPaths::LocateDirectory)) {
+        if (!searchPaths.contains(dir)) {
+            searchPaths << dir;
+        }
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setFallbackThemeName(QLatin1String(kIconTheme));
+    const QString current = QIcon::themeName();
+    if (current.isEmpty() || current == QLatin1String("hicolor")) {
+        QIcon::setThemeName(QLatin1String(kIconTheme));
+    }
+}
+
+struct IconChoice {
+    const char* themeName;
+    QStyle::StandardPixmap fallback;
+};
+
+// What each button opens, by the theme's icon name; the style's icon when no
+// theme has it.
+IconChoice iconChoice(Command command) {
+    switch (command) {
+    case Command::Halls:
+        return {"view-grid", QStyle::SP_FileDialogContentsView};
+    case Command::Tables:
+        return {"table", QStyle::SP_FileDialogDetailedView};
+    case Command::Dishes:
+        return {"food", QStyle::SP_FileDialogInfoView};
+    case Command::Bills:
+        return {"view-financial-list", QStyle::SP_FileDialogListView};
+    case Command::Guests:
+        return {"system-users", QStyle::SP_DirHomeIcon};
+    case Command::Rooms:
+        return {"go-home", QStyle::SP_ComputerIcon};
+    case Command::Planning:
+        return {"view-calendar-week", QStyle::SP_FileDialogStart};
+    case Command::HotelSummary:
+        return {"view-statistics", QStyle::SP_FileDialogToParent};
+    case Command::Documents:
+        return {"document-multiple", QStyle::SP_FileIcon};
+    case Command::ChangeDate:
+        return {"view-calendar-day", QStyle::SP_BrowserReload};
+    case Command::Assistance:
+        return {"preferences-system-network-remote", QStyle::SP_MessageBoxQuestion};
+    case Command::SendMenu:
+        return {"document-send", QStyle::SP_ArrowRight};
+    case Command::DishZoom:
+        return {"edit-find", QStyle::SP_FileDialogNewFolder};
+    default:
+        return {"folder", QStyle::SP_DirIcon};
+    }
+}
+
+QIcon iconFor(const QStyle* style, Command command) {
+    const IconChoice choice = iconChoice(command);
+    return QIcon::fromTheme(QLatin1String(choice.themeName), style->standardIcon(choice.fallback));
 }
 
 } // namespace
@@ -38,6 +96,7 @@ MainWindow::MainWindow(MainWindowModel& model, QWidget* parent)
     if (background.isValid()) {
         area_->setBackground(QBrush(background));
     }
+    useIconTheme();
     build();
     refreshTitle();
     resize(1100, 720);

@@ -3,24 +3,32 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
+#include <algorithm>
 
 namespace velmora {
 
 bool ReportPreview::preview(const RenderedReport& report) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(report.windowTitle);
+    printer.setDocName(report.title);
     printer.setCopyCount(report.copies);
     printer.setPageLayout(report.pageLayout());
 
     bool saved = false;
     QPrintPreviewDialog dialog(&printer, parent_);
-    dialog.setWindowTitle(report.windowTitle);
+    // The paper's name, as the operator knows it; not the layout's file.
+    dialog.setWindowTitle(report.title);
+    dialog.setAccessibleName(report.title);
+    // The printer dialog may have put the printer's own paper (A4) in place
+    // of a roll's: every painting puts the report's paper back.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter* target) { report.paint(*target); });
+                     [&report](QPrinter* target) { report.printOn(*target); });
 
     if (auto* toolbar = dialog.findChild<QToolBar*>()) {
         toolbar->addSeparator();
@@ -41,6 +49,21 @@ bool ReportPreview::preview(const RenderedReport& report) {
                 QMessageBox::information(&dialog, error.title(), error.message());
             }
         });
+    }
+    // Large enough for a whole page, each page shown whole.
+    const QScreen* screen = parent_ != nullptr && parent_->screen() != nullptr
+                                ? parent_->screen()
+                                : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QRect area = screen->availableGeometry();
+        dialog.resize(std::min(area.width(), std::max(900, area.width() * 3 / 4)),
+                      area.height() * 9 / 10);
+        dialog.move(area.left() + (area.width() - dialog.width()) / 2,
+                    area.top() + (area.height() - dialog.height()) / 2);
+    }
+    if (auto* pages = dialog.findChild<QPrintPreviewWidget*>()) {
+        pages->setViewMode(QPrintPreviewWidget::SinglePageView);
+        pages->fitInView();
     }
     if (report.maximized) {
         dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);

@@ -509,7 +509,7 @@ TEST_F(ReportEngineTest, MissingLayoutIsToldAndNothingIsPrinted) {
     const auto messages = dialogs.takeMessages();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0].text,
-              QStringLiteral("il file ") + request.reportFile + QStringLiteral("non esiste"));
+              QStringLiteral("il file ") + request.reportFile + QStringLiteral(" non esiste"));
     EXPECT_EQ(messages[0].title, QStringLiteral("Attenzione !"));
 }
 

@@ -7,7 +7,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
+#include <vector>
 
 namespace velmora::test {
 
@@ -70,5 +72,59 @@ private:
     QString path_;
     std::unique_ptr<Database> db_;
 };
+
+// Every shipped layout with the fixture it is rendered from.
+
+// The rows a document layout prints: {table, column, value}, or none.
+struct Selection {
+    const char* table = nullptr;
+    const char* column = nullptr;
+    const char* value = nullptr;
+};
+
+struct GoldenCase {
+    const char* layout;
+    const char* fixture; // "main.sql" reads the main database, others a work database
+    Selection selection;
+    std::vector<const char*> formulas;
+};
+
+inline void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << c.layout;
+}
+
+inline const std::vector<GoldenCase>& goldenCases() {
+    static const std::vector<GoldenCase> cases{
+        {"risto_comanda.rpt", "bill.sql", {}, {}},
+        {"risto_preconto.rpt", "bill.sql", {}, {}},
+        {"risto_contoragg.rpt", "bill.sql", {}, {}},
+        {"risto_contoragg2.rpt", "bill.sql", {}, {}},
+        {"alb-conto.rpt", "hotel.sql", {}, {}},
+        {"Risto-RiepALB.rpt",
+         "hotel.sql",
+         {},
+         {"datainizio= '13/03/2026'", "datafine= '14/03/2026'"}},
+        {"alb-planning.rpt",
+         "hotel.sql",
+         {},
+         {"settimana='SETTIMANA DAL 09/03/2026 AL 15/03/2026'", "intestazione1='Lunedì 09/03/2026'",
+          "intestazione2='Martedì 10/03/2026'", "intestazione3='Mercoledì 11/03/2026'",
+          "intestazione4='Giovedì 12/03/2026'", "intestazione5='Venerdì 13/03/2026'",
+          "intestazione6='Sabato 14/03/2026'", "intestazione7='Domenica 15/03/2026'"}},
+        {"Risto-Sittav.rpt",
+         "board.sql",
+         {},
+         {"datainizio= '13/03/2026'", "datafine= '14/03/2026'"}},
+        {"risto-listart1.rpt", "dishes.sql", {}, {}},
+        {"stat-piatti.rpt",
+         "dishes.sql",
+         {},
+         {"datainizio= '01/03/2026'", "datafine= '14/03/2026'", "categoria=''"}},
+        {"frontalini.rpt", "main.sql", {"ARTICOLI", "codart", "0000012"}, {}},
+        {"ricevuta.rpt", "main.sql", {"TABFAT01", "Rifdoc", "2026R100000003"}, {}},
+        {"fattura.rpt", "main.sql", {"TABFAT01", "Rifdoc", "2026F100000001"}, {}},
+    };
+    return cases;
+}
 
 } // namespace velmora::test

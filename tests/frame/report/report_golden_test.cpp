@@ -14,58 +14,6 @@
 namespace velmora {
 namespace {
 
-// The rows a document layout prints: {table, column, value}, or none.
-struct Selection {
-    const char* table = nullptr;
-    const char* column = nullptr;
-    const char* value = nullptr;
-};
-
-struct GoldenCase {
-    const char* layout;
-    const char* fixture; // "main.sql" reads the main database, others a work database
-    Selection selection;
-    std::vector<const char*> formulas;
-};
-
-void PrintTo(const GoldenCase& c, std::ostream* os) {
-    *os << c.layout;
-}
-
-const std::vector<GoldenCase>& goldenCases() {
-    static const std::vector<GoldenCase> cases{
-        {"risto_comanda.rpt", "bill.sql", {}, {}},
-        {"risto_preconto.rpt", "bill.sql", {}, {}},
-        {"risto_contoragg.rpt", "bill.sql", {}, {}},
-        {"risto_contoragg2.rpt", "bill.sql", {}, {}},
-        {"alb-conto.rpt", "hotel.sql", {}, {}},
-        {"Risto-RiepALB.rpt",
-         "hotel.sql",
-         {},
-         {"datainizio= '13/03/2026'", "datafine= '14/03/2026'"}},
-        {"alb-planning.rpt",
-         "hotel.sql",
-         {},
-         {"settimana='SETTIMANA DAL 09/03/2026 AL 15/03/2026'", "intestazione1='Lunedì 09/03/2026'",
-          "intestazione2='Martedì 10/03/2026'", "intestazione3='Mercoledì 11/03/2026'",
-          "intestazione4='Giovedì 12/03/2026'", "intestazione5='Venerdì 13/03/2026'",
-          "intestazione6='Sabato 14/03/2026'", "intestazione7='Domenica 15/03/2026'"}},
-        {"Risto-Sittav.rpt",
-         "board.sql",
-         {},
-         {"datainizio= '13/03/2026'", "datafine= '14/03/2026'"}},
-        {"risto-listart1.rpt", "dishes.sql", {}, {}},
-        {"stat-piatti.rpt",
-         "dishes.sql",
-         {},
-         {"datainizio= '01/03/2026'", "datafine= '14/03/2026'", "categoria=''"}},
-        {"frontalini.rpt", "main.sql", {"ARTICOLI", "codart", "0000012"}, {}},
-        {"ricevuta.rpt", "main.sql", {"TABFAT01", "Rifdoc", "2026R100000003"}, {}},
-        {"fattura.rpt", "main.sql", {"TABFAT01", "Rifdoc", "2026F100000001"}, {}},
-    };
-    return cases;
-}
-
 bool updating() {
     return qEnvironmentVariable("VELMORA_UPDATE_GOLDEN") == QLatin1String("1");
 }
@@ -84,7 +32,7 @@ QString firstDifference(const QString& expected, const QString& actual) {
     return {};
 }
 
-class ReportGolden : public ::testing::TestWithParam<GoldenCase> {
+class ReportGolden : public ::testing::TestWithParam<test::GoldenCase> {
 protected:
     static void SetUpTestSuite() {
         main_ = new test::FixtureDatabase(test::FixtureDatabase::Kind::Main, {"main.sql"});
@@ -99,7 +47,7 @@ protected:
 test::FixtureDatabase* ReportGolden::main_ = nullptr;
 
 TEST_P(ReportGolden, RendersTheExpectedHtml) {
-    const GoldenCase& c = GetParam();
+    const test::GoldenCase& c = GetParam();
     std::unique_ptr<test::FixtureDatabase> work;
     QString dataFile = main_->path();
     if (QLatin1String(c.fixture) != QLatin1String("main.sql")) {
@@ -137,7 +85,7 @@ TEST_P(ReportGolden, RendersTheExpectedHtml) {
     EXPECT_TRUE(html == expected) << firstDifference(expected, html).toStdString();
 }
 
-std::string caseName(const ::testing::TestParamInfo<GoldenCase>& info) {
+std::string caseName(const ::testing::TestParamInfo<test::GoldenCase>& info) {
     std::string name = QFileInfo(QLatin1String(info.param.layout)).completeBaseName().toStdString();
     for (char& ch : name) {
         if (!std::isalnum(static_cast<unsigned char>(ch))) {
@@ -147,13 +95,13 @@ std::string caseName(const ::testing::TestParamInfo<GoldenCase>& info) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLayouts, ReportGolden, ::testing::ValuesIn(goldenCases()),
+INSTANTIATE_TEST_SUITE_P(ShippedLayouts, ReportGolden, ::testing::ValuesIn(test::goldenCases()),
                          caseName);
 
 // A layout shipped without an expected rendering would go untested.
 TEST(ReportGoldenCoverage, EveryShippedLayoutHasACase) {
     QStringList covered;
-    for (const GoldenCase& c : goldenCases()) {
+    for (const test::GoldenCase& c : test::goldenCases()) {
         covered << QLatin1String(c.layout);
     }
     const QStringList shipped =

@@ -115,7 +115,7 @@ TEST(ReportPdf, AdminTellsAMissingLayoutAndWritesNothing) {
                                          bill.path(), QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(print.exitCode, 1);
     EXPECT_TRUE(print.err.contains(QStringLiteral("Attenzione !: il file ") + layout +
-                                   QStringLiteral("non esiste")))
+                                   QStringLiteral(" non esiste")))
         << print.err.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
 }
