@@ -132,12 +132,13 @@ TEST(ReportPreviewWidget, EveryShippedLayoutPrintsOnItsOwnPaper) {
         double heightMm; // 0: a roll, as long as its content
     };
     const Paper papers[] = {
-        {"risto_comanda.rpt", 80, 0},   {"risto_preconto.rpt", 80, 0},
-        {"risto_contoragg.rpt", 80, 0}, {"risto_contoragg2.rpt", 80, 0},
-        {"alb-conto.rpt", 210, 297},    {"Risto-RiepALB.rpt", 297, 210},
-        {"Risto-Sittav.rpt", 297, 210}, {"risto-listart1.rpt", 210, 297},
-        {"stat-piatti.rpt", 210, 297},  {"frontalini.rpt", 100, 60},
-        {"ricevuta.rpt", 148, 210},     {"fattura.rpt", 210, 297},
+        {"risto_comanda.rpt", 80, 0},     {"risto_preconto.rpt", 80, 0},
+        {"risto_contoragg.rpt", 80, 0},   {"risto_contoragg2.rpt", 80, 0},
+        {"alb-conto.rpt", 210, 297},      {"Risto-RiepALB.rpt", 297, 210},
+        {"alb-planning.rpt", 297, 210},   {"Risto-Sittav.rpt", 297, 210},
+        {"risto-listart1.rpt", 210, 297}, {"stat-piatti.rpt", 210, 297},
+        {"frontalini.rpt", 100, 60},      {"ricevuta.rpt", 148, 210},
+        {"fattura.rpt", 210, 297},
     };
     test::FixtureDatabase main(test::FixtureDatabase::Kind::Main, {QStringLiteral("main.sql")});
     QTemporaryDir out;
