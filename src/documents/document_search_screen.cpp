@@ -175,7 +175,7 @@ bool DocumentSearchScreen::refused(std::optional<document_search::Deletion> reas
         break;
     case Deletion::ReceiptPrinted:
         run_.dialogs->tell(
-            QStringLiteral("Impossibile proseguire , emesso scontrino per questa ricevuta"),
+            QStringLiteral("Impossibile proseguire, emesso scontrino per questa ricevuta"),
             kWarning);
         break;
     case Deletion::ReceiptInFlight:
@@ -187,7 +187,7 @@ bool DocumentSearchScreen::refused(std::optional<document_search::Deletion> reas
             kWarning);
         break;
     case Deletion::InAccounts:
-        run_.dialogs->tell(QStringLiteral("Documento già contabilizzato , impossibile proseguire!"),
+        run_.dialogs->tell(QStringLiteral("Documento già contabilizzato, impossibile proseguire!"),
                            kWarning);
         break;
     case Deletion::Missing:

@@ -22,7 +22,7 @@ using fiscal::InFlight;
 namespace {
 
 const QString kCannotPrint = QStringLiteral("Attenzione ! Impossibile stampare scontrino!");
-const QString kWarning = QStringLiteral("Attenzione");
+const QString kWarning = QStringLiteral("Attenzione!");
 
 QByteArray readAll(const QString& path) {
     QFile file(path);

@@ -29,9 +29,9 @@ const QString kNotSelected = QStringLiteral("Documento non selezionato");
 const QString kSent =
     QStringLiteral("Impossibile eseguire questa operazione. Documento inviato definitivamente");
 const QString kInAccounts =
-    QStringLiteral("Documento già contabilizzato , impossibile proseguire!");
+    QStringLiteral("Documento già contabilizzato, impossibile proseguire!");
 const QString kPrinted =
-    QStringLiteral("Impossibile proseguire , emesso scontrino per questa ricevuta");
+    QStringLiteral("Impossibile proseguire, emesso scontrino per questa ricevuta");
 const QString kWarning = QStringLiteral("Attenzione!");
 
 // A message as "title: text".

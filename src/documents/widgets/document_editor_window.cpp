@@ -239,7 +239,7 @@ DocumentEditorWindow::DocumentEditorWindow(DocumentEditorScreen& screen, RunCont
 
     // The heading lines and the free description.
     grid->addWidget(
-        new QLabel(QStringLiteral("Intestatario  Indirizzo , Città e Cod.Fiscale"), header), 4, 0,
+        new QLabel(QStringLiteral("Intestatario, indirizzo, città e cod. fiscale"), header), 4, 0,
         1, 2);
     for (int i = 0; i < 3; ++i) {
         heading_[i] = lineEdit(header, 80, 0);
