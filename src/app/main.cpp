@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QScreen>
 #include <QTextStream>
 #include <QTranslator>
 #include <cstring>
@@ -105,8 +106,12 @@ int main(int argc, char** argv) {
     velmora::DesktopFileOpener opener;
     velmora::registerSituationScreen(window, run, opener);
     velmora::registerSummaryScreens(dialogs, run);
-    // The lists of the day (board, hotel situation) are wide: the cashier
-    // starts on the whole screen.
+    // The lists of the day (board, hotel situation, planning) are wide: the
+    // cashier starts on the whole screen, also where no window manager
+    // maximises the window.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        window.setGeometry(screen->availableGeometry());
+    }
     window.showMaximized();
     return QApplication::exec();
 }
