@@ -128,7 +128,12 @@ void ExportMonth(benchmark::State& state, bool server, bool workbook) {
     bench::timeBesideBare(state,
                           [&](int round) {
                               const auto [from, to] = periodOf(round, false);
-                              const SituationExport rows = situation::exportRows(db, from, to);
+                              // Every stay of the period, as the assistance lists them.
+                              SituationFilter filter;
+                              filter.from = from;
+                              filter.to = to;
+                              filter.everyBooking = true;
+                              const SituationExport rows = situation::exportRows(db, filter);
                               lines = rows.lines.size();
                               if (workbook) {
                                   writeSituationWorkbook(
