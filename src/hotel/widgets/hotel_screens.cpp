@@ -51,12 +51,7 @@ GuestSearchDialog::GuestSearchDialog(GuestSearchScreen& screen, RunContext& run,
         }
     });
 
-    auto* textRow = new QHBoxLayout;
-    text_ = new QLineEdit(screen.text, this);
-    text_->setMaxLength(70);
-    textRow->addWidget(captionFor(QStringLiteral("Nominativi che iniziano per:"), text_, this));
-    textRow->addWidget(text_, 1);
-    layout->addLayout(textRow);
+    text_ = makeSearchText(layout, QStringLiteral("Nominativi che iniziano per:"), screen.text, 70);
 
     list_ = makeList(QStringLiteral("Elenco degli ospiti"), 88);
     layout->addWidget(list_, 1);
@@ -72,31 +67,18 @@ GuestSearchDialog::GuestSearchDialog(GuestSearchScreen& screen, RunContext& run,
         }
     });
 
-    auto* commands = new QHBoxLayout;
-    auto* ok = commandButton(QStringLiteral("&Ok [F12]"), this);
-    auto* cancel = commandButton(QStringLiteral("&Annulla [ESC]"), this);
-    commands->addStretch();
-    commands->addWidget(ok);
-    commands->addWidget(cancel);
-    layout->addLayout(commands);
+    addChooseCommands(layout);
 
     setTabOrder(text_, list_);
-    text_->installEventFilter(this);
     connect(text_, &QLineEdit::textChanged, this,
             [this](const QString& typed) { screen_.text = typed; });
     connect(text_, &QLineEdit::editingFinished, this, [this] {
         screen_.textLeft();
         text_->setText(screen_.text);
     });
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     showLines();
-    if (screen.lines().isEmpty()) {
-        text_->setFocus();
-    } else {
-        list_->setFocus();
-    }
+    focusFirst();
     CenterWindow(this);
 }
 
@@ -129,75 +111,25 @@ void GuestSearchDialog::keyPressEvent(QKeyEvent* event) {
     PickerDialog::keyPressEvent(event);
 }
 
-bool GuestSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == text_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (isEnter(key)) {
-            list_->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (key == Qt::Key_F12) {
-            accept();
-            return true;
-        }
-        return false;
-    }
-    return PickerDialog::eventFilter(watched, event);
-}
-
 TownSearchDialog::TownSearchDialog(TownSearchScreen& screen, RunContext& run, QWidget* parent)
     : PickerDialog(screen, parent), screen_(screen), run_(run) {
     SetWindowTitle(this, TownSearchScreen::title());
     auto* layout = new QVBoxLayout(this);
-    auto* textRow = new QHBoxLayout;
-    text_ = new QLineEdit(screen.text, this);
-    text_->setMaxLength(60);
-    textRow->addWidget(captionFor(QStringLiteral("Comuni che iniziano per:"), text_, this));
-    textRow->addWidget(text_, 1);
-    layout->addLayout(textRow);
+    text_ = makeSearchText(layout, QStringLiteral("Comuni che iniziano per:"), screen.text, 60);
     list_ = makeList(QStringLiteral("Elenco dei comuni"), 52);
     layout->addWidget(list_, 1);
-    auto* commands = new QHBoxLayout;
-    auto* ok = commandButton(QStringLiteral("&Ok [F12]"), this);
-    auto* cancel = commandButton(QStringLiteral("&Annulla [ESC]"), this);
-    commands->addStretch();
-    commands->addWidget(ok);
-    commands->addWidget(cancel);
-    layout->addLayout(commands);
+    addChooseCommands(layout);
     setTabOrder(text_, list_);
-    text_->installEventFilter(this);
     connect(text_, &QLineEdit::textChanged, this,
             [this](const QString& typed) { screen_.text = typed; });
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     showLines();
-    if (screen.lines().isEmpty()) {
-        text_->setFocus();
-    } else {
-        list_->setFocus();
-    }
+    focusFirst();
     CenterWindow(this);
 }
 
 void TownSearchDialog::listEntered() {
     safely(run_, QStringLiteral("RicercaComuni"), [this] { screen_.search(); });
     showLines();
-}
-
-bool TownSearchDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == text_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (isEnter(key)) {
-            list_->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (key == Qt::Key_F12) {
-            accept();
-            return true;
-        }
-        return false;
-    }
-    return PickerDialog::eventFilter(watched, event);
 }
 
 namespace {

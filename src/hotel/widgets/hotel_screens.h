@@ -24,7 +24,6 @@ public:
 
 protected:
     void listEntered() override { runSearch(); }
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -51,7 +50,6 @@ public:
 
 protected:
     void listEntered() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TownSearchScreen& screen_;

@@ -1,11 +1,16 @@
 #include "shared_windows/widgets/picker_dialog.h"
 
+#include "frame/widgets/field_rules.h"
 #include "shared_windows/picker_model.h"
 
+#include <QBoxLayout>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace velmora {
 
@@ -23,6 +28,38 @@ QListWidget* PickerDialog::makeList(const QString& accessibleName, int columns) 
         model_.setCurrentRow(items.isEmpty() ? -1 : list_->row(items.first()));
     });
     return list_;
+}
+
+QLineEdit* PickerDialog::makeSearchText(QBoxLayout* layout, const QString& caption,
+                                        const QString& text, int maxLength) {
+    auto* row = new QHBoxLayout;
+    searchText_ = new QLineEdit(text, this);
+    searchText_->setMaxLength(maxLength);
+    searchText_->installEventFilter(this);
+    row->addWidget(captionFor(caption, searchText_, this));
+    row->addWidget(searchText_, 1);
+    layout->addLayout(row);
+    return searchText_;
+}
+
+void PickerDialog::addChooseCommands(QBoxLayout* layout) {
+    auto* commands = new QHBoxLayout;
+    auto* ok = commandButton(QStringLiteral("&Ok [F12]"), this);
+    auto* cancel = commandButton(QStringLiteral("&Annulla [ESC]"), this);
+    commands->addStretch();
+    commands->addWidget(ok);
+    commands->addWidget(cancel);
+    layout->addLayout(commands);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PickerDialog::focusFirst() {
+    if (searchText_ != nullptr && model_.lines().isEmpty()) {
+        searchText_->setFocus();
+    } else if (list_ != nullptr) {
+        list_->setFocus();
+    }
 }
 
 void PickerDialog::showLines() {
@@ -61,6 +98,18 @@ void PickerDialog::reject() {
 }
 
 bool PickerDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == searchText_ && searchText_ != nullptr && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (isEnter(key) && list_ != nullptr) {
+            list_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (key == Qt::Key_F12) {
+            accept();
+            return true;
+        }
+        return false;
+    }
     if (watched != list_ || list_ == nullptr) {
         return QDialog::eventFilter(watched, event);
     }

@@ -6,6 +6,9 @@
 
 class QListWidget;
 
+class QBoxLayout;
+class QLineEdit;
+
 namespace velmora {
 
 class PickerModel;
@@ -29,6 +32,14 @@ protected:
     // Builds the list, wide enough for `columns` characters; its selection is
     // the model's current line.
     QListWidget* makeList(const QString& accessibleName, int columns);
+    // The text a search starts from, captioned, on its own row of `layout`:
+    // Enter goes to the list (which searches), F12 chooses.
+    QLineEdit* makeSearchText(QBoxLayout* layout, const QString& caption, const QString& text,
+                              int maxLength);
+    // "&Ok [F12]" and "&Annulla [ESC]" on the right of their row.
+    void addChooseCommands(QBoxLayout* layout);
+    // The focus on the list when it has lines, else on the search text.
+    void focusFirst();
     // The list shows the model's lines, its current line selected.
     void showLines();
     static bool isEnter(int key);
@@ -46,6 +57,7 @@ private:
     PickerModel& model_;
     PickResult picked_;
     QListWidget* list_ = nullptr;
+    QLineEdit* searchText_ = nullptr;
 };
 
 } // namespace velmora
