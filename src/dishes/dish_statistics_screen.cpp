@@ -24,13 +24,6 @@ QString typedCode(const QString& text) {
     return input::CleanTyped(text).trimmed().toUpper();
 }
 
-// The temporary database, with its work tables, where the layouts read.
-std::unique_ptr<Database> openTemp(const RunContext& run) {
-    auto temp = Database::open(run.TempDatabasePath, Database::OpenMode::CreateIfMissing);
-    schema::createTemp(*temp);
-    return temp;
-}
-
 QString categoryCaption(const QString& code, const QString& description) {
     return code.isEmpty() ? QString() : code + QStringLiteral(" - ") + description;
 }
@@ -113,7 +106,7 @@ bool DishStatisticsScreen::confirm() {
 
 void DishStatisticsScreen::print() {
     {
-        auto temp = openTemp(run_);
+        auto temp = schema::openTemp(run_.TempDatabasePath);
         dish_statistics::replaceCopy(*temp, rows_);
         Lookups(run_).refillCategorySummary(*temp);
     }
@@ -256,7 +249,7 @@ bool DishListScreen::confirm() {
         leave(f);
     }
     {
-        auto temp = openTemp(run_);
+        auto temp = schema::openTemp(run_.TempDatabasePath);
         dish_list::replaceCopy(*run_.db, *temp, {category, group1, group2});
         Lookups(run_).refillCategorySummary(*temp);
     }

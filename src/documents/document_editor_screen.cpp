@@ -73,8 +73,7 @@ DocumentEditorScreen::~DocumentEditorScreen() = default;
 
 Database& DocumentEditorScreen::temp() {
     if (!temp_) {
-        temp_ = Database::open(run_.TempDatabasePath, Database::OpenMode::CreateIfMissing);
-        schema::createTemp(*temp_);
+        temp_ = schema::openTemp(run_.TempDatabasePath);
     }
     return *temp_;
 }

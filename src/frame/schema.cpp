@@ -2,6 +2,9 @@
 
 #include "frame/database.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlRecord>
 
@@ -377,6 +380,33 @@ void createMain(Database& db) {
         db.execute(sql);
     }
     tx.commit();
+}
+
+namespace {
+
+std::unique_ptr<Database> prepareTemp(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto temp = Database::open(path, Database::OpenMode::CreateIfMissing);
+    createTemp(*temp);
+    upgrade(*temp);
+    if (!temp->dialect().isPostgres()) {
+        temp->execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    }
+    return temp;
+}
+
+} // namespace
+
+std::unique_ptr<Database> openTemp(const QString& path) {
+    try {
+        return prepareTemp(path);
+    } catch (const DbError& error) {
+        // A work file left unreadable holds nothing but copies: it is made anew.
+        if (error.number() != DbError::kUnrecognizedDatabase || !QFile::remove(path)) {
+            throw;
+        }
+    }
+    return prepareTemp(path);
 }
 
 void createTemp(Database& db) {

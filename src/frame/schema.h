@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <memory>
 
 namespace velmora {
 
@@ -109,6 +110,11 @@ QList<TableDef> tempTables();
 // tables alone. Runs in one transaction.
 void createMain(Database& db);
 void createTemp(Database& db);
+// The workstation's temporary database, ready for its work tables: its
+// folder and file made when missing, its tables created and upgraded, written
+// without waiting for the disk (it holds copies only), and made anew when a
+// crash left the file unreadable.
+std::unique_ptr<Database> openTemp(const QString& path);
 
 // The fields that older databases lack, in the order they are added.
 QList<UpgradeField> upgradeFields();

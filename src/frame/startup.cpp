@@ -23,9 +23,7 @@ namespace {
 
 // The local work database of the printing copies, with its tables.
 void prepareTempDatabase(const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const auto temp = Database::open(path, Database::OpenMode::CreateIfMissing);
-    schema::createTemp(*temp);
+    schema::openTemp(path);
 }
 
 } // namespace

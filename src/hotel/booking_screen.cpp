@@ -633,8 +633,7 @@ void BookingScreen::bill() {
     preBill.discount = amountOf(discount).value_or(Decimal());
     preBill.total = total_;
 
-    auto temp = Database::open(run_.TempDatabasePath, Database::OpenMode::CreateIfMissing);
-    schema::createTemp(*temp);
+    auto temp = schema::openTemp(run_.TempDatabasePath);
     bills::emptyPrintingCopies(*temp);
     bookings::setStatus(*run_.db, id_, kPreBill.left(1));
     status_ = kPreBill.left(1);

@@ -97,11 +97,7 @@ void PlanningScreen::print() {
     if (!grid_.week.monday.isValid()) {
         return;
     }
-    {
-        auto temp = Database::open(run_.TempDatabasePath, Database::OpenMode::CreateIfMissing);
-        schema::createTemp(*temp);
-        planning::copyForPrint(*temp, grid_);
-    }
+    { planning::copyForPrint(*schema::openTemp(run_.TempDatabasePath), grid_); }
     ReportRequest request = layoutRequest(run_, QStringLiteral("alb-planning.rpt"));
     request.formulas << ReportRequest::formula(QStringLiteral("settimana"), caption());
     for (int day = 0; day < planning::kDays; ++day) {

@@ -23,12 +23,6 @@ namespace {
 
 const QString kWarning = QStringLiteral("Attenzione!");
 
-std::unique_ptr<Database> openTemp(const RunContext& run) {
-    auto temp = Database::open(run.TempDatabasePath, Database::OpenMode::CreateIfMissing);
-    schema::createTemp(*temp);
-    return temp;
-}
-
 QString dateText(const QDate& day) {
     return day.isValid() ? day.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
@@ -156,7 +150,7 @@ bool SituationScreen::extract() {
     }
     const int keep = selectedId();
     rows_ = situation::list(*run_.db, *f);
-    situation::replaceListed(*openTemp(run_), rows_);
+    situation::replaceListed(*schema::openTemp(run_.TempDatabasePath), rows_);
     selected_ = -1;
     for (int i = 0; i < rows_.size(); ++i) {
         if (rows_.at(i).id == keep) {
@@ -289,7 +283,8 @@ void SituationScreen::totals() {
         return;
     }
     situation::replaceRoomTotals(
-        *openTemp(run_), situation::roomTotals(rows_, board::paymentDescriptions(*run_.db)));
+        *schema::openTemp(run_.TempDatabasePath),
+        situation::roomTotals(rows_, board::paymentDescriptions(*run_.db)));
     run_.PeriodStart = fromDate;
     run_.PeriodEnd = toDate;
     if (run_.dialogs->hasScreen(ScreenKind::RoomsSummary)) {

@@ -128,12 +128,6 @@ QList<QPair<QString, QString>> categories(Database& db) {
     return out;
 }
 
-void useAsScratch(Database& temp) {
-    if (!temp.dialect().isPostgres()) {
-        temp.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-    }
-}
-
 void writeCopy(Database& temp, const PrintCopy& copy) {
     Transaction tx(temp);
     bills::emptyPrintingCopies(temp);

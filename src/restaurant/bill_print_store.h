@@ -46,11 +46,6 @@ struct PrintCopy {
     QList<QPair<QString, QString>> categories;
     int billId = 0;
 };
-// The temporary database is rebuilt before every print and read at once:
-// its writes need not wait for the disk (an interrupted write is still
-// undone as a whole; only a crash of the machine itself could spoil the
-// file, which is then made anew). SQLite only.
-void useAsScratch(Database& temp);
 
 // Empties the printing copies and writes this one, in one transaction.
 void writeCopy(Database& temp, const PrintCopy& copy);

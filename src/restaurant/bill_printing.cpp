@@ -125,26 +125,6 @@ QString ticketKind(billprint::TicketLines which) {
     return {};
 }
 
-std::unique_ptr<Database> prepareTemp(const QString& path) {
-    auto temp = Database::open(path, Database::OpenMode::CreateIfMissing);
-    schema::createTemp(*temp);
-    schema::upgrade(*temp);
-    billprint::useAsScratch(*temp);
-    return temp;
-}
-
-std::unique_ptr<Database> openTemp(const QString& path) {
-    try {
-        return prepareTemp(path);
-    } catch (const DbError& error) {
-        // A work file left unreadable holds nothing but a copy: it is made anew.
-        if (error.number() != DbError::kUnrecognizedDatabase || !QFile::remove(path)) {
-            throw;
-        }
-    }
-    return prepareTemp(path);
-}
-
 } // namespace
 
 QString BillPrinting::layoutOf(Option option) {
@@ -243,7 +223,7 @@ std::optional<BillPrinting::Prepared> BillPrinting::prepareFrom(const billprint:
     }
 
     try {
-        const auto temp = openTemp(run_.TempDatabasePath);
+        const auto temp = schema::openTemp(run_.TempDatabasePath);
         billprint::writeCopy(*temp, copy);
     } catch (const DbError& error) {
         run_.dialogs->tell(QStringLiteral("Impossibile preparare la stampa: l'archivio "

@@ -34,9 +34,7 @@ QString twoDigitText(const QString& text) {
 
 // The printing copies are emptied before a bill goes to its document or room.
 void emptyPrintingCopies(const RunContext& run) {
-    auto temp = Database::open(run.TempDatabasePath, Database::OpenMode::CreateIfMissing);
-    schema::createTemp(*temp);
-    bills::emptyPrintingCopies(*temp);
+    bills::emptyPrintingCopies(*schema::openTemp(run.TempDatabasePath));
 }
 
 // A typed quantity: an Italian number above 0 and within reason.

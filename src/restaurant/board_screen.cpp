@@ -35,12 +35,6 @@ int leadingNumber(const QString& text) {
     return value;
 }
 
-std::unique_ptr<Database> openTemp(const RunContext& run) {
-    auto temp = Database::open(run.TempDatabasePath, Database::OpenMode::CreateIfMissing);
-    schema::createTemp(*temp);
-    return temp;
-}
-
 } // namespace
 
 QList<TotalsRow> boardTotals(const QList<BoardRow>& rows,
@@ -374,7 +368,7 @@ void BoardScreen::totals() {
     }
     const QList<TotalsRow> rows =
         boardTotals(board::list(*run_.db, *f), board::paymentDescriptions(*run_.db));
-    board::replaceTotals(*openTemp(run_), rows);
+    board::replaceTotals(*schema::openTemp(run_.TempDatabasePath), rows);
     run_.PeriodStart = fromDate;
     run_.PeriodEnd = toDate;
     if (!run_.dialogs->hasScreen(ScreenKind::RestaurantSummary)) {
@@ -392,7 +386,7 @@ void BoardScreen::print() {
     if (!f) {
         return;
     }
-    board::copyForPrinting(*run_.db, *openTemp(run_), *f);
+    board::copyForPrinting(*run_.db, *schema::openTemp(run_.TempDatabasePath), *f);
     ReportRequest request = layoutRequest(run_, QStringLiteral("Risto-Sittav.rpt"));
     request.formulas = {ReportRequest::formula(QStringLiteral("datainizio"), fromDate),
                         ReportRequest::formula(QStringLiteral("datafine"), toDate)};

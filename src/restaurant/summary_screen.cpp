@@ -10,8 +10,7 @@ namespace velmora {
 SummaryScreen::SummaryScreen(RunContext& run, Kind kind) : run_(run), kind_(kind) {}
 
 void SummaryScreen::load() {
-    auto temp = Database::open(run_.TempDatabasePath, Database::OpenMode::CreateIfMissing);
-    schema::createTemp(*temp);
+    auto temp = schema::openTemp(run_.TempDatabasePath);
     rows_ = summary::rows(*temp);
     rooms_ = kind_ == Kind::Rooms ? summary::listedBookings(*temp) : 0;
     lunchCovers_ = dinnerCovers_ = days_ = 0;

@@ -7,6 +7,7 @@
 #include "restaurant/room_charge_store.h"
 #include "support/workstation.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
@@ -689,7 +690,11 @@ TEST_F(BillClosingTest, TheDocumentEditorGetsTheBillAsItIsNow) {
 // The printing copies cannot be emptied: the command stops before the editor
 // opens and the bill stays as it was.
 TEST_F(BillClosingTest, ATemporaryDatabaseThatCannotBeWrittenLeavesTheBillAsItWas) {
-    data.run.TempDatabasePath = home.path() + QStringLiteral("/nessuna/cartella/temp_risto.db");
+    // Its folder cannot be made: a file stands in its place.
+    QFile blocking(home.path() + QStringLiteral("/norva2000"));
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
+    data.run.TempDatabasePath = blocking.fileName() + QStringLiteral("/temp_risto.db");
     auto s = open();
     data.dialogs.answerAsk(true);
     EXPECT_THROW(s->issueDocument(), DbError);
