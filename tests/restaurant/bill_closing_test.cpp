@@ -552,6 +552,30 @@ TEST_F(BillClosingTest, ABillIsChargedToARoomInOneCommand) {
     EXPECT_FALSE(open()->canChargeRoom());
 }
 
+// The one-command charge re-reads the bill as it stores the booking: a
+// receipt issued meanwhile at the cash desk leaves the bill untied and
+// uncharged.
+TEST_F(BillClosingTest, AChargeInOneCommandAfterAReceiptElsewhereWritesNothing) {
+    const int booking = stayInRoom104();
+    auto s = open();
+    ASSERT_TRUE(s->canChargeRoom());
+    test::Workstation cashDesk(data.tdb.location());
+    cashDesk.db().insertRecord(QStringLiteral("TABFAT01"),
+                               {{QStringLiteral("Rifdoc"), QStringLiteral("2026R100000007")},
+                                {QStringLiteral("WebId"), billId}});
+    data.dialogs.answerScreen([&](const ScreenRequest&) {
+        return ScreenResult{true, {{QStringLiteral("id"), booking}}};
+    });
+    s->chargeRoom();
+    data.dialogs.takeScreenRequests();
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Il conto è stato chiuso da un'altra postazione: non è "
+                                         "stato addebitato alla camera.")});
+    EXPECT_EQ(stored().idprenotazione, 0);
+    EXPECT_EQ(data.count(QStringLiteral("alb_prenotazioniadd")), 0);
+    EXPECT_EQ(s->stateLabel(), QStringLiteral("2026R100000007"));
+}
+
 // The lunch or dinner caption follows the hour as soon as it is left.
 TEST_F(BillClosingTest, TheMealCaptionFollowsTheHourTyped) {
     auto s = open();
