@@ -8,6 +8,7 @@
 #include "frame/database.h"
 #include "frame/schema.h"
 #include "hotel/booking_store.h"
+#include "hotel/hotel_schema.h"
 #include "hotel/hotel_store.h"
 #include "hotel/planning_grid.h"
 

@@ -9,6 +9,7 @@
 // Without --server the database is a SQLite file; with it, a throwaway
 // database on that PostgreSQL server (its maintenance database's address).
 // The program starts itself twice more as the two workstations.
+#include "app/suite.h"
 #include "data_generator.h"
 #include "frame/database.h"
 #include "frame/dialogs.h"
@@ -299,6 +300,7 @@ int parent(int rounds, int connections, const QString& server) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    velmora::registerSuite();
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.value(0) == QLatin1String("--worker")) {
         return velmora::worker(args.value(1), args.value(2).toInt(), args.value(3).toInt());

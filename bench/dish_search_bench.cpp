@@ -1,4 +1,5 @@
 // How long the dish search takes on a large article table.
+#include "app/suite.h"
 #include "data_generator.h"
 #include "dishes/dish_search.h"
 #include "frame/database.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication app(argc, argv);
+    velmora::registerSuite();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     velmora::bench::runAtEnd();

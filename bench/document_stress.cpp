@@ -17,6 +17,7 @@
 // Without --server the database is a SQLite file; with it, a throwaway
 // database on that PostgreSQL server (its maintenance database's address).
 // The program starts itself as the workstations.
+#include "app/suite.h"
 #include "data_generator.h"
 #include "documents/document_posting_store.h"
 #include "frame/database.h"
@@ -455,6 +456,7 @@ int killTest(int kills, int connections, int rollback, const QString& server) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    velmora::registerSuite();
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.value(0) == QLatin1String("--worker")) {
         return velmora::worker(args.value(1), args.value(2).toInt(), args.value(3).toInt(),

@@ -13,6 +13,7 @@
 //
 // Without --server the database is a SQLite file; with it, a throwaway
 // database on that PostgreSQL server (its maintenance database's address).
+#include "app/suite.h"
 #include "data_generator.h"
 #include "documents/document_posting_store.h"
 #include "documents/fiscal_printer.h"
@@ -333,6 +334,7 @@ int stress(int count, int waitMs, const QString& server) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    velmora::registerSuite();
     const QStringList args = QCoreApplication::arguments().mid(1);
     int receipts = 1000;
     int waitMs = 400;

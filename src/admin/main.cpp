@@ -1,10 +1,12 @@
 #include "admin/admin_commands.h"
+#include "app/suite.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <memory>
 
 int main(int argc, char** argv) {
+    velmora::registerSuite();
     // Printing lays text out, which needs the GUI application; without a
     // screen it draws offscreen.
     const bool printing = argc > 1 && qstrcmp(argv[1], "print") == 0;

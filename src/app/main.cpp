@@ -1,7 +1,9 @@
+#include "app/suite.h"
 #include "dishes/widgets/dish_screens.h"
 #include "dishes/widgets/dish_search_windows.h"
 #include "documents/widgets/document_editor_window.h"
 #include "documents/widgets/document_search_window.h"
+#include "documents/widgets/receipt_parameters_dialog.h"
 #include "frame/access.h"
 #include "frame/process_launcher.h"
 #include "frame/qt_translations.h"
@@ -44,6 +46,7 @@ const char* const kHelp =
 } // namespace
 
 int main(int argc, char** argv) {
+    velmora::registerSuite();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             QTextStream(stdout) << kHelp;
@@ -102,6 +105,7 @@ int main(int argc, char** argv) {
     velmora::registerBookingScreens(window, dialogs, run);
     velmora::registerDocumentEditor(dialogs, run);
     velmora::registerDocumentListScreens(window, dialogs, run);
+    velmora::registerReceiptParameters(window, run);
     velmora::registerPlanningScreen(window, run);
     velmora::DesktopFileOpener opener;
     velmora::registerSituationScreen(window, run, opener);

@@ -1,5 +1,7 @@
 // Work tables of the dish list and the dish statistics.
-#include "frame/schema.h"
+#include "dishes/dish_schema.h"
+
+#include "shared_windows/suite_schema.h"
 
 namespace velmora::schema {
 
@@ -26,6 +28,10 @@ QList<TableDef> dishTempTables() {
                       .currency(QStringLiteral("ImportoCena"))
                       .key(QStringLiteral("Codart")));
     return tables;
+}
+
+void registerDishSchema() {
+    registerPart({QStringLiteral("dishes"), {}, dishTempTables, {}, {}, {}});
 }
 
 } // namespace velmora::schema

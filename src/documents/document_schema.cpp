@@ -1,5 +1,5 @@
 // The shared sales-document tables and the editor's work tables.
-#include "frame/schema.h"
+#include "documents/document_schema.h"
 
 namespace velmora::schema {
 
@@ -155,6 +155,10 @@ QList<TableDef> documentTempTables() {
         headers(),
         lines(),
     };
+}
+
+void registerDocumentSchema() {
+    registerPart({QStringLiteral("documents"), documentTables, documentTempTables, {}, {}, {}});
 }
 
 } // namespace velmora::schema

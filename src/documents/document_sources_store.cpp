@@ -135,29 +135,6 @@ QHash<QString, VatRate> vatRates(Database& db, const QStringList& codes) {
     return out;
 }
 
-std::optional<DocumentType> documentType(Database& db, const QString& type) {
-    const auto row = db.selectRow(
-        QStringLiteral("SELECT descrizione, suffisso FROM tipodoc WHERE codice = ?"), {type});
-    if (!row) {
-        return std::nullopt;
-    }
-    return DocumentType{text(*row, 0), text(*row, 1)};
-}
-
-QString typeLabel(const QString& type, const QString& description) {
-    const QString shown = description.trimmed();
-    return shown.isEmpty() ? type : type + QStringLiteral(" - ") + shown;
-}
-
-QStringList typeLabels(Database& db, const QStringList& types) {
-    QStringList out;
-    for (const QString& type : types) {
-        const auto described = documentType(db, type);
-        out.append(typeLabel(type, described ? described->description : QString()));
-    }
-    return out;
-}
-
 QList<RestaurantNote> restaurantNotes(Database& db, const QString& customer, const QDate& from,
                                       const QDate& to) {
     QList<RestaurantNote> out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/document_totals.h"
+#include "frame/document_types_store.h"
 
 #include <QDate>
 #include <QHash>
@@ -72,18 +73,6 @@ QList<PaymentChoice> restaurantPayments(Database& db);
 
 // The rates and descriptions of the VAT codes.
 QHash<QString, VatRate> vatRates(Database& db, const QStringList& codes);
-
-// A document type's description and numbering suffix; nothing when unknown.
-struct DocumentType {
-    QString description;
-    QString suffix;
-};
-std::optional<DocumentType> documentType(Database& db, const QString& type);
-// How a list shows a type to choose: "F1 - FATTURA RISTORANTE", the bare code
-// when the type has no description.
-QString typeLabel(const QString& type, const QString& description);
-// The labels of the types, in their order.
-QStringList typeLabels(Database& db, const QStringList& types);
 
 // The restaurant service notes ("O1") of a customer in a period, by number.
 struct RestaurantNote {

@@ -62,30 +62,6 @@ QStringList indexSql(const TableDef& table) {
     return out;
 }
 
-// The database itself refuses a second booking of a room for overlapping nights.
-QStringList bookingGuardSql(const SqlDialect& dialect) {
-    if (dialect.isPostgres()) {
-        return {QStringLiteral(
-                    "ALTER TABLE alb_prenotazioni ADD CONSTRAINT alb_prenotazioni_camera_libera "
-                    "EXCLUDE USING gist ((lower(camera::text)) WITH =, ") +
-                stayNights() +
-                QStringLiteral(" WITH &&) WHERE (id > 0 AND camera IS NOT NULL AND datainizio IS "
-                               "NOT NULL AND datafine IS NOT NULL)")};
-    }
-    const QString overlap = QStringLiteral(
-        " WHEN NEW.camera IS NOT NULL AND NEW.datainizio IS NOT NULL AND NEW.datafine IS NOT NULL"
-        " BEGIN SELECT RAISE(ABORT, 'camera occupata nel periodo richiesto') WHERE EXISTS ("
-        "SELECT 1 FROM alb_prenotazioni b WHERE b.id > 0 AND b.camera = NEW.camera"
-        " AND (NEW.id IS NULL OR b.id <> NEW.id)"
-        " AND b.datainizio <= NEW.datafine AND b.datafine >= NEW.datainizio); END");
-    return {QStringLiteral("CREATE TRIGGER IF NOT EXISTS alb_prenotazioni_camera_libera_ins "
-                           "BEFORE INSERT ON alb_prenotazioni") +
-                overlap,
-            QStringLiteral("CREATE TRIGGER IF NOT EXISTS alb_prenotazioni_camera_libera_upd "
-                           "BEFORE UPDATE OF camera, datainizio, datafine ON alb_prenotazioni") +
-                overlap};
-}
-
 void createTables(Database& db, const QList<TableDef>& tables) {
     QSet<QString> existing;
     for (const QString& name : db.tableNames()) {
@@ -100,11 +76,6 @@ void createTables(Database& db, const QList<TableDef>& tables) {
             db.execute(sql);
         }
         existing.insert(table.name.toLower());
-        if (table.name.compare(QLatin1String("Alb_Prenotazioni"), Qt::CaseInsensitive) == 0) {
-            for (const QString& sql : bookingGuardSql(db.dialect())) {
-                db.execute(sql);
-            }
-        }
     }
 }
 
@@ -135,19 +106,58 @@ QString createTableSql(const TableDef& table, const SqlDialect& dialect) {
            parts.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+namespace {
+
+QList<SchemaPart>& parts() {
+    static QList<SchemaPart> registered;
+    return registered;
+}
+
+// The code tables' fields an older database lacks.
+QList<UpgradeField> frameUpgradeFields() {
+    return {
+        {QStringLiteral("Multicodici"), {QStringLiteral("TAVPOSTI"), ColumnType::Int16}},
+        {QStringLiteral("Multicodici"), {QStringLiteral("TAVTIPO"), ColumnType::Text, 1}},
+        {QStringLiteral("Multicodici"), {QStringLiteral("TAVMISURA"), ColumnType::Text, 40}},
+        {QStringLiteral("Multicodici"), {QStringLiteral("RISTOLIVELLO"), ColumnType::Int16}},
+    };
+}
+
+} // namespace
+
+void registerPart(const SchemaPart& part) {
+    for (SchemaPart& known : parts()) {
+        if (known.name == part.name) {
+            known = part;
+            return;
+        }
+    }
+    parts().append(part);
+}
+
 QList<TableDef> mainTables() {
-    return frameTables() + suiteTables() + restaurantTables() + hotelTables() + documentTables();
+    QList<TableDef> tables = frameTables();
+    for (const SchemaPart& part : parts()) {
+        if (part.tables) {
+            tables += part.tables();
+        }
+    }
+    return tables;
 }
 
 QList<TableDef> tempTables() {
-    return restaurantTempTables() + hotelTempTables() + documentTempTables() + dishTempTables();
+    QList<TableDef> tables;
+    for (const SchemaPart& part : parts()) {
+        if (part.tempTables) {
+            tables += part.tempTables();
+        }
+    }
+    return tables;
 }
 
-// Schema work reads what is there and then adds what is missing. Two
-// workstations starting together take turns, and each reads only once its
-// turn has come: otherwise both see a field missing and the second one's
-// addition fails (on SQLite the write transaction already gives the turns).
-static void takeSchemaTurn(Database& db) {
+// Otherwise both see a field missing and the second one's addition fails (on
+// SQLite the write transaction already gives the turns).
+void takeTurn(Database& db) {
     db.lockUntilTransactionEnds(QStringLiteral("schema"));
 }
 
@@ -162,7 +172,7 @@ static void ensureExtensions(Database& db) {
 
 QStringList guardCodes(Database& db) {
     Transaction tx(db);
-    takeSchemaTurn(db);
+    takeTurn(db);
     QStringList repeated;
     for (const QSqlRecord& row : db.selectRows(QStringLiteral(
              "SELECT upper(gruppo), upper(COALESCE(sala, '')), upper(codice) FROM multicodici "
@@ -187,7 +197,7 @@ QStringList guardCodes(Database& db) {
 
 QStringList guardSettingKeys(Database& db) {
     Transaction tx(db);
-    takeSchemaTurn(db);
+    takeTurn(db);
     const struct {
         QString table;
         QString shownAs;
@@ -220,136 +230,19 @@ QStringList guardSettingKeys(Database& db) {
     return repeated;
 }
 
-QStringList guardRoomCharges(Database& db) {
-    Transaction tx(db);
-    takeSchemaTurn(db);
-    QStringList repeated;
-    if (db.tableExists(QStringLiteral("alb_prenotazioniadd")) &&
-        !db.indexExists(QStringLiteral("alb_prenotazioniadd_conto_unico"))) {
-        for (const QSqlRecord& row : db.selectRows(QStringLiteral(
-                 "SELECT idconto FROM alb_prenotazioniadd WHERE idconto > 0 GROUP BY idconto "
-                 "HAVING count(*) > 1 ORDER BY idconto"))) {
-            repeated << row.value(0).toString();
-        }
-        if (repeated.isEmpty()) {
-            db.execute(QStringLiteral("CREATE UNIQUE INDEX alb_prenotazioniadd_conto_unico ON "
-                                      "alb_prenotazioniadd (idconto) WHERE idconto > 0"));
-        }
-    }
-    tx.commit();
-    return repeated;
-}
-
-void guardChargeBookings(Database& db) {
-    Transaction tx(db);
-    takeSchemaTurn(db);
-    if (!db.tableExists(QStringLiteral("alb_prenotazioniadd")) ||
-        !db.tableExists(QStringLiteral("alb_prenotazioni"))) {
-        tx.commit();
-        return;
-    }
-    if (db.dialect().isPostgres()) {
-        // NOT VALID: rows an older release left without their booking stay
-        // readable; every new or changed charge is checked.
-        if (db.selectValue(QStringLiteral("SELECT count(*) FROM pg_constraint c JOIN pg_class t "
-                                          "ON t.oid = c.conrelid WHERE t.relnamespace = "
-                                          "current_schema()::regnamespace AND c.conname = ?"),
-                           {QStringLiteral("alb_prenotazioniadd_prenotazione_esiste")}) ==
-            QLatin1String("0")) {
-            db.execute(QStringLiteral(
-                "ALTER TABLE alb_prenotazioniadd ADD CONSTRAINT "
-                "alb_prenotazioniadd_prenotazione_esiste FOREIGN KEY (idprenotazione) "
-                "REFERENCES alb_prenotazioni (id) NOT VALID"));
-        }
-    } else {
-        const QString noBooking = QStringLiteral(
-            " WHEN NEW.idprenotazione IS NOT NULL AND NOT EXISTS (SELECT 1 FROM alb_prenotazioni b"
-            " WHERE b.id = NEW.idprenotazione)"
-            " BEGIN SELECT RAISE(ABORT, 'addebito senza la sua prenotazione'); END");
-        db.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS "
-                                  "alb_prenotazioniadd_prenotazione_ins BEFORE INSERT ON "
-                                  "alb_prenotazioniadd") +
-                   noBooking);
-        db.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS "
-                                  "alb_prenotazioniadd_prenotazione_upd BEFORE UPDATE OF "
-                                  "idprenotazione ON alb_prenotazioniadd") +
-                   noBooking);
-        db.execute(QStringLiteral(
-            "CREATE TRIGGER IF NOT EXISTS alb_prenotazioni_con_addebiti BEFORE DELETE ON "
-            "alb_prenotazioni WHEN EXISTS (SELECT 1 FROM alb_prenotazioniadd c WHERE "
-            "c.idprenotazione = OLD.id) BEGIN SELECT RAISE(ABORT, 'prenotazione con "
-            "addebiti'); END"));
-    }
-    tx.commit();
-}
-
-QString stayNights(const QString& prefix) {
-    return QStringLiteral("daterange(least(%1datainizio, %1datafine), greatest(%1datainizio, "
-                          "%1datafine), '[]')")
-        .arg(prefix);
-}
-
-bool bookingOverlapsGuarded(Database& db) {
-    if (db.dialect().isPostgres()) {
-        return db.selectValue(
-                   QStringLiteral(
-                       "SELECT count(*) FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid "
-                       "WHERE t.relnamespace = current_schema()::regnamespace AND c.conname = ?"),
-                   {QStringLiteral("alb_prenotazioni_camera_libera")}) != QLatin1String("0");
-    }
-    return db.selectValue(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
-                                         "'trigger' AND name IN (?, ?)"),
-                          {QStringLiteral("alb_prenotazioni_camera_libera_ins"),
-                           QStringLiteral("alb_prenotazioni_camera_libera_upd")}) ==
-           QLatin1String("2");
-}
-
-QStringList guardBookingOverlaps(Database& db) {
-    Transaction tx(db);
-    takeSchemaTurn(db);
-    QStringList overlapping;
-    if (db.tableExists(QStringLiteral("alb_prenotazioni")) && !bookingOverlapsGuarded(db)) {
-        // The same pairs the guard refuses: a room's nights of two stays meet.
-        const bool pg = db.dialect().isPostgres();
-        const QString sameRoom =
-            pg ? QStringLiteral("lower(a.camera::text) = lower(b.camera::text)")
-               : QStringLiteral("a.camera = b.camera");
-        const QString first = pg ? QStringLiteral("least(%1.datainizio, %1.datafine)")
-                                 : QStringLiteral("min(%1.datainizio, %1.datafine)");
-        const QString last = pg ? QStringLiteral("greatest(%1.datainizio, %1.datafine)")
-                                : QStringLiteral("max(%1.datainizio, %1.datafine)");
-        for (const QSqlRecord& row : db.selectRows(
-                 QStringLiteral("SELECT a.id, b.id FROM alb_prenotazioni a JOIN alb_prenotazioni "
-                                "b ON ") +
-                 sameRoom + QStringLiteral(" AND a.id < b.id AND ") + first.arg(QLatin1Char('a')) +
-                 QStringLiteral(" <= ") + last.arg(QLatin1Char('b')) + QStringLiteral(" AND ") +
-                 last.arg(QLatin1Char('a')) + QStringLiteral(" >= ") + first.arg(QLatin1Char('b')) +
-                 QStringLiteral(" WHERE a.id > 0 AND b.id > 0 AND a.datainizio IS NOT NULL AND "
-                                "a.datafine IS NOT NULL AND b.datainizio IS NOT NULL AND "
-                                "b.datafine IS NOT NULL ORDER BY a.id, b.id"))) {
-            overlapping << row.value(0).toString() + QLatin1Char('/') + row.value(1).toString();
-        }
-        if (overlapping.isEmpty()) {
-            for (const QString& sql : bookingGuardSql(db.dialect())) {
-                db.execute(sql);
-            }
-        }
-    }
-    tx.commit();
-    return overlapping;
-}
-
 QStringList unguardedFindings(Database& db) {
-    const std::pair<QString, QStringList> findings[] = {
+    QList<Finding> findings{
         {QStringLiteral("codici ripetuti di sale, tavoli o camerieri"), guardCodes(db)},
-        {QStringLiteral("impostazioni ripetute (vale la prima)"), guardSettingKeys(db)},
-        {QStringLiteral("conti addebitati più volte alle camere (id conto)"), guardRoomCharges(db)},
-        {QStringLiteral("prenotazioni della stessa camera con notti in comune (id)"),
-         guardBookingOverlaps(db)}};
+        {QStringLiteral("impostazioni ripetute (vale la prima)"), guardSettingKeys(db)}};
+    for (const SchemaPart& part : parts()) {
+        if (part.findings) {
+            findings += part.findings(db);
+        }
+    }
     QStringList lines;
-    for (const auto& [what, items] : findings) {
-        if (!items.isEmpty()) {
-            lines << what + QStringLiteral(": ") + items.join(QStringLiteral(", "));
+    for (const Finding& finding : findings) {
+        if (!finding.items.isEmpty()) {
+            lines << finding.what + QStringLiteral(": ") + finding.items.join(QStringLiteral(", "));
         }
     }
     return lines;
@@ -358,26 +251,15 @@ QStringList unguardedFindings(Database& db) {
 void createMain(Database& db) {
     db.useWriteAheadLog();
     Transaction tx(db);
-    takeSchemaTurn(db);
+    takeTurn(db);
     ensureExtensions(db);
     createTables(db, mainTables());
     guardCodes(db);
     guardSettingKeys(db);
-    guardRoomCharges(db);
-    guardChargeBookings(db);
-    guardBookingOverlaps(db);
-    QSet<QString> existing;
-    for (const QString& name : db.tableNames()) {
-        existing.insert(name.toLower());
-    }
-    for (const ViewDef& view : hotelViews(db.dialect())) {
-        if (!existing.contains(view.name.toLower())) {
-            db.execute(QStringLiteral("CREATE VIEW ") + view.name + QStringLiteral(" AS ") +
-                       view.select);
+    for (const SchemaPart& part : parts()) {
+        if (part.afterTables) {
+            part.afterTables(db);
         }
-    }
-    for (const QString& sql : hotelSearchIndexes(db.dialect())) {
-        db.execute(sql);
     }
     tx.commit();
 }
@@ -416,54 +298,19 @@ void createTemp(Database& db) {
 }
 
 QList<UpgradeField> upgradeFields() {
-    QList<UpgradeField> fields{
-        {QStringLiteral("Articoli"), {QStringLiteral("CHKVENDITAAPESO"), ColumnType::YesNo}},
-        {QStringLiteral("Articoli"), {QStringLiteral("GM2"), ColumnType::Text, 10}},
-        {QStringLiteral("Multicodici"), {QStringLiteral("TAVPOSTI"), ColumnType::Int16}},
-        {QStringLiteral("Multicodici"), {QStringLiteral("TAVTIPO"), ColumnType::Text, 1}},
-        {QStringLiteral("Multicodici"), {QStringLiteral("TAVMISURA"), ColumnType::Text, 40}},
-        {QStringLiteral("Multicodici"), {QStringLiteral("RISTOLIVELLO"), ColumnType::Int16}},
-        {QStringLiteral("Alb_Prenotazioni"),
-         {QStringLiteral("PrezzoGiorno"), ColumnType::Currency}},
-        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("Sconto"), ColumnType::Currency}},
-        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("FlgTest"), ColumnType::YesNo}},
-        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("Status"), ColumnType::Text, 1}},
-        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("ARRIVATO"), ColumnType::YesNo}},
-        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("NONPRONTA"), ColumnType::YesNo}},
-        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("NOTA2"), ColumnType::Text, 60}},
-        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("IDPENSIONE"), ColumnType::Int16}},
-        {QStringLiteral("Alb_PrenotazioniADD"),
-         {QStringLiteral("FlgNonAccorpare"), ColumnType::YesNo}},
-        {QStringLiteral("Albergo_Clienti"), {QStringLiteral("Fascia"), ColumnType::Int16}},
-    };
-    for (const char band : {'A', 'B', 'C', 'D'}) {
-        for (int n = 1; n <= 5; ++n) {
-            fields.append({QStringLiteral("Alb_Camere"),
-                           {QStringLiteral("Prezzo%1%2").arg(QLatin1Char(band)).arg(n),
-                            ColumnType::Currency}});
+    QList<UpgradeField> fields = frameUpgradeFields();
+    for (const SchemaPart& part : parts()) {
+        if (part.upgradeFields) {
+            fields += part.upgradeFields();
         }
     }
-    fields.append({QStringLiteral("risto_contitesta"),
-                   {QStringLiteral("IdPrenotazione"), ColumnType::Int32}});
-    fields.append(
-        {QStringLiteral("risto_contitesta"), {QStringLiteral("CODPAG"), ColumnType::Text, 5}});
-    fields.append(
-        {QStringLiteral("risto_contitesta"), {QStringLiteral("POC"), ColumnType::Text, 1}});
-    fields.append(
-        {QStringLiteral("risto_contitesta"), {QStringLiteral("IDOSPITE"), ColumnType::Int32}});
-    fields.append({QStringLiteral("risto_contiriga"),
-                   {QStringLiteral("InvioComanda"), ColumnType::DateTime}});
-    fields.append({QStringLiteral("risto_contiriga"),
-                   {QStringLiteral("ImprontaComanda"), ColumnType::Text, 40}});
-    fields.append(
-        {QStringLiteral("risto_contiriga"), {QStringLiteral("VariataComanda"), ColumnType::YesNo}});
     return fields;
 }
 
 int upgrade(Database& db) {
     const QList<UpgradeField> fields = upgradeFields();
     Transaction tx(db);
-    takeSchemaTurn(db);
+    takeTurn(db);
     ensureExtensions(db);
     // Each table's columns are read once, in the turn, upper-cased for comparison.
     QHash<QString, QSet<QString>> columnsOf;
@@ -484,22 +331,14 @@ int upgrade(Database& db) {
         return it.value();
     };
 
-    // The room prices are tested on their last field only: a table that has
-    // PREZZOD5 gets none of them.
-    const QString rooms = QStringLiteral("ALB_CAMERE");
-    const bool roomPricesPresent =
-        tables.contains(rooms) && columns(rooms).contains(QStringLiteral("PREZZOD5"));
-
     int added = 0;
     for (const UpgradeField& field : fields) {
         if (!tables.contains(field.table.toUpper())) {
             continue;
         }
-        if (roomPricesPresent && field.table.toUpper() == rooms) {
-            continue;
-        }
         QSet<QString>& existing = columns(field.table);
-        if (existing.contains(field.column.name.toUpper())) {
+        if (existing.contains(field.column.name.toUpper()) ||
+            (!field.groupLast.isEmpty() && existing.contains(field.groupLast.toUpper()))) {
             continue;
         }
         db.execute(QStringLiteral("ALTER TABLE ") + field.table + QStringLiteral(" ADD COLUMN ") +

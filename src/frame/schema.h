@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -83,27 +84,41 @@ private:
 struct UpgradeField {
     QString table;
     ColumnDef column;
+    // A group of fields tested on its last one: none is added to a table
+    // that has this field.
+    QString groupLast = {};
 };
 
 namespace schema {
 
-// Every table of the main database, by subsystem.
+// A guard the stored rows keep off: what to mend and the rows to look at.
+struct Finding {
+    QString what;
+    QStringList items;
+};
+
+// What one subsystem brings to the databases. Each subsystem registers its
+// own part at start, before the first database is opened; the frame's own
+// tables, settings and code guards come first by themselves.
+struct SchemaPart {
+    QString name;
+    std::function<QList<TableDef>()> tables;            // of the main database
+    std::function<QList<TableDef>()> tempTables;        // of the temporary database
+    std::function<QList<UpgradeField>()> upgradeFields; // in the order they are added
+    // In the main database's schema turn, once every table exists: guards,
+    // views, indexes.
+    std::function<void(Database&)> afterTables;
+    // The guards the stored rows keep off.
+    std::function<QList<Finding>(Database&)> findings;
+};
+// Registers a part; a part registered again under its name replaces it.
+void registerPart(const SchemaPart& part);
+
+// The frame's own tables: settings, operators, currencies, VAT codes,
+// document types, code tables, the change log.
 QList<TableDef> frameTables();
-QList<TableDef> suiteTables();
-QList<TableDef> restaurantTables();
-QList<TableDef> hotelTables();
-QList<TableDef> documentTables();
+// Every table of the main database and of the temporary database, by part.
 QList<TableDef> mainTables();
-// The hotel export's two stored queries.
-QList<ViewDef> hotelViews(const SqlDialect& dialect);
-// Indexes for searches by the beginning of a name that the engine needs
-// besides the tables' own (PostgreSQL: case-blind text is not prefix-indexed).
-QStringList hotelSearchIndexes(const SqlDialect& dialect);
-// The work tables of the local temporary database, by subsystem.
-QList<TableDef> restaurantTempTables();
-QList<TableDef> hotelTempTables();
-QList<TableDef> documentTempTables();
-QList<TableDef> dishTempTables();
 QList<TableDef> tempTables();
 
 // Creates what is missing (tables, indexes, views, guards); leaves existing
@@ -124,6 +139,11 @@ int upgrade(Database& db);
 
 QString createTableSql(const TableDef& table, const SqlDialect& dialect);
 
+// Schema work reads what is there and then adds what is missing. Two
+// workstations starting together take turns, and each reads only once its
+// turn has come: every guard takes the turn inside its transaction.
+void takeTurn(Database& db);
+
 // The codes of halls, tables and waiters are made unique by the database
 // itself once the stored rows allow it. Returns the repeated codes that keep
 // the guard off ("TAV sala 1 codice 007"); empty when guarded.
@@ -138,29 +158,8 @@ QString shopKeyIndex();
 // ("Configurazione RISTO"); empty when both are guarded.
 QStringList guardSettingKeys(Database& db);
 
-// A restaurant bill is charged to a room once: one charge row per bill id
-// above 0, guarded by the database once the stored rows allow it. Returns
-// the bill ids charged more than once that keep the guard off; empty when
-// guarded.
-QStringList guardRoomCharges(Database& db);
-// A booking's charge row always has its booking: the database refuses a
-// charge of a booking that does not exist and the deletion of a booking that
-// still has charges (a foreign key on PostgreSQL, triggers on SQLite). Rows
-// stored before keep working.
-void guardChargeBookings(Database& db);
-
-// A room's stays never share a night: guarded by the database (a trigger on
-// SQLite, an exclusion constraint on PostgreSQL). An older database gets the
-// guard once its stored stays allow it. Returns the pairs of booking ids that
-// keep the guard off ("12/40"); empty when guarded.
-QStringList guardBookingOverlaps(Database& db);
-// A stay's nights as a PostgreSQL date range, written as the guard and the
-// nights index hold it; `prefix` names the table ("p.") or is empty.
-QString stayNights(const QString& prefix = {});
-bool bookingOverlapsGuarded(Database& db);
-
-// Every guard above tried again; one line for each that the stored rows keep
-// off, naming what to mend ("conti addebitati due volte alle camere: 77").
+// Every guard tried again; one line for each that the stored rows keep off,
+// naming what to mend ("conti addebitati due volte alle camere: 77").
 QStringList unguardedFindings(Database& db);
 
 } // namespace schema

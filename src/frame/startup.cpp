@@ -1,6 +1,5 @@
 #include "frame/startup.h"
 
-#include "documents/fiscal_printer.h"
 #include "frame/database.h"
 #include "frame/error_report.h"
 #include "frame/fixed_records.h"
@@ -26,7 +25,22 @@ void prepareTempDatabase(const QString& path) {
     schema::openTemp(path);
 }
 
+QList<std::pair<QString, StartupNotice>>& notices() {
+    static QList<std::pair<QString, StartupNotice>> registered;
+    return registered;
+}
+
 } // namespace
+
+void registerStartupNotice(const QString& name, StartupNotice notice) {
+    for (auto& [known, registered] : notices()) {
+        if (known == name) {
+            registered = std::move(notice);
+            return;
+        }
+    }
+    notices().append({name, std::move(notice)});
+}
 
 QString Startup::windowTitle(int revision, const QString& workingDate, const QString& databasePath,
                              bool withCompany) {
@@ -191,9 +205,9 @@ bool Startup::openAndCheck() {
     ensureFixedRecords(*db_, *run_.dialogs);
     run_.PriceFormat = QStringLiteral("###,##0.00");
     run_.ValueFormat = QStringLiteral("###,##0.00");
-    // Receipts handed to the fiscal register whose answer was never stored:
-    // the answers that arrived meanwhile are stored, the rest are named.
-    FiscalPrinter(*db_, *run_.dialogs, &launcher_).tellInFlight();
+    for (const auto& [name, notice] : notices()) {
+        notice(run_, *db_, launcher_);
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace velmora {
@@ -19,6 +20,13 @@ struct StartupInput {
     QString commandLine;
     QDate today;
 };
+
+// A notice the start-up gives last, once the database, the temporary database
+// and the fixed records are ready: each subsystem registers its own at start
+// (receipts handed to the fiscal register whose answer was never stored, ...).
+using StartupNotice = std::function<void(RunContext& run, Database& db, ProcessLauncher& launcher)>;
+// Registers a notice; one registered again under its name replaces it.
+void registerStartupNotice(const QString& name, StartupNotice notice);
 
 // The whole start-up, from the access password to the fixed records. Each
 // refusal tells its message and ends the run; nothing is written to the

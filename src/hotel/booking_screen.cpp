@@ -8,7 +8,7 @@
 #include "frame/run_context.h"
 #include "frame/schema.h"
 #include "hotel/hotel_store.h"
-#include "restaurant/bill_store.h"
+#include "hotel/printing_copies_store.h"
 
 #include <limits>
 #include <utility>
@@ -183,7 +183,7 @@ void BookingScreen::checkDocument(bool tell) {
     if (id_ <= 0) {
         return;
     }
-    const QString issued = bills::documentFor(*run_.db, bills::Owner::Booking, id_).trimmed();
+    const QString issued = hotel::bookingDocument(*run_.db, id_).trimmed();
     if (issued.left(4).toInt() <= 0) {
         return;
     }
@@ -610,7 +610,7 @@ void BookingScreen::bill() {
     if (!canBill() || !priceGiven()) {
         return;
     }
-    const QString issued = bills::documentFor(*run_.db, bills::Owner::Booking, id_).trimmed();
+    const QString issued = hotel::bookingDocument(*run_.db, id_).trimmed();
     if (!issued.isEmpty()) {
         run_.dialogs->tell(
             QStringLiteral("Per questo conto è stato già emesso il documento ") + issued, kWarning);
@@ -634,7 +634,7 @@ void BookingScreen::bill() {
     preBill.total = total_;
 
     auto temp = schema::openTemp(run_.TempDatabasePath);
-    bills::emptyPrintingCopies(*temp);
+    printcopies::empty(*temp);
     bookings::setStatus(*run_.db, id_, kPreBill.left(1));
     status_ = kPreBill.left(1);
     documentLabel_ = kPreBill;
@@ -658,7 +658,7 @@ void BookingScreen::document() {
         run_.dialogs->tell(kTestBooking, kWarning);
         return;
     }
-    const QString issued = bills::documentFor(*run_.db, bills::Owner::Booking, id_).trimmed();
+    const QString issued = hotel::bookingDocument(*run_.db, id_).trimmed();
     if (issued.left(4).toInt() > 0) {
         run_.dialogs->tell(QStringLiteral("Per questo conto è già stato emesso il documento: ") +
                                issued.mid(4),

@@ -3,6 +3,7 @@
 #include "frame/database.h"
 #include "frame/schema.h"
 #include "frame/sql_dialect.h"
+#include "hotel/hotel_schema.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -203,9 +204,9 @@ Removal remove(Database& db, int bookingId) {
     }
 }
 
-void setStatus(Database& db, int bookingId, const QString& status) {
-    db.execute(QStringLiteral("UPDATE alb_prenotazioni SET status = ? WHERE id = ?"),
-               {status.left(1), bookingId});
+bool setStatus(Database& db, int bookingId, const QString& status) {
+    return db.execute(QStringLiteral("UPDATE alb_prenotazioni SET status = ? WHERE id = ?"),
+                      {status.left(1), bookingId}) > 0;
 }
 
 void copyPreBill(Database& main, Database& temp, int bookingId, const PreBill& bill) {

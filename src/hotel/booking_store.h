@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/decimal.h"
+#include "hotel/hotel_schema.h"
 #include "hotel/hotel_store.h"
 #include "shared_windows/record_store.h"
 
@@ -118,7 +119,8 @@ enum class Removal {
 // transaction with the booking held, so a bill charged to it meanwhile by
 // another workstation keeps its booking.
 Removal remove(Database& db, int bookingId);
-void setStatus(Database& db, int bookingId, const QString& status);
+// Writes the booking's Status letter; false when the booking is gone.
+bool setStatus(Database& db, int bookingId, const QString& status);
 
 // Fills the document copies of the temporary database with the pre-bill:
 // the header, the stay's line and one line per charge. Articles are read

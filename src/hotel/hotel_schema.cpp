@@ -1,6 +1,11 @@
 // The hotel's tables: rooms, guests, bookings with their guests and charges,
 // the two stored queries of the export, and the situation work tables.
-#include "frame/schema.h"
+#include "hotel/hotel_schema.h"
+
+#include "frame/database.h"
+
+#include <QSet>
+#include <QSqlRecord>
 
 namespace velmora::schema {
 
@@ -215,6 +220,214 @@ QList<TableDef> hotelTempTables() {
             .text(QStringLiteral("Azienda"), 50)
             .text(QStringLiteral("Rifdoc"), 14),
     };
+}
+
+namespace {
+
+// The database itself refuses a second booking of a room for overlapping nights.
+QStringList bookingGuardSql(const SqlDialect& dialect) {
+    if (dialect.isPostgres()) {
+        return {QStringLiteral(
+                    "ALTER TABLE alb_prenotazioni ADD CONSTRAINT alb_prenotazioni_camera_libera "
+                    "EXCLUDE USING gist ((lower(camera::text)) WITH =, ") +
+                stayNights() +
+                QStringLiteral(" WITH &&) WHERE (id > 0 AND camera IS NOT NULL AND datainizio IS "
+                               "NOT NULL AND datafine IS NOT NULL)")};
+    }
+    const QString overlap = QStringLiteral(
+        " WHEN NEW.camera IS NOT NULL AND NEW.datainizio IS NOT NULL AND NEW.datafine IS NOT NULL"
+        " BEGIN SELECT RAISE(ABORT, 'camera occupata nel periodo richiesto') WHERE EXISTS ("
+        "SELECT 1 FROM alb_prenotazioni b WHERE b.id > 0 AND b.camera = NEW.camera"
+        " AND (NEW.id IS NULL OR b.id <> NEW.id)"
+        " AND b.datainizio <= NEW.datafine AND b.datafine >= NEW.datainizio); END");
+    return {QStringLiteral("CREATE TRIGGER IF NOT EXISTS alb_prenotazioni_camera_libera_ins "
+                           "BEFORE INSERT ON alb_prenotazioni") +
+                overlap,
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS alb_prenotazioni_camera_libera_upd "
+                           "BEFORE UPDATE OF camera, datainizio, datafine ON alb_prenotazioni") +
+                overlap};
+}
+
+QList<UpgradeField> hotelUpgradeFields() {
+    QList<UpgradeField> fields{
+        {QStringLiteral("Alb_Prenotazioni"),
+         {QStringLiteral("PrezzoGiorno"), ColumnType::Currency}},
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("Sconto"), ColumnType::Currency}},
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("FlgTest"), ColumnType::YesNo}},
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("Status"), ColumnType::Text, 1}},
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("ARRIVATO"), ColumnType::YesNo}},
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("NONPRONTA"), ColumnType::YesNo}},
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("NOTA2"), ColumnType::Text, 60}},
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("IDPENSIONE"), ColumnType::Int16}},
+        {QStringLiteral("Alb_PrenotazioniADD"),
+         {QStringLiteral("FlgNonAccorpare"), ColumnType::YesNo}},
+        {QStringLiteral("Albergo_Clienti"), {QStringLiteral("Fascia"), ColumnType::Int16}},
+    };
+    // The room prices are tested on their last field only: a table that has
+    // PREZZOD5 gets none of them.
+    for (const char band : {'A', 'B', 'C', 'D'}) {
+        for (int n = 1; n <= 5; ++n) {
+            fields.append(
+                {QStringLiteral("Alb_Camere"),
+                 {QStringLiteral("Prezzo%1%2").arg(QLatin1Char(band)).arg(n), ColumnType::Currency},
+                 QStringLiteral("PrezzoD5")});
+        }
+    }
+    return fields;
+}
+
+void createViewsAndIndexes(Database& db) {
+    QSet<QString> existing;
+    for (const QString& name : db.tableNames()) {
+        existing.insert(name.toLower());
+    }
+    for (const ViewDef& view : hotelViews(db.dialect())) {
+        if (!existing.contains(view.name.toLower())) {
+            db.execute(QStringLiteral("CREATE VIEW ") + view.name + QStringLiteral(" AS ") +
+                       view.select);
+        }
+    }
+    for (const QString& sql : hotelSearchIndexes(db.dialect())) {
+        db.execute(sql);
+    }
+}
+
+} // namespace
+
+QStringList guardRoomCharges(Database& db) {
+    Transaction tx(db);
+    takeTurn(db);
+    QStringList repeated;
+    if (db.tableExists(QStringLiteral("alb_prenotazioniadd")) &&
+        !db.indexExists(QStringLiteral("alb_prenotazioniadd_conto_unico"))) {
+        for (const QSqlRecord& row : db.selectRows(QStringLiteral(
+                 "SELECT idconto FROM alb_prenotazioniadd WHERE idconto > 0 GROUP BY idconto "
+                 "HAVING count(*) > 1 ORDER BY idconto"))) {
+            repeated << row.value(0).toString();
+        }
+        if (repeated.isEmpty()) {
+            db.execute(QStringLiteral("CREATE UNIQUE INDEX alb_prenotazioniadd_conto_unico ON "
+                                      "alb_prenotazioniadd (idconto) WHERE idconto > 0"));
+        }
+    }
+    tx.commit();
+    return repeated;
+}
+
+void guardChargeBookings(Database& db) {
+    Transaction tx(db);
+    takeTurn(db);
+    if (!db.tableExists(QStringLiteral("alb_prenotazioniadd")) ||
+        !db.tableExists(QStringLiteral("alb_prenotazioni"))) {
+        tx.commit();
+        return;
+    }
+    if (db.dialect().isPostgres()) {
+        // NOT VALID: rows an older release left without their booking stay
+        // readable; every new or changed charge is checked.
+        if (db.selectValue(QStringLiteral("SELECT count(*) FROM pg_constraint c JOIN pg_class t "
+                                          "ON t.oid = c.conrelid WHERE t.relnamespace = "
+                                          "current_schema()::regnamespace AND c.conname = ?"),
+                           {QStringLiteral("alb_prenotazioniadd_prenotazione_esiste")}) ==
+            QLatin1String("0")) {
+            db.execute(QStringLiteral(
+                "ALTER TABLE alb_prenotazioniadd ADD CONSTRAINT "
+                "alb_prenotazioniadd_prenotazione_esiste FOREIGN KEY (idprenotazione) "
+                "REFERENCES alb_prenotazioni (id) NOT VALID"));
+        }
+    } else {
+        const QString noBooking = QStringLiteral(
+            " WHEN NEW.idprenotazione IS NOT NULL AND NOT EXISTS (SELECT 1 FROM alb_prenotazioni b"
+            " WHERE b.id = NEW.idprenotazione)"
+            " BEGIN SELECT RAISE(ABORT, 'addebito senza la sua prenotazione'); END");
+        db.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS "
+                                  "alb_prenotazioniadd_prenotazione_ins BEFORE INSERT ON "
+                                  "alb_prenotazioniadd") +
+                   noBooking);
+        db.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS "
+                                  "alb_prenotazioniadd_prenotazione_upd BEFORE UPDATE OF "
+                                  "idprenotazione ON alb_prenotazioniadd") +
+                   noBooking);
+        db.execute(QStringLiteral(
+            "CREATE TRIGGER IF NOT EXISTS alb_prenotazioni_con_addebiti BEFORE DELETE ON "
+            "alb_prenotazioni WHEN EXISTS (SELECT 1 FROM alb_prenotazioniadd c WHERE "
+            "c.idprenotazione = OLD.id) BEGIN SELECT RAISE(ABORT, 'prenotazione con "
+            "addebiti'); END"));
+    }
+    tx.commit();
+}
+
+QString stayNights(const QString& prefix) {
+    return QStringLiteral("daterange(least(%1datainizio, %1datafine), greatest(%1datainizio, "
+                          "%1datafine), '[]')")
+        .arg(prefix);
+}
+
+bool bookingOverlapsGuarded(Database& db) {
+    if (db.dialect().isPostgres()) {
+        return db.selectValue(
+                   QStringLiteral(
+                       "SELECT count(*) FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid "
+                       "WHERE t.relnamespace = current_schema()::regnamespace AND c.conname = ?"),
+                   {QStringLiteral("alb_prenotazioni_camera_libera")}) != QLatin1String("0");
+    }
+    return db.selectValue(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
+                                         "'trigger' AND name IN (?, ?)"),
+                          {QStringLiteral("alb_prenotazioni_camera_libera_ins"),
+                           QStringLiteral("alb_prenotazioni_camera_libera_upd")}) ==
+           QLatin1String("2");
+}
+
+QStringList guardBookingOverlaps(Database& db) {
+    Transaction tx(db);
+    takeTurn(db);
+    QStringList overlapping;
+    if (db.tableExists(QStringLiteral("alb_prenotazioni")) && !bookingOverlapsGuarded(db)) {
+        // The same pairs the guard refuses: a room's nights of two stays meet.
+        const bool pg = db.dialect().isPostgres();
+        const QString sameRoom =
+            pg ? QStringLiteral("lower(a.camera::text) = lower(b.camera::text)")
+               : QStringLiteral("a.camera = b.camera");
+        const QString first = pg ? QStringLiteral("least(%1.datainizio, %1.datafine)")
+                                 : QStringLiteral("min(%1.datainizio, %1.datafine)");
+        const QString last = pg ? QStringLiteral("greatest(%1.datainizio, %1.datafine)")
+                                : QStringLiteral("max(%1.datainizio, %1.datafine)");
+        for (const QSqlRecord& row : db.selectRows(
+                 QStringLiteral("SELECT a.id, b.id FROM alb_prenotazioni a JOIN alb_prenotazioni "
+                                "b ON ") +
+                 sameRoom + QStringLiteral(" AND a.id < b.id AND ") + first.arg(QLatin1Char('a')) +
+                 QStringLiteral(" <= ") + last.arg(QLatin1Char('b')) + QStringLiteral(" AND ") +
+                 last.arg(QLatin1Char('a')) + QStringLiteral(" >= ") + first.arg(QLatin1Char('b')) +
+                 QStringLiteral(" WHERE a.id > 0 AND b.id > 0 AND a.datainizio IS NOT NULL AND "
+                                "a.datafine IS NOT NULL AND b.datainizio IS NOT NULL AND "
+                                "b.datafine IS NOT NULL ORDER BY a.id, b.id"))) {
+            overlapping << row.value(0).toString() + QLatin1Char('/') + row.value(1).toString();
+        }
+        if (overlapping.isEmpty()) {
+            for (const QString& sql : bookingGuardSql(db.dialect())) {
+                db.execute(sql);
+            }
+        }
+    }
+    tx.commit();
+    return overlapping;
+}
+
+void registerHotelSchema() {
+    registerPart(
+        {QStringLiteral("hotel"), hotelTables, hotelTempTables, hotelUpgradeFields,
+         [](Database& db) {
+             guardRoomCharges(db);
+             guardChargeBookings(db);
+             guardBookingOverlaps(db);
+             createViewsAndIndexes(db);
+         },
+         [](Database& db) -> QList<Finding> {
+             return {{QStringLiteral("conti addebitati più volte alle camere (id conto)"),
+                      guardRoomCharges(db)},
+                     {QStringLiteral("prenotazioni della stessa camera con notti in comune (id)"),
+                      guardBookingOverlaps(db)}};
+         }});
 }
 
 } // namespace velmora::schema

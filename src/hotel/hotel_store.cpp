@@ -2,7 +2,6 @@
 
 #include "frame/database.h"
 #include "frame/sql_dialect.h"
-#include "restaurant/bill_store.h"
 #include "shared_windows/record_store.h"
 
 #include <QSqlQuery>
@@ -133,7 +132,10 @@ QString priceColumn(PriceBand band, int occupants) {
 }
 
 QString bookingDocument(Database& db, int bookingId) {
-    return bills::documentFor(db, bills::Owner::Booking, bookingId);
+    const QString reference = db.selectValue(
+        QStringLiteral("SELECT rifdoc FROM tabfat01 WHERE numbol = ? ORDER BY rifdoc LIMIT 1"),
+        {bookingId});
+    return reference.size() > 5 ? reference : QString();
 }
 
 QString roomCode(const QString& typed) {

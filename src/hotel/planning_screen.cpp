@@ -7,6 +7,7 @@
 #include "frame/run_context.h"
 #include "frame/schema.h"
 #include "hotel/booking_store.h"
+#include "hotel/hotel_schema.h"
 #include "hotel/hotel_store.h"
 #include "hotel/planning_store.h"
 

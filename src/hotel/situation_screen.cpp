@@ -9,10 +9,10 @@
 #include "frame/report/print_report.h"
 #include "frame/run_context.h"
 #include "frame/schema.h"
+#include "hotel/archive_transfer.h"
 #include "hotel/hotel_store.h"
 #include "hotel/situation_export.h"
-#include "restaurant/archive_transfer.h"
-#include "restaurant/board_store.h"
+#include "hotel/summary_store.h"
 
 #include <QDir>
 #include <limits>
@@ -284,7 +284,7 @@ void SituationScreen::totals() {
     }
     situation::replaceRoomTotals(
         *schema::openTemp(run_.TempDatabasePath),
-        situation::roomTotals(rows_, board::paymentDescriptions(*run_.db)));
+        situation::roomTotals(rows_, summary::paymentDescriptions(*run_.db)));
     run_.PeriodStart = fromDate;
     run_.PeriodEnd = toDate;
     if (run_.dialogs->hasScreen(ScreenKind::RoomsSummary)) {

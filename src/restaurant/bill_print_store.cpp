@@ -1,6 +1,7 @@
 #include "restaurant/bill_print_store.h"
 
 #include "frame/database.h"
+#include "hotel/printing_copies_store.h"
 #include "restaurant/bill_store.h"
 
 #include <QSqlQuery>
@@ -130,7 +131,7 @@ QList<QPair<QString, QString>> categories(Database& db) {
 
 void writeCopy(Database& temp, const PrintCopy& copy) {
     Transaction tx(temp);
-    bills::emptyPrintingCopies(temp);
+    printcopies::empty(temp);
     rowcopy::insertRows(temp, kHeaders, copy.headerColumns, copy.header);
     rowcopy::insertRows(temp, kLines, copy.lineColumns, copy.lines);
     for (const GroupedLine& g : copy.grouped) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "frame/row_copy_store.h"
 #include "frame/schema.h"
 #include "restaurant/bill_printing.h"
-#include "restaurant/row_copy_store.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,15 +1,17 @@
 #include "restaurant/bill_screen.h"
 
-#include "documents/document_sources_store.h"
 #include "frame/database.h"
 #include "frame/dialogs.h"
+#include "frame/document_types_store.h"
 #include "frame/input_rules.h"
 #include "frame/lookups.h"
 #include "frame/run_context.h"
 #include "frame/schema.h"
 #include "frame/settings_store.h"
 #include "hotel/hotel_store.h"
-#include "restaurant/room_charge_store.h"
+#include "hotel/printing_copies_store.h"
+#include "hotel/room_charge_store.h"
+#include "restaurant/bill_room_charge_store.h"
 
 #include <algorithm>
 #include <limits>
@@ -34,7 +36,7 @@ QString twoDigitText(const QString& text) {
 
 // The printing copies are emptied before a bill goes to its document or room.
 void emptyPrintingCopies(const RunContext& run) {
-    bills::emptyPrintingCopies(*schema::openTemp(run.TempDatabasePath));
+    printcopies::empty(*schema::openTemp(run.TempDatabasePath));
 }
 
 // A typed quantity: an Italian number above 0 and within reason.
@@ -396,7 +398,7 @@ void BillScreen::issueDocument() {
         return;
     }
     if (header_.idprenotazione > 0) {
-        if (bills::hasRoomCharge(*run_.db, header_.id)) {
+        if (roomcharge::hasCharge(*run_.db, header_.id)) {
             // Charged already: the bill stays "ALBERGO", as its charge row says.
             run_.dialogs->tell(QStringLiteral("Questo conto è assegnato ad una camera "), kWarning);
             newState(kRoomCharge);

@@ -1,6 +1,9 @@
 #include "restaurant/bill_store.h"
 
 #include "frame/database.h"
+#include "hotel/booking_store.h"
+#include "hotel/hotel_store.h"
+#include "hotel/room_charge_store.h"
 #include "restaurant/bill_totals.h"
 
 #include <QSqlRecord>
@@ -107,27 +110,17 @@ bool setReference(Database& db, Owner owner, int id, const QString& value) {
         return db.execute(QStringLiteral("UPDATE risto_contitesta SET rifdoc = ? WHERE id = ?"),
                           {value, id}) > 0;
     }
-    return db.execute(QStringLiteral("UPDATE alb_prenotazioni SET status = ? WHERE id = ?"),
-                      {value.left(1), id}) > 0;
+    return bookings::setStatus(db, id, value.left(1));
 }
 
 QString documentFor(Database& db, Owner owner, int id) {
+    if (owner == Owner::Booking) {
+        return hotel::bookingDocument(db, id);
+    }
     const QString reference = db.selectValue(
-        owner == Owner::Bill
-            ? QStringLiteral("SELECT rifdoc FROM tabfat01 WHERE webid = ? ORDER BY rifdoc LIMIT 1")
-            : QStringLiteral(
-                  "SELECT rifdoc FROM tabfat01 WHERE numbol = ? ORDER BY rifdoc LIMIT 1"),
+        QStringLiteral("SELECT rifdoc FROM tabfat01 WHERE webid = ? ORDER BY rifdoc LIMIT 1"),
         {id});
     return reference.size() > 5 ? reference : QString();
-}
-
-void emptyPrintingCopies(Database& temp) {
-    Transaction tx(temp);
-    for (const char* table :
-         {"risto_contitesta", "risto_contiriga", "riep_catme", "risto_raggrrigo"}) {
-        temp.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-    }
-    tx.commit();
 }
 
 int writeHeader(Database& db, const BillHeader& h) {
@@ -213,19 +206,12 @@ bool tableHasOpenBill(Database& db, const QDate& day, const QString& table, cons
         .has_value();
 }
 
-bool hasRoomCharge(Database& db, int billId) {
-    return db
-        .selectRow(QStringLiteral("SELECT id FROM alb_prenotazioniadd WHERE idconto = ? LIMIT 1"),
-                   {billId})
-        .has_value();
-}
-
 QString billState(Database& db, int billId) {
     const QString document = documentFor(db, Owner::Bill, billId);
     if (!document.isEmpty()) {
         return document;
     }
-    if (hasRoomCharge(db, billId)) {
+    if (roomcharge::hasCharge(db, billId)) {
         return kRoomCharged;
     }
     const QString stored = db.selectValue(

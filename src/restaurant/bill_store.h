@@ -75,9 +75,6 @@ bool setReference(Database& db, Owner owner, int id, const QString& value);
 // what is stored is 5 characters or fewer.
 QString documentFor(Database& db, Owner owner, int id);
 
-// Empties the printing copies of the temporary database, in one transaction.
-void emptyPrintingCopies(Database& temp);
-
 // --- Headers
 
 // The bill-header writer: a header with id 0 becomes a new open bill and its
@@ -89,8 +86,6 @@ int writeHeader(Database& db, const BillHeader& header);
 std::optional<BillHeader> header(Database& db, int id);
 // Another bill of that day for the table of the hall is still open.
 bool tableHasOpenBill(Database& db, const QDate& day, const QString& table, const QString& hall);
-// A charge of a hotel booking carries the bill.
-bool hasRoomCharge(Database& db, int billId);
 // The bill's state by the one rule every screen and store follows: its
 // document's reference; "ALBERGO" when a charge row of a booking carries it
 // (a booking chosen but not charged does not close the bill); "PRE-CONTO"

@@ -9,9 +9,11 @@
 #include "frame/report/print_report.h"
 #include "frame/run_context.h"
 #include "frame/schema.h"
-#include "restaurant/archive_transfer.h"
+#include "hotel/archive_transfer.h"
+#include "hotel/room_charge_store.h"
+#include "hotel/summary_store.h"
+#include "restaurant/bill_room_charge_store.h"
 #include "restaurant/bill_store.h"
-#include "restaurant/room_charge_store.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -367,7 +369,7 @@ void BoardScreen::totals() {
         return;
     }
     const QList<TotalsRow> rows =
-        boardTotals(board::list(*run_.db, *f), board::paymentDescriptions(*run_.db));
+        boardTotals(board::list(*run_.db, *f), summary::paymentDescriptions(*run_.db));
     board::replaceTotals(*schema::openTemp(run_.TempDatabasePath), rows);
     run_.PeriodStart = fromDate;
     run_.PeriodEnd = toDate;

@@ -1,11 +1,12 @@
 #include "restaurant/board_store.h"
 
 #include "frame/database.h"
+#include "frame/row_copy_store.h"
 #include "frame/schema.h"
-#include "restaurant/archive_transfer_store.h"
+#include "hotel/archive_transfer_store.h"
+#include "hotel/room_charge_store.h"
+#include "restaurant/bill_room_charge_store.h"
 #include "restaurant/bill_store.h"
-#include "restaurant/room_charge_store.h"
-#include "restaurant/row_copy_store.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -350,19 +351,6 @@ int reopen(Database& db, int id, const QString& fromState) {
     return db.execute(
         QStringLiteral("UPDATE risto_contitesta SET rifdoc = '' WHERE id = ? AND rifdoc = ?"),
         {id, fromState});
-}
-
-QMap<QString, QString> paymentDescriptions(Database& db) {
-    QMap<QString, QString> out;
-    QSqlQuery q = db.exec(
-        QStringLiteral("SELECT codice, descrizione FROM pagamenti ORDER BY codice, descrizione"));
-    while (q.next()) {
-        const QString code = q.value(0).toString().trimmed().toUpper();
-        if (!out.contains(code)) {
-            out.insert(code, q.value(1).toString());
-        }
-    }
-    return out;
 }
 
 void replaceTotals(Database& temp, const QList<TotalsRow>& rows) {

@@ -2,7 +2,7 @@
 
 #include "frame/database.h"
 #include "frame/decimal.h"
-#include "restaurant/archive_transfer_store.h"
+#include "hotel/archive_transfer_store.h"
 
 #include <QDate>
 #include <QList>
@@ -142,8 +142,6 @@ Deletion deleteBill(Database& db, int id, QString* documentReference = nullptr);
 // changed: 0 when the bill is no longer in that state or was refused.
 int reopen(Database& db, int id, const QString& fromState);
 
-// The payment types' descriptions, by code in upper case.
-QMap<QString, QString> paymentDescriptions(Database& db);
 // Replaces the takings summary of the temporary database, in one transaction.
 void replaceTotals(Database& temp, const QList<TotalsRow>& rows);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "restaurant/room_charge_store.h"
+#include "hotel/room_charge_store.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
 // The restaurant's tables: bill headers and lines, dish categories, and the
 // work tables of its printing copies and summaries.
-#include "frame/schema.h"
+#include "restaurant/restaurant_schema.h"
 
 namespace velmora::schema {
 
@@ -112,6 +112,32 @@ QList<TableDef> restaurantTempTables() {
             .currency(QStringLiteral("TotAlbergo"))
             .key(QStringLiteral("Codpag")),
     };
+}
+
+namespace {
+
+QList<UpgradeField> restaurantUpgradeFields() {
+    return {
+        {QStringLiteral("risto_contitesta"), {QStringLiteral("IdPrenotazione"), ColumnType::Int32}},
+        {QStringLiteral("risto_contitesta"), {QStringLiteral("CODPAG"), ColumnType::Text, 5}},
+        {QStringLiteral("risto_contitesta"), {QStringLiteral("POC"), ColumnType::Text, 1}},
+        {QStringLiteral("risto_contitesta"), {QStringLiteral("IDOSPITE"), ColumnType::Int32}},
+        {QStringLiteral("risto_contiriga"), {QStringLiteral("InvioComanda"), ColumnType::DateTime}},
+        {QStringLiteral("risto_contiriga"),
+         {QStringLiteral("ImprontaComanda"), ColumnType::Text, 40}},
+        {QStringLiteral("risto_contiriga"), {QStringLiteral("VariataComanda"), ColumnType::YesNo}},
+    };
+}
+
+} // namespace
+
+void registerRestaurantSchema() {
+    registerPart({QStringLiteral("restaurant"),
+                  restaurantTables,
+                  restaurantTempTables,
+                  restaurantUpgradeFields,
+                  {},
+                  {}});
 }
 
 } // namespace velmora::schema

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "restaurant/summary_store.h"
+#include "hotel/summary_store.h"
 
 #include <QList>
 #include <QString>

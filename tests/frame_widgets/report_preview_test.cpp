@@ -175,7 +175,7 @@ TEST(ReportPreviewWidget, EveryShippedLayoutPrintsOnItsOwnPaper) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
-        EXPECT_GT(report.printOn(printer), 0);
+        EXPECT_GT(printReportOn(report, printer), 0);
         const QSizeF page = pdfPageMm(pdf);
         EXPECT_NEAR(page.width(), paper.widthMm, 1.0);
         if (paper.heightMm > 0) {

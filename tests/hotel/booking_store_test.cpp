@@ -1,6 +1,7 @@
 #include "frame/schema.h"
 #include "hotel/booking_store.h"
 #include "hotel/hotel_fixture.h"
+#include "hotel/hotel_schema.h"
 
 #include <QThread>
 #include <atomic>

@@ -1,10 +1,11 @@
 // The bill screen's header edit, totals, discount and service, and the
 // document command that closes the bill.
 #include "frame/schema.h"
+#include "hotel/room_charge_store.h"
 #include "restaurant/bill_print_store.h"
+#include "restaurant/bill_room_charge_store.h"
 #include "restaurant/bill_screen.h"
 #include "restaurant/restaurant_fixture.h"
-#include "restaurant/room_charge_store.h"
 #include "support/workstation.h"
 
 #include <QFile>

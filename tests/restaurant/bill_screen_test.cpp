@@ -1,7 +1,8 @@
+#include "hotel/room_charge_store.h"
 #include "restaurant/bill_print_store.h"
+#include "restaurant/bill_room_charge_store.h"
 #include "restaurant/bill_screen.h"
 #include "restaurant/restaurant_fixture.h"
-#include "restaurant/room_charge_store.h"
 #include "support/workstation.h"
 
 #include <QThread>

@@ -1,5 +1,6 @@
 #include "frame/database.h"
 #include "frame/schema.h"
+#include "hotel/printing_copies_store.h"
 #include "restaurant/bill_store.h"
 #include "support/schema_database.h"
 
@@ -76,7 +77,7 @@ TEST(BillRoutines, ThePrintingCopiesAreEmptied) {
         temp.execute(QStringLiteral("INSERT INTO ") + QLatin1String(table) +
                      QStringLiteral(" DEFAULT VALUES"));
     }
-    bills::emptyPrintingCopies(temp);
+    printcopies::empty(temp);
     for (const char* table :
          {"risto_contitesta", "risto_contiriga", "riep_catme", "risto_raggrrigo"}) {
         EXPECT_EQ(temp.selectValue(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)),

@@ -1,7 +1,9 @@
 // A restaurant bill charged to a hotel booking: the bookings of the day, the
 // one charge row, and taking it back.
+#include "hotel/hotel_schema.h"
+#include "hotel/room_charge_store.h"
+#include "restaurant/bill_room_charge_store.h"
 #include "restaurant/restaurant_fixture.h"
-#include "restaurant/room_charge_store.h"
 
 #include <gtest/gtest.h>
 

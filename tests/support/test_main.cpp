@@ -1,3 +1,5 @@
+#include "app/suite.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    velmora::registerSuite();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,5 @@
+#include "app/suite.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    velmora::registerSuite();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -7,8 +7,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -96,31 +94,6 @@ int RenderedReport::writePdf(const QString& path) const {
         throw ReportError(QStringLiteral("Impossibile scrivere il file ") + path);
     }
     return pages;
-}
-
-int RenderedReport::printOn(QPrinter& printer) const {
-    requireGui();
-    const QPageLayout layout = pageLayout();
-    // A printer refuses a layout its paper list lacks: the size alone then,
-    // as a custom size, with the report's margins.
-    if (!printer.setPageLayout(layout)) {
-        printer.setPageSize(layout.pageSize());
-        printer.setPageOrientation(layout.orientation());
-        printer.setPageMargins(layout.margins(), layout.units());
-    }
-    return paint(printer);
-}
-
-bool RenderedReport::printOnDefaultPrinter() const {
-    requireGui();
-    if (QPrinterInfo::defaultPrinter().isNull()) {
-        return false;
-    }
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    printer.setDocName(title);
-    printer.setCopyCount(copies);
-    printOn(printer);
-    return true;
 }
 
 } // namespace velmora

@@ -6,7 +6,6 @@
 #include <QString>
 
 class QPagedPaintDevice;
-class QPrinter;
 
 namespace velmora {
 
@@ -30,13 +29,6 @@ public:
     // Writes the report as a PDF file; returns the number of pages.
     // Throws ReportError when the file cannot be written.
     int writePdf(const QString& path) const;
-    // Puts the report's paper on the printer (a roll at its width and as long
-    // as the content, a sheet as the layout names it), whatever paper the
-    // printer or its dialog had chosen, then paints every page; returns the
-    // number of pages.
-    int printOn(QPrinter& printer) const;
-    // Prints on the default printer; false when the system has none.
-    bool printOnDefaultPrinter() const;
 };
 
 } // namespace velmora

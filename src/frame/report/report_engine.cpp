@@ -751,7 +751,7 @@ ReportOutcome run(const ReportRequest& request, Dialogs& dialogs, ReportViewer* 
             outcome.pages = rendered.writePdf(outcome.pdfFile);
             outcome.delivered = true;
         } else if (request.destination != ReportDestination::Printer ||
-                   !rendered.printOnDefaultPrinter()) {
+                   !viewer->printDirect(rendered)) {
             // No printer on this system: the preview lets the user choose one.
             outcome.delivered = viewer->preview(rendered);
         } else {

@@ -17,6 +17,13 @@ public:
     // Shows the report; true when the operator printed it or saved it as a
     // PDF, false when the preview was closed without either.
     virtual bool preview(const RenderedReport& report) = 0;
+    // Prints on the system's default printer; false when there is none (the
+    // preview then lets the operator choose one). A viewer without printers
+    // has none.
+    virtual bool printDirect(const RenderedReport& report) {
+        Q_UNUSED(report);
+        return false;
+    }
 };
 
 // What a run produced.

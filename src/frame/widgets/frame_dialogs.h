@@ -7,7 +7,6 @@ class QPushButton;
 
 namespace velmora {
 
-class ReceiptParametersScreen;
 class WorkingDateScreen;
 class DayPickerScreen;
 
@@ -30,13 +29,6 @@ class DayPickerDialog : public QDialog {
     Q_OBJECT
 public:
     DayPickerDialog(DayPickerScreen& screen, QWidget* parent = nullptr);
-};
-
-// "Parametri stampa Ricevute".
-class ReceiptParametersDialog : public QDialog {
-    Q_OBJECT
-public:
-    ReceiptParametersDialog(ReceiptParametersScreen& screen, QWidget* parent = nullptr);
 };
 
 } // namespace velmora

@@ -55,13 +55,6 @@ void registerFrameScreens(MainWindow& window, RunContext& run) {
             w.refreshTitle();
         });
     });
-    window.registerOpener(Command::ReceiptParameters, [&run](MainWindow& w) {
-        safely(run, QStringLiteral("ParametriRicevute"), [&] {
-            ReceiptParametersScreen screen(run);
-            ReceiptParametersDialog dialog(screen, &w);
-            dialog.exec();
-        });
-    });
     window.registerOpener(Command::Assistance, [&run](MainWindow& w) {
         safely(run, QStringLiteral("Assistenza"), [&] { w.model().remoteAssistance(); });
     });

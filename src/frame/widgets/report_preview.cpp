@@ -8,11 +8,35 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QToolBar>
 #include <algorithm>
 
 namespace velmora {
+
+int printReportOn(const RenderedReport& report, QPrinter& printer) {
+    const QPageLayout layout = report.pageLayout();
+    // A printer refuses a layout its paper list lacks: the size alone then,
+    // as a custom size, with the report's margins.
+    if (!printer.setPageLayout(layout)) {
+        printer.setPageSize(layout.pageSize());
+        printer.setPageOrientation(layout.orientation());
+        printer.setPageMargins(layout.margins(), layout.units());
+    }
+    return report.paint(printer);
+}
+
+bool ReportPreview::printDirect(const RenderedReport& report) {
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        return false;
+    }
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    printer.setDocName(report.title);
+    printer.setCopyCount(report.copies);
+    printReportOn(report, printer);
+    return true;
+}
 
 bool ReportPreview::preview(const RenderedReport& report) {
     QPrinter printer(QPrinter::HighResolution);
@@ -28,7 +52,7 @@ bool ReportPreview::preview(const RenderedReport& report) {
     // The printer dialog may have put the printer's own paper (A4) in place
     // of a roll's: every painting puts the report's paper back.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&report](QPrinter* target) { report.printOn(*target); });
+                     [&report](QPrinter* target) { printReportOn(report, *target); });
 
     if (auto* toolbar = dialog.findChild<QToolBar*>()) {
         toolbar->addSeparator();

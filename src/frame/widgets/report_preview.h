@@ -2,6 +2,7 @@
 
 #include "frame/report/report_engine.h"
 
+class QPrinter;
 class QWidget;
 
 namespace velmora {
@@ -14,9 +15,15 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
     bool preview(const RenderedReport& report) override;
+    bool printDirect(const RenderedReport& report) override;
 
 private:
     QWidget* parent_;
 };
+
+// Puts the report's paper on the printer (a roll at its width and as long as
+// the content, a sheet as the layout names it), whatever paper the printer or
+// its dialog had chosen, then paints every page; returns the number of pages.
+int printReportOn(const RenderedReport& report, QPrinter& printer);
 
 } // namespace velmora

@@ -1,7 +1,8 @@
-#include "restaurant/summary_store.h"
+#include "hotel/summary_store.h"
 
 #include "frame/database.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace velmora::summary {
@@ -27,6 +28,19 @@ QList<SummaryRow> rows(Database& temp) {
 
 int listedBookings(Database& temp) {
     return temp.selectValue(QStringLiteral("SELECT count(id) FROM tmp_prenotazioni")).toInt();
+}
+
+QMap<QString, QString> paymentDescriptions(Database& db) {
+    QMap<QString, QString> out;
+    QSqlQuery q = db.exec(
+        QStringLiteral("SELECT codice, descrizione FROM pagamenti ORDER BY codice, descrizione"));
+    while (q.next()) {
+        const QString code = q.value(0).toString().trimmed().toUpper();
+        if (!out.contains(code)) {
+            out.insert(code, q.value(1).toString());
+        }
+    }
+    return out;
 }
 
 } // namespace velmora::summary

@@ -1,7 +1,7 @@
-#include "restaurant/archive_transfer_store.h"
+#include "hotel/archive_transfer_store.h"
 
+#include "frame/row_copy_store.h"
 #include "frame/schema.h"
-#include "restaurant/row_copy_store.h"
 
 #include <QHash>
 #include <QSet>

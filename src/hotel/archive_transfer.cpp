@@ -1,4 +1,4 @@
-#include "restaurant/archive_transfer.h"
+#include "hotel/archive_transfer.h"
 
 #include "frame/dialogs.h"
 #include "frame/paths.h"

@@ -3,6 +3,7 @@
 #include "frame/decimal.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 namespace velmora {
@@ -31,6 +32,9 @@ namespace summary {
 QList<SummaryRow> rows(Database& temp);
 // How many bookings the hotel situation listed last.
 int listedBookings(Database& temp);
+// The payment types' descriptions, by code in upper case, as the summary
+// rows name them.
+QMap<QString, QString> paymentDescriptions(Database& db);
 
 } // namespace summary
 } // namespace velmora

@@ -1,6 +1,7 @@
-#include "restaurant/room_charge_store.h"
+#include "restaurant/bill_room_charge_store.h"
 
 #include "frame/database.h"
+#include "hotel/room_charge_store.h"
 #include "restaurant/bill_store.h"
 
 #include <QSqlRecord>
@@ -25,7 +26,7 @@ Charge chargeOnce(Database& db, int billId, const QString& mealArticle,
     if (!lockedBill(db, billId)) {
         return Charge::BillMissing;
     }
-    if (bills::hasRoomCharge(db, billId)) {
+    if (hasCharge(db, billId)) {
         return Charge::AlreadyCharged;
     }
     // Paid by its receipt meanwhile: the guest must not pay it again.
@@ -40,43 +41,16 @@ Charge chargeOnce(Database& db, int billId, const QString& mealArticle,
     bills::storeTotals(db, billId);
     const auto bill = lockedBill(db, billId);
     const int booking = bill->value(2).toInt();
-    // The booking is held until the commit, so it cannot be deleted under
-    // its new charge.
-    if (booking <= 0 ||
-        !db.selectRow(QStringLiteral("SELECT id FROM alb_prenotazioni WHERE id = ?") +
-                          db.dialect().lockRows(),
-                      {booking})) {
+    if (booking <= 0 || !addCharge(db, booking, billId, bill->value(0), bill->value(1).toInt(),
+                                   mealArticle, Decimal::fromVariant(bill->value(3)))) {
         return Charge::NoBooking;
     }
-    const QVariant toPay = Decimal::fromVariant(bill->value(3)).toVariant();
-    db.execute(QStringLiteral("INSERT INTO alb_prenotazioniadd (idprenotazione, data, codart, "
-                              "desart, quantita, importo, totale, idconto) "
-                              "VALUES (?, ?, ?, ?, 1, ?, ?, ?)"),
-               {booking, bill->value(0), mealArticle,
-                QStringLiteral("PASTO %1 COPERTI").arg(bill->value(1).toInt()), toPay, toPay,
-                billId});
     bills::setReference(db, bills::Owner::Bill, billId, kRoomCharge);
     tx.commit();
     return Charge::Charged;
 }
 
 } // namespace
-
-QList<ChargeableBooking> bookingsOn(Database& db, const QDate& day) {
-    QList<ChargeableBooking> out;
-    const QVariant date = db.dialect().date(day);
-    for (const QSqlRecord& row : db.selectRows(
-             QStringLiteral("SELECT p.id, p.camera, p.riferimento, p.idpensione "
-                            "FROM alb_prenotazioni p WHERE p.id > 0 AND p.datainizio <= ? "
-                            "AND p.datafine >= ? AND NOT EXISTS (SELECT 1 FROM tabfat01 d "
-                            "WHERE d.numbol = p.id AND length(d.rifdoc) > 5) "
-                            "ORDER BY p.camera, p.id"),
-             {date, date})) {
-        out.append({row.value(0).toInt(), row.value(1).toString().trimmed(),
-                    row.value(2).toString().trimmed(), row.value(3).toInt()});
-    }
-    return out;
-}
 
 Charge charge(Database& db, int billId, const QString& mealArticle, QString* documentReference) {
     try {
@@ -85,26 +59,10 @@ Charge charge(Database& db, int billId, const QString& mealArticle, QString* doc
         // Another workstation wrote the bill's charge between our look and our
         // write, or deleted the booking: the database refused the row.
         if (error.isConstraintViolation()) {
-            return bills::hasRoomCharge(db, billId) ? Charge::AlreadyCharged : Charge::NoBooking;
+            return hasCharge(db, billId) ? Charge::AlreadyCharged : Charge::NoBooking;
         }
         throw;
     }
-}
-
-std::optional<QString> takeChargeBack(Database& db, int billId) {
-    const auto charge = db.selectRow(
-        QStringLiteral("SELECT idprenotazione FROM alb_prenotazioniadd WHERE idconto = ? LIMIT 1"),
-        {billId});
-    if (!charge) {
-        return std::nullopt;
-    }
-    const QString document =
-        bills::documentFor(db, bills::Owner::Booking, charge->value(0).toInt());
-    if (!document.isEmpty()) {
-        return document;
-    }
-    db.execute(QStringLiteral("DELETE FROM alb_prenotazioniadd WHERE idconto = ?"), {billId});
-    return std::nullopt;
 }
 
 Release release(Database& db, int billId, QString* documentReference) {

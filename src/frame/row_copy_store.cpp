@@ -1,4 +1,4 @@
-#include "restaurant/row_copy_store.h"
+#include "frame/row_copy_store.h"
 
 #include "frame/database.h"
 #include "frame/decimal.h"

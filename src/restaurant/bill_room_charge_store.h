@@ -1,31 +1,14 @@
 #pragma once
 
-#include "frame/decimal.h"
-
-#include <QDate>
-#include <QList>
 #include <QString>
-#include <optional>
 
 namespace velmora {
 
 class Database;
 
-// A booking the bill of a day can be charged to.
-struct ChargeableBooking {
-    int id = 0;
-    QString room;
-    QString reference;
-    int board = 0; // 0 none, 1 half board, 2 full board
-};
-
-// The statements of a restaurant bill charged to a hotel booking: the
-// bookings current on the bill's day, the charge row and taking it back.
+// A restaurant bill charged to the hotel booking it is tied to, and untied
+// again: the bill's side, the charge row being the hotel's.
 namespace roomcharge {
-
-// The bookings whose nights cover the day and that have no document yet, by
-// room. One statement, whatever the number of bookings stored.
-QList<ChargeableBooking> bookingsOn(Database& db, const QDate& day);
 
 enum class Charge {
     Charged,
@@ -42,11 +25,6 @@ enum class Charge {
 // receives that document.
 Charge charge(Database& db, int billId, const QString& mealArticle,
               QString* documentReference = nullptr);
-
-// Inside the caller's transaction: takes the bill's charge row out of its
-// booking, unless the stay already has its document (which counts the meal):
-// that document's reference is returned then and the row stays.
-std::optional<QString> takeChargeBack(Database& db, int billId);
 
 enum class Release {
     Released,

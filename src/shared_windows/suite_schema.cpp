@@ -1,6 +1,6 @@
 // Tables shared with the business suite that the restaurant and hotel read:
 // articles, accounts, payments and the small code tables.
-#include "frame/schema.h"
+#include "shared_windows/suite_schema.h"
 
 namespace velmora::schema {
 
@@ -180,6 +180,21 @@ QList<TableDef> suiteTables() {
             .text(QStringLiteral("COLORE"), 10)
             .index(QStringLiteral("tacol_codart_codart"), {QStringLiteral("CODART")}),
     };
+}
+
+namespace {
+
+QList<UpgradeField> suiteUpgradeFields() {
+    return {
+        {QStringLiteral("Articoli"), {QStringLiteral("CHKVENDITAAPESO"), ColumnType::YesNo}},
+        {QStringLiteral("Articoli"), {QStringLiteral("GM2"), ColumnType::Text, 10}},
+    };
+}
+
+} // namespace
+
+void registerSuiteSchema() {
+    registerPart({QStringLiteral("suite"), suiteTables, {}, suiteUpgradeFields, {}, {}});
 }
 
 } // namespace velmora::schema

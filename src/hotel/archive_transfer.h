@@ -1,6 +1,6 @@
 #pragma once
 
-#include "restaurant/archive_transfer_store.h"
+#include "hotel/archive_transfer_store.h"
 
 #include <QDate>
 #include <QString>

@@ -1,0 +1,28 @@
+#include "app/suite.h"
+
+#include "dishes/dish_schema.h"
+#include "documents/document_schema.h"
+#include "documents/fiscal_printer.h"
+#include "frame/run_context.h"
+#include "frame/startup.h"
+#include "hotel/hotel_schema.h"
+#include "restaurant/restaurant_schema.h"
+#include "shared_windows/suite_schema.h"
+
+namespace velmora {
+
+void registerSuite() {
+    schema::registerSuiteSchema();
+    schema::registerDishSchema();
+    schema::registerHotelSchema();
+    schema::registerRestaurantSchema();
+    schema::registerDocumentSchema();
+    // Receipts handed to the fiscal register whose answer was never stored:
+    // the answers that arrived meanwhile are stored, the rest are named.
+    registerStartupNotice(QStringLiteral("receipts in flight"),
+                          [](RunContext& run, Database& db, ProcessLauncher& launcher) {
+                              FiscalPrinter(db, *run.dialogs, &launcher).tellInFlight();
+                          });
+}
+
+} // namespace velmora

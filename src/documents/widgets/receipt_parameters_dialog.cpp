@@ -1,0 +1,112 @@
+#include "documents/widgets/receipt_parameters_dialog.h"
+
+#include "documents/receipt_parameters_screen.h"
+#include "frame/widgets/field_rules.h"
+#include "frame/widgets/frame_screens.h"
+#include "frame/widgets/main_window.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+ReceiptParametersDialog::ReceiptParametersDialog(ReceiptParametersScreen& screen, QWidget* parent)
+    : QDialog(parent) {
+    using Field = ReceiptParametersScreen::Field;
+    SetWindowTitle(this, ReceiptParametersScreen::title());
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    QHash<Field, QLineEdit*> fields;
+    // A path: room for about sixty characters; a parameter: for about twenty.
+    const auto addRow = [&](Field field, const QString& caption, const QString& value,
+                            int characters, QPushButton* browse = nullptr) {
+        auto* edit = new QLineEdit(value, this);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * characters);
+        auto* label = new QLabel(caption, this);
+        labelField(label, edit);
+        if (browse != nullptr) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(edit, 1);
+            row->addWidget(browse);
+            form->addRow(label, row);
+        } else {
+            form->addRow(label, edit);
+        }
+        fields.insert(field, edit);
+        return edit;
+    };
+    auto* browse = lookupButton(QStringLiteral("Sfoglia"), this);
+    QLineEdit* driver = addRow(Field::Driver, QStringLiteral("Driver di stampa ricevute:"),
+                               screen.driver, 60, browse);
+    QLineEdit* fromDate =
+        addRow(Field::FromDate,
+               QStringLiteral("Attiva la stampa sul driver per i documenti successivi al :"),
+               screen.fromDate, 10);
+    addRow(Field::Port, QStringLiteral("Porta del registratore (COM):"), screen.port, 5);
+    addRow(Field::Line, QStringLiteral("Parametri di linea:"), screen.line, 20);
+    addRow(Field::Third, QStringLiteral("Terzo parametro:"), screen.third, 20);
+    auto* browseFile = lookupButton(QStringLiteral("Sfoglia file driver"), this);
+    QLineEdit* driverFile =
+        addRow(Field::DriverFile, QStringLiteral("File driver del registratore:"),
+               screen.driverFile, 60, browseFile);
+    addRow(Field::Wait, QStringLiteral("Attesa della risposta (secondi, vuoto = 60):"), screen.wait,
+           6);
+    layout->addLayout(form);
+    auto* row = new QHBoxLayout;
+    auto* confirm = commandButton(QStringLiteral("&Conferma"), this);
+    auto* cancel = commandButton(QStringLiteral("Annulla"), this);
+    row->addStretch();
+    row->addWidget(confirm);
+    row->addWidget(cancel);
+    layout->addLayout(row);
+
+    DateField::attach(
+        fromDate, [&screen] { return screen.workingYear(); },
+        [&screen](const QString& completed) { screen.fromDate = completed; });
+    connect(browse, &QPushButton::clicked, this, [&screen, driver] {
+        screen.driver = driver->text();
+        screen.browse();
+        driver->setText(screen.driver);
+    });
+    connect(browseFile, &QPushButton::clicked, this, [&screen, driverFile] {
+        screen.driverFile = driverFile->text();
+        screen.browseDriverFile();
+        driverFile->setText(screen.driverFile);
+    });
+    connect(confirm, &QPushButton::clicked, this, [this, &screen, fields] {
+        screen.driver = fields[Field::Driver]->text();
+        screen.fromDate = fields[Field::FromDate]->text();
+        screen.port = fields[Field::Port]->text();
+        screen.line = fields[Field::Line]->text();
+        screen.third = fields[Field::Third]->text();
+        screen.driverFile = fields[Field::DriverFile]->text();
+        screen.wait = fields[Field::Wait]->text();
+        if (screen.confirm()) {
+            accept();
+            return;
+        }
+        // What was typed stays, the field to correct in focus.
+        fields[Field::FromDate]->setText(screen.fromDate);
+        focusLater(fields.value(screen.focus()));
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    adjustSize();
+    CenterWindow(this);
+}
+
+void registerReceiptParameters(MainWindow& window, RunContext& run) {
+    window.registerOpener(Command::ReceiptParameters, [&run](MainWindow& w) {
+        safely(run, QStringLiteral("ParametriRicevute"), [&] {
+            ReceiptParametersScreen screen(run);
+            ReceiptParametersDialog dialog(screen, &w);
+            dialog.exec();
+        });
+    });
+}
+
+} // namespace velmora

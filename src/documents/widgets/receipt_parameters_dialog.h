@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDialog>
+
+namespace velmora {
+
+class MainWindow;
+class ReceiptParametersScreen;
+struct RunContext;
+
+// "Parametri stampa Ricevute".
+class ReceiptParametersDialog : public QDialog {
+    Q_OBJECT
+public:
+    ReceiptParametersDialog(ReceiptParametersScreen& screen, QWidget* parent = nullptr);
+};
+
+// The main window's command that opens it.
+void registerReceiptParameters(MainWindow& window, RunContext& run);
+
+} // namespace velmora

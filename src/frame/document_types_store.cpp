@@ -1,0 +1,32 @@
+#include "frame/document_types_store.h"
+
+#include "frame/database.h"
+
+#include <QSqlRecord>
+
+namespace velmora::documents {
+
+std::optional<DocumentType> documentType(Database& db, const QString& type) {
+    const auto row = db.selectRow(
+        QStringLiteral("SELECT descrizione, suffisso FROM tipodoc WHERE codice = ?"), {type});
+    if (!row) {
+        return std::nullopt;
+    }
+    return DocumentType{row->value(0).toString(), row->value(1).toString()};
+}
+
+QString typeLabel(const QString& type, const QString& description) {
+    const QString shown = description.trimmed();
+    return shown.isEmpty() ? type : type + QStringLiteral(" - ") + shown;
+}
+
+QStringList typeLabels(Database& db, const QStringList& types) {
+    QStringList out;
+    for (const QString& type : types) {
+        const auto described = documentType(db, type);
+        out.append(typeLabel(type, described ? described->description : QString()));
+    }
+    return out;
+}
+
+} // namespace velmora::documents
