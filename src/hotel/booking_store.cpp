@@ -88,7 +88,7 @@ std::optional<Booking> read(Database& db, int id) {
     b.arrivato = row->value(15).toBool();
     b.nonPronta = row->value(16).toBool();
     b.idPensione = row->value(17).toInt();
-    b.status = row->value(18).toString();
+    b.status = bookingstatus::fromStored(row->value(18).toString());
     return b;
 }
 
@@ -203,9 +203,9 @@ Removal remove(Database& db, int bookingId) {
     }
 }
 
-void setStatus(Database& db, int bookingId, const QString& status) {
+void setStatus(Database& db, int bookingId, BookingStatus status, const QString& reference) {
     db.execute(QStringLiteral("UPDATE alb_prenotazioni SET status = ? WHERE id = ?"),
-               {status.left(1), bookingId});
+               {bookingstatus::toStored(status, reference), bookingId});
 }
 
 void copyPreBill(Database& main, Database& temp, int bookingId, const PreBill& bill) {
@@ -303,7 +303,7 @@ QList<PlannedStay> staysBetween(Database& db, const QDate& first, const QDate& l
         s.flgTest = row.value(10).toBool();
         s.arrivato = row.value(11).toBool();
         s.nonPronta = row.value(12).toBool();
-        s.status = row.value(13).toString();
+        s.status = bookingstatus::fromStored(row.value(13).toString());
         s.document = row.value(14).toString();
         stays << s;
     }

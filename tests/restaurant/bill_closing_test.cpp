@@ -479,7 +479,7 @@ TEST_F(BillClosingTest, FieldsStoredAtOnceKeepTheHeadersUnsavedChoices) {
 TEST_F(BillClosingTest, ABillTiedToABookingButNotChargedStaysOpen) {
     tieToBooking(billId);
     bills::setReference(data.db(), bills::Owner::Bill, billId, QStringLiteral("ALBERGO"));
-    EXPECT_EQ(bills::billState(data.db(), billId), QString());
+    EXPECT_EQ(bills::billState(data.db(), billId), BillState::Open);
     auto s = open();
     EXPECT_EQ(s->stateLabel(), QString());
     EXPECT_TRUE(s->canModifyHeader());
@@ -488,9 +488,9 @@ TEST_F(BillClosingTest, ABillTiedToABookingButNotChargedStaysOpen) {
     ASSERT_TRUE(s->saveHeader());
     EXPECT_EQ(stored().riferimento, QStringLiteral("ROSSI"));
     EXPECT_TRUE(billprint::markPreBilled(data.db(), billId));
-    EXPECT_EQ(bills::billState(data.db(), billId), QStringLiteral("PRE-CONTO"));
+    EXPECT_EQ(bills::billState(data.db(), billId), BillState::PreBilled);
     chargeToRoom(billId);
-    EXPECT_EQ(bills::billState(data.db(), billId), QStringLiteral("ALBERGO"));
+    EXPECT_EQ(bills::billState(data.db(), billId), BillState::ChargedToRoom);
     EXPECT_FALSE(billprint::markPreBilled(data.db(), billId));
 }
 
