@@ -5,6 +5,7 @@
 #include "frame/database.h"
 #include "frame/decimal.h"
 #include "hotel/hotel_store.h"
+#include "restaurant/bill_state.h"
 
 #include <QDate>
 
@@ -496,18 +497,16 @@ void bills(Database& db, const QDate& today) {
                              {QStringLiteral("totale"), line.toVariant()},
                              {QStringLiteral("flgMezzaporzione"), false}});
         }
-        QString state = QLatin1String(b.document);
-        if (state == QLatin1String("PRE")) {
-            state = QStringLiteral("PRE-CONTO");
-        }
-        db.updateRecords(
-            QStringLiteral("risto_contitesta"), {{QStringLiteral("id"), id}},
-            {{QStringLiteral("totale"), total.toVariant()},
-             {QStringLiteral("totsconto"), 0},
-             {QStringLiteral("apagare"), total.toVariant()},
-             {QStringLiteral("rifdoc"), state == QLatin1String("PRE-CONTO") ? state : QString()},
-             {QStringLiteral("codpag"), QLatin1String(b.payment)}});
-        if (!state.isEmpty() && state != QLatin1String("PRE-CONTO")) {
+        const QString state = QLatin1String(b.document);
+        const bool preBilled = state == QLatin1String("PRE");
+        db.updateRecords(QStringLiteral("risto_contitesta"), {{QStringLiteral("id"), id}},
+                         {{QStringLiteral("totale"), total.toVariant()},
+                          {QStringLiteral("totsconto"), 0},
+                          {QStringLiteral("apagare"), total.toVariant()},
+                          {QStringLiteral("rifdoc"),
+                           preBilled ? billstate::toStored(BillState::PreBilled) : QString()},
+                          {QStringLiteral("codpag"), QLatin1String(b.payment)}});
+        if (!state.isEmpty() && !preBilled) {
             issueDocument(db, id, state, day, QLatin1String(b.payment));
         }
     }

@@ -3,6 +3,7 @@
 #include "documents/document_sources_store.h"
 #include "frame/database.h"
 #include "frame/sql_dialect.h"
+#include "restaurant/bill_state.h"
 
 #include <QSqlRecord>
 #include <QVariantMap>
@@ -188,11 +189,9 @@ void insertLines(Database& db, const DocumentToPost& d, int number, const QStrin
     flush();
 }
 
-// A document a stored reference names: longer than 5 characters, its first
-// four a year (a room charge's "yyyyCAM" is no document).
+// A document a bill's stored state names (a room-charge mark is none).
 bool namesDocument(const QString& reference) {
-    const QString r = reference.trimmed();
-    return r.size() > 5 && r.left(4).toInt() > 2000 && !r.endsWith(QLatin1String("CAM"));
+    return billstate::fromStored(reference) == BillState::Documented;
 }
 
 // A document of the bill (through WebId) or of the stay (through NumBol)

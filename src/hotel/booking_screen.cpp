@@ -23,7 +23,6 @@ const QString kRequired = QStringLiteral("DATO OBBLIGATORIO NON INSERITO O NON V
 const QString kWarning = QStringLiteral("Attenzione!");
 const QString kOccupied = QStringLiteral("La camera è occupata nel periodo richiesto");
 const QString kTestBooking = QStringLiteral("E' un documento di test: impossibile proseguire");
-const QString kPreBill = QStringLiteral("PRE-CONTO");
 // The longest stay a booking takes: ten years of nights.
 constexpr int kMaxNights = 3660;
 constexpr int kMaxId = std::numeric_limits<int>::max();
@@ -95,7 +94,7 @@ void BookingScreen::clearFields() {
     companyName_.clear();
     documentLabel_.clear();
     notice_.clear();
-    status_.clear();
+    status_ = BookingStatus::Open;
     documented_ = false;
     shownGuest_ = 0;
     clearGuest();
@@ -160,7 +159,7 @@ void BookingScreen::show(const Booking& b) {
     test = b.flgTest;
     arrived = b.arrivato;
     notReady = b.nonPronta;
-    status_ = b.status.trimmed();
+    status_ = b.status;
     // The booking's own company stays: the guest's is only a default for new choices.
     if (b.idOspite > 0) {
         if (const auto guest = hotel::bandedGuest(*run_.db, b.idOspite)) {
@@ -174,8 +173,8 @@ void BookingScreen::show(const Booking& b) {
         }
     }
     companyName_ = Lookups(run_).companyName(company);
-    if (status_.compare(kPreBill.left(1), Qt::CaseInsensitive) == 0) {
-        documentLabel_ = kPreBill;
+    if (status_ == BookingStatus::PreBilled) {
+        documentLabel_ = bookingstatus::preBillWord();
     }
 }
 
@@ -614,8 +613,8 @@ void BookingScreen::bill() {
     if (!issued.isEmpty()) {
         run_.dialogs->tell(
             QStringLiteral("Per questo conto è stato già emesso il documento ") + issued, kWarning);
-        bookings::setStatus(*run_.db, id_, issued.left(1));
-        status_ = issued.left(1);
+        bookings::setStatus(*run_.db, id_, BookingStatus::Documented, issued);
+        status_ = BookingStatus::Documented;
         return;
     }
     if (!run_.dialogs->ask(QStringLiteral("Vuoi proprio chiudere questa prenotazione?"), kWarning,
@@ -635,9 +634,9 @@ void BookingScreen::bill() {
 
     auto temp = schema::openTemp(run_.TempDatabasePath);
     printcopies::empty(*temp);
-    bookings::setStatus(*run_.db, id_, kPreBill.left(1));
-    status_ = kPreBill.left(1);
-    documentLabel_ = kPreBill;
+    bookings::setStatus(*run_.db, id_, BookingStatus::PreBilled);
+    status_ = BookingStatus::PreBilled;
+    documentLabel_ = bookingstatus::preBillWord();
     Lookups(run_).refillCategorySummary(*temp);
     bookings::copyPreBill(*run_.db, *temp, id_, preBill);
     temp.reset();

@@ -164,7 +164,7 @@ private:
     QString notice_;
     Decimal charges_;
     Decimal total_;
-    QString status_;
+    BookingStatus status_ = BookingStatus::Open;
     Field focus_ = Field::None;
 };
 

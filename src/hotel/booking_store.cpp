@@ -89,7 +89,7 @@ std::optional<Booking> read(Database& db, int id) {
     b.arrivato = row->value(15).toBool();
     b.nonPronta = row->value(16).toBool();
     b.idPensione = row->value(17).toInt();
-    b.status = row->value(18).toString();
+    b.status = bookingstatus::fromStored(row->value(18).toString());
     return b;
 }
 
@@ -204,9 +204,9 @@ Removal remove(Database& db, int bookingId) {
     }
 }
 
-bool setStatus(Database& db, int bookingId, const QString& status) {
+bool setStatus(Database& db, int bookingId, BookingStatus status, const QString& reference) {
     return db.execute(QStringLiteral("UPDATE alb_prenotazioni SET status = ? WHERE id = ?"),
-                      {status.left(1), bookingId}) > 0;
+                      {bookingstatus::toStored(status, reference), bookingId}) > 0;
 }
 
 void copyPreBill(Database& main, Database& temp, int bookingId, const PreBill& bill) {
@@ -304,7 +304,7 @@ QList<PlannedStay> staysBetween(Database& db, const QDate& first, const QDate& l
         s.flgTest = row.value(10).toBool();
         s.arrivato = row.value(11).toBool();
         s.nonPronta = row.value(12).toBool();
-        s.status = row.value(13).toString();
+        s.status = bookingstatus::fromStored(row.value(13).toString());
         s.document = row.value(14).toString();
         stays << s;
     }

@@ -2,6 +2,7 @@
 
 #include "frame/decimal.h"
 #include "hotel/hotel_schema.h"
+#include "hotel/booking_status.h"
 #include "hotel/hotel_store.h"
 #include "shared_windows/record_store.h"
 
@@ -35,7 +36,7 @@ struct Booking {
     bool arrivato = false;
     bool nonPronta = false;
     int idPensione = 0; // 0 none, 1 half board, 2 full board
-    QString status;
+    BookingStatus status = BookingStatus::Open;
 
     int nights() const { return static_cast<int>(datainizio.daysTo(datafine)) + 1; }
     QDate departure() const { return datafine.addDays(1); }
@@ -68,7 +69,7 @@ struct PlannedStay {
     bool flgTest = false;
     bool arrivato = false;
     bool nonPronta = false;
-    QString status;
+    BookingStatus status = BookingStatus::Open;
     QString document; // the reference of a document issued for it, as stored; "" when none
 };
 
@@ -119,8 +120,10 @@ enum class Removal {
 // transaction with the booking held, so a bill charged to it meanwhile by
 // another workstation keeps its booking.
 Removal remove(Database& db, int bookingId);
-// Writes the booking's Status letter; false when the booking is gone.
-bool setStatus(Database& db, int bookingId, const QString& status);
+// Writes the booking's Status; a documented booking stores the first
+// character of its document's reference. False when the booking is gone.
+bool setStatus(Database& db, int bookingId, BookingStatus status,
+               const QString& reference = QString());
 
 // Fills the document copies of the temporary database with the pre-bill:
 // the header, the stay's line and one line per charge. Articles are read

@@ -94,7 +94,7 @@ Cell nightCell(const PlannedStay& stay) {
         cell.foreground = kTestText;
     } else if (documented(stay.document)) {
         cell.foreground = kDocumentedText;
-    } else if (stay.status == QLatin1String("P")) {
+    } else if (stay.status == BookingStatus::PreBilled) {
         cell.foreground = kPreBillText;
     }
     if (stay.nonPronta) {

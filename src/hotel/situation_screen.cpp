@@ -262,7 +262,7 @@ void SituationScreen::reopen() {
         extract();
         return;
     }
-    if (status->trimmed().compare(QLatin1String("P"), Qt::CaseInsensitive) != 0) {
+    if (*status != BookingStatus::PreBilled) {
         run_.dialogs->tell(QStringLiteral("Presente documento o documento già aperto"), kWarning);
         return;
     }
@@ -360,8 +360,9 @@ void SituationScreen::importFromPrevious() {
     command.move = [&](Database& previous) {
         archive::Movement m;
         m.table = QStringLiteral("Alb_Prenotazioni");
-        m.where = QStringLiteral("datafine <= ? AND upper(status) = 'P'");
-        m.params = {previous.dialect().date(*to)};
+        m.where = QStringLiteral("datafine <= ? AND upper(status) = ?");
+        m.params = {previous.dialect().date(*to),
+                    bookingstatus::toStored(BookingStatus::PreBilled)};
         // The working database keeps its own rows: the bookings come to its
         // guests under the numbers they have here.
         m.masterData = archive::MasterData::AddMissing;

@@ -17,8 +17,8 @@ QString SituationRow::shownReference() const {
     if (document.startsWith(QLatin1Char('2'))) {
         return document;
     }
-    return status.trimmed().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0
-               ? QStringLiteral("PRE-CONTO ***")
+    return status == BookingStatus::PreBilled
+               ? bookingstatus::preBillWord() + QStringLiteral(" ***")
                : QString();
 }
 
@@ -39,7 +39,7 @@ QString documentJoin(const SqlDialect& dialect) {
 }
 
 const QString kIssued = QStringLiteral("d.rifdoc LIKE '2%'");
-const QString kPreBilled = QStringLiteral("upper(COALESCE(p.status, '')) = 'P'");
+const QString kPreBilled = QStringLiteral("upper(COALESCE(p.status, '')) = ?");
 
 struct Conditions {
     QString sql;
@@ -107,10 +107,12 @@ Conditions chosen(const SqlDialect& dialect, const SituationFilter& f) {
         }
         break;
     case SituationState::Open:
-        add(QStringLiteral("(d.rifdoc IS NULL OR d.rifdoc NOT LIKE '2%') AND NOT ") + kPreBilled);
+        add(QStringLiteral("(d.rifdoc IS NULL OR d.rifdoc NOT LIKE '2%') AND NOT ") + kPreBilled,
+            {bookingstatus::toStored(BookingStatus::PreBilled)});
         break;
     case SituationState::PreBill:
-        add(QStringLiteral("(d.rifdoc IS NULL OR d.rifdoc NOT LIKE '2%') AND ") + kPreBilled);
+        add(QStringLiteral("(d.rifdoc IS NULL OR d.rifdoc NOT LIKE '2%') AND ") + kPreBilled,
+            {bookingstatus::toStored(BookingStatus::PreBilled)});
         break;
     case SituationState::Issued:
         add(kIssued + QStringLiteral(" AND substr(d.rifdoc, 5, 1) <> 'O'"));
@@ -170,7 +172,7 @@ QList<SituationRow> list(Database& db, const SituationFilter& filter) {
         r.reference = q.value(8).toString();
         r.dailyPrice = Decimal::fromVariant(q.value(9));
         r.discount = Decimal::fromVariant(q.value(10));
-        r.status = q.value(11).toString();
+        r.status = bookingstatus::fromStored(q.value(11).toString());
         r.guest = q.value(12).toInt();
         r.guestName = q.value(13).toString().left(70);
         r.charges = db.dialect().exactSumValue(q.value(14));
@@ -260,7 +262,7 @@ QList<RoomTotal> roomTotals(const QList<SituationRow>& rows,
             if (key == QLatin1String("XXX")) {
                 t.description = QStringLiteral("SOSPESI");
             } else if (key == QLatin1String("PRE")) {
-                t.description = QStringLiteral("PRE-CONTO");
+                t.description = bookingstatus::preBillWord();
             } else if (key == QLatin1String("DIFF")) {
                 t.description = QStringLiteral("DIFFERITI");
             } else {
@@ -285,19 +287,19 @@ void replaceRoomTotals(Database& temp, const QList<RoomTotal>& totals) {
     tx.commit();
 }
 
-std::optional<QString> status(Database& db, int id) {
+std::optional<BookingStatus> status(Database& db, int id) {
     const auto row =
         db.selectRow(QStringLiteral("SELECT status FROM alb_prenotazioni WHERE id = ?"), {id});
     if (!row) {
         return std::nullopt;
     }
-    return row->value(0).toString();
+    return bookingstatus::fromStored(row->value(0).toString());
 }
 
 int reopen(Database& db, int id) {
     return db.execute(QStringLiteral("UPDATE alb_prenotazioni SET status = '' WHERE id = ? AND "
-                                     "upper(status) = 'P'"),
-                      {id});
+                                     "upper(status) = ?"),
+                      {id, bookingstatus::toStored(BookingStatus::PreBilled)});
 }
 
 SituationExport exportRows(Database& db, const SituationFilter& filter) {

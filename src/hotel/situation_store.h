@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/decimal.h"
+#include "hotel/booking_status.h"
 
 #include <QDate>
 #include <QList>
@@ -48,7 +49,7 @@ struct SituationRow {
     QString reference;
     Decimal dailyPrice;
     Decimal discount;
-    QString status;
+    BookingStatus status = BookingStatus::Open;
     int guest = 0;
     QString guestName;
     Decimal charges;  // TotAddebiti
@@ -143,8 +144,8 @@ QList<RoomTotal> roomTotals(const QList<SituationRow>& rows,
 void replaceRoomTotals(Database& temp, const QList<RoomTotal>& totals);
 
 // The booking's Status; nothing when it no longer exists.
-std::optional<QString> status(Database& db, int id);
-// A pre-billed booking open again; rows changed (0 when it is no longer "P").
+std::optional<BookingStatus> status(Database& db, int id);
+// A pre-billed booking open again; rows changed (0 when it is no longer pre-billed).
 int reopen(Database& db, int id);
 
 // The export of the bookings the filter lists (to be confirmed left out):

@@ -12,7 +12,6 @@ namespace {
 
 const QString kHeaders = QStringLiteral("risto_contitesta");
 const QString kLines = QStringLiteral("risto_contiriga");
-const QString kPreBill = QStringLiteral("PRE-CONTO");
 
 // A moment as the column takes it: to the millisecond, so that two tickets of
 // one second stay apart.
@@ -169,12 +168,12 @@ bool markPreBilled(Database& db, int billId) {
                       {billId})) {
         return false;
     }
-    const QString state = bills::billState(db, billId);
-    if (!state.isEmpty() && state != kPreBill) {
+    const BillState state = bills::billState(db, billId);
+    if (state != BillState::Open && state != BillState::PreBilled) {
         return false;
     }
     db.execute(QStringLiteral("UPDATE risto_contitesta SET rifdoc = ? WHERE id = ?"),
-               {kPreBill, billId});
+               {billstate::toStored(BillState::PreBilled), billId});
     tx.commit();
     return true;
 }

@@ -56,7 +56,7 @@ void writeCopy(Database& temp, const PrintCopy& copy);
 void markSent(Database& db, int billId, const QList<TicketLine>& lines,
               const QHash<int, QString>& prints, const QDateTime& when);
 
-// The bill takes the state "PRE-CONTO" unless it has meanwhile taken
+// The bill is marked pre-billed unless it has meanwhile taken
 // another one (a document, a room charge). False when it did not.
 bool markPreBilled(Database& db, int billId);
 

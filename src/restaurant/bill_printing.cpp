@@ -110,7 +110,6 @@ QList<GroupedLine> groupLines(const QList<BillLine>& lines, const QHash<QString,
 namespace {
 
 const QString kWarning = QStringLiteral("Attenzione!");
-const QString kPreBill = QStringLiteral("PRE-CONTO");
 
 // The ticket's subtitle: what it carries.
 QString ticketKind(billprint::TicketLines which) {
@@ -289,7 +288,7 @@ std::optional<QString> BillPrinting::preBill(int billId) {
         run_.dialogs->tell(QStringLiteral("Per questo conto è stato già emesso il documento ") +
                                document,
                            kWarning);
-        bills::setReference(*run_.db, bills::Owner::Bill, billId, document);
+        bills::setReference(*run_.db, billId, document);
         return document;
     }
     if (!run_.dialogs->ask(QStringLiteral("Vuoi proprio chiudere questo conto ?"),
@@ -307,7 +306,7 @@ std::optional<QString> BillPrinting::preBill(int billId) {
                            kWarning);
         return std::nullopt;
     }
-    return kPreBill;
+    return billstate::toStored(BillState::PreBilled);
 }
 
 } // namespace velmora

@@ -79,7 +79,7 @@ QList<GroupedLine> groupLines(const QList<BillLine>& lines, const QHash<QString,
 // kitchen ticket of new lines only and the pre-bill. The bill is copied into
 // the workstation's temporary database in one transaction; the report reads
 // the copy after it is committed, and the bill changes (lines marked as sent,
-// "PRE-CONTO") only once the print has succeeded.
+// pre-billed) only once the print has succeeded.
 class BillPrinting {
 public:
     enum class Option {
@@ -114,8 +114,8 @@ public:
     bool print(int billId);
 
     // The pre-bill: asks to close the bill, prints the option chosen (a
-    // kitchen ticket with every line) and then marks it
-    // "PRE-CONTO". The bill's new state; nothing when it did not change.
+    // kitchen ticket with every line) and then marks it pre-billed. The
+    // bill's new state as stored; nothing when it did not change.
     std::optional<QString> preBill(int billId);
 
 private:

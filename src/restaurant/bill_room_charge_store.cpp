@@ -1,7 +1,9 @@
 #include "restaurant/bill_room_charge_store.h"
 
 #include "frame/database.h"
+#include "hotel/room_charge_marker.h"
 #include "hotel/room_charge_store.h"
+#include "restaurant/bill_state.h"
 #include "restaurant/bill_store.h"
 
 #include <QSqlRecord>
@@ -9,8 +11,6 @@
 namespace velmora::roomcharge {
 
 namespace {
-
-const QString kRoomCharge = QStringLiteral("ALBERGO");
 
 // The bill, held until the transaction ends: its day, covers, booking and state.
 std::optional<QSqlRecord> lockedBill(Database& db, int billId) {
@@ -45,7 +45,8 @@ Charge chargeOnce(Database& db, int billId, const QString& mealArticle,
                                    mealArticle, Decimal::fromVariant(bill->value(3)))) {
         return Charge::NoBooking;
     }
-    bills::setReference(db, bills::Owner::Bill, billId, kRoomCharge);
+    bills::setReference(db, billId,
+                        billstate::toStored(BillState::ChargedToRoom));
     tx.commit();
     return Charge::Charged;
 }
@@ -77,10 +78,10 @@ Release release(Database& db, int billId, QString* documentReference) {
         }
         return Release::BookingHasDocument;
     }
-    // "ALBERGO", or the year and "CAM" of a second charge tried: open again.
-    const QString state = bill->value(4).toString().trimmed().toUpper();
-    const bool roomState = state.startsWith(QLatin1String("ALB")) ||
-                           (state.size() == 7 && state.endsWith(QLatin1String("CAM")));
+    // Charged to the room, or marked by a second charge tried: open again.
+    const QString state = bill->value(4).toString();
+    const bool roomState =
+        billstate::fromStored(state) == BillState::ChargedToRoom || roomcharge::isMarker(state);
     db.execute(QStringLiteral("UPDATE risto_contitesta SET camera = '', idprenotazione = 0, "
                               "rifdoc = ? WHERE id = ?"),
                {roomState ? QString() : bill->value(4).toString(), billId});

@@ -19,7 +19,7 @@ enum class Charge {
 };
 // Writes the bill's one charge row into its booking (day of the bill, the meal
 // article, "PASTO n COPERTI", quantity 1, the amount to pay) and marks the bill
-// "ALBERGO", in one transaction. The database refuses a second row for the
+// charged to a room, in one transaction. The database refuses a second row for the
 // same bill, so two workstations charging it at once write one; a bill whose
 // document another workstation issued is not charged. documentReference
 // receives that document.
@@ -33,7 +33,7 @@ enum class Release {
 };
 // Unties the bill from its room and booking and takes its charge row out of
 // the booking, in one transaction; the bill's state goes back to open when
-// it was "ALBERGO". Refused while the booking has its document: the meal is
+// it was charged to a room. Refused while the booking has its document: the meal is
 // on that document. documentReference receives it then.
 Release release(Database& db, int billId, QString* documentReference = nullptr);
 

@@ -68,10 +68,9 @@ public:
     const QString& guestPhones() const { return guestPhones_; }
     // The bill's room, or the room of its booking.
     const QString& room() const { return room_; }
-    // The state shown: a document reference, "ALBERGO", "PRE-CONTO", or ""
-    // for an open bill.
-    const QString& stateLabel() const { return state_; }
-    bool readOnly() const { return !state_.isEmpty(); }
+    // The state shown, as rifdoc stores it ("" for an open bill).
+    QString stateLabel() const { return billstate::toStored(state_, document_); }
+    bool readOnly() const { return state_ != BillState::Open; }
     // Ticking the test box: refused when the bill already has its document.
     bool setTestFlag(bool on);
 
@@ -219,7 +218,8 @@ public:
     bool closeRequested() const { return closeRequested_; }
 
 private:
-    QString stateFromDatabase(const BillHeader& fresh);
+    // The bill's state as the database has it now.
+    void readState();
     void showHeaderCaptions();
     // Reads the header and the lines again, keeping the line with that id current.
     void reload(int currentLineId);
@@ -244,7 +244,7 @@ private:
     // The booking picker on the bill's day: the booking chosen, 0 for none.
     int pickBooking();
     void openDocumentEditor();
-    void newState(const QString& state);
+    void newState(BillState state, const QString& document = QString());
 
     RunContext& run_;
     BillPrinting printing_;
@@ -257,7 +257,8 @@ private:
     bool headerEditing_ = false;
     QStringList documentTypes_;
     QStringList documentTypeLabels_;
-    QString state_;
+    BillState state_ = BillState::Open;
+    QString document_; // the reference, while documented
     QString customerName_;
     QString guestName_;
     QString guestAddress_;

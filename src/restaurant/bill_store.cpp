@@ -12,9 +12,6 @@ namespace velmora::bills {
 
 namespace {
 
-const QString kRoomCharged = QStringLiteral("ALBERGO");
-const QString kPreBilled = QStringLiteral("PRE-CONTO");
-
 const QString kLineColumns =
     QStringLiteral("SELECT id, idtesta, codart, desart, portata, note, prezzoun, quantita, "
                    "totale, flgmezzaporzione, pesogr FROM risto_contiriga ");
@@ -105,12 +102,9 @@ bool storeWithTotals(Database& db, int billId, const QString& update, const QVar
 
 } // namespace
 
-bool setReference(Database& db, Owner owner, int id, const QString& value) {
-    if (owner == Owner::Bill) {
-        return db.execute(QStringLiteral("UPDATE risto_contitesta SET rifdoc = ? WHERE id = ?"),
-                          {value, id}) > 0;
-    }
-    return bookings::setStatus(db, id, value.left(1));
+bool setReference(Database& db, int billId, const QString& value) {
+    return db.execute(QStringLiteral("UPDATE risto_contitesta SET rifdoc = ? WHERE id = ?"),
+                      {value, billId}) > 0;
 }
 
 QString documentFor(Database& db, Owner owner, int id) {
@@ -206,20 +200,21 @@ bool tableHasOpenBill(Database& db, const QDate& day, const QString& table, cons
         .has_value();
 }
 
-QString billState(Database& db, int billId) {
+BillState billState(Database& db, int billId, QString* reference) {
     const QString document = documentFor(db, Owner::Bill, billId);
+    if (reference != nullptr) {
+        *reference = document;
+    }
     if (!document.isEmpty()) {
-        return document;
+        return BillState::Documented;
     }
     if (roomcharge::hasCharge(db, billId)) {
-        return kRoomCharged;
+        return BillState::ChargedToRoom;
     }
     const QString stored = db.selectValue(
         QStringLiteral("SELECT rifdoc FROM risto_contitesta WHERE id = ?"), {billId});
-    if (stored.trimmed().startsWith(QLatin1String("PRE"), Qt::CaseInsensitive)) {
-        return kPreBilled;
-    }
-    return {};
+    return billstate::fromStored(stored) == BillState::PreBilled ? BillState::PreBilled
+                                                                 : BillState::Open;
 }
 
 QList<BillLine> lines(Database& db, int billId) {
@@ -255,7 +250,7 @@ LineWriteResult saveLine(Database& db, const BillLine& l, const std::optional<Bi
     }
     // The bill as it is now, not as the screen read it: a line added after
     // its receipt or room charge would never be paid.
-    if (!billState(db, l.idtesta).isEmpty()) {
+    if (billState(db, l.idtesta) != BillState::Open) {
         return {LineWrite::BillClosed, l.id};
     }
     int id = l.id;
@@ -292,7 +287,7 @@ LineWrite deleteLine(Database& db, int billId, int lineId) {
     if (!lockBill(db, billId)) {
         return LineWrite::BillMissing;
     }
-    if (!billState(db, billId).isEmpty()) {
+    if (billState(db, billId) != BillState::Open) {
         return LineWrite::BillClosed;
     }
     if (db.execute(QStringLiteral("DELETE FROM risto_contiriga WHERE id = ? AND idtesta = ?"),
@@ -304,12 +299,12 @@ LineWrite deleteLine(Database& db, int billId, int lineId) {
     return LineWrite::Saved;
 }
 
-bool leave(Database& db, int billId, const QString& state) {
+bool leave(Database& db, int billId, BillState state, const QString& reference) {
     Transaction tx(db);
     if (!lockBill(db, billId)) {
         return false;
     }
-    setReference(db, Owner::Bill, billId, state);
+    setReference(db, billId, billstate::toStored(state, reference));
     writeTotals(db, billId);
     tx.commit();
     return true;
@@ -336,7 +331,7 @@ HeaderWrite saveHeader(Database& db, int billId, const HeaderEdit& e) {
     if (!lockBill(db, billId)) {
         return HeaderWrite::BillMissing;
     }
-    if (!billState(db, billId).isEmpty()) {
+    if (billState(db, billId) != BillState::Open) {
         return HeaderWrite::BillClosed;
     }
     const int hour = hourOf(e.orario);
@@ -357,7 +352,7 @@ HeaderWrite tieToBooking(Database& db, int billId, int bookingId, const QString&
     if (!lockBill(db, billId)) {
         return HeaderWrite::BillMissing;
     }
-    if (!billState(db, billId).isEmpty()) {
+    if (billState(db, billId) != BillState::Open) {
         return HeaderWrite::BillClosed;
     }
     db.execute(

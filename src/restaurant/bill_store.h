@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/decimal.h"
+#include "restaurant/bill_state.h"
 
 #include <QDate>
 #include <QList>
@@ -30,7 +31,7 @@ struct BillHeader {
     QString poc; // "P" lunch, "C" dinner
     int idospite = 0;
     int idprenotazione = 0;
-    QString rifdoc; // the state: "", "PRE-CONTO", "ALBERGO", a document reference
+    QString rifdoc; // the state as stored (see billstate::fromStored)
     Decimal totale;
     Decimal totsconto;
     Decimal apagare;
@@ -65,10 +66,9 @@ enum class Owner {
     Booking, // a hotel booking (Alb_Prenotazioni)
 };
 
-// The state a bill takes: its rifdoc (open "", "PRE-CONTO", "ALBERGO", a
-// document reference); for a booking the first letter goes into its Status.
-// False when there is no such bill or booking.
-bool setReference(Database& db, Owner owner, int id, const QString& value);
+// The state a bill takes: its rifdoc as billstate::toStored writes it. False
+// when there is no such bill.
+bool setReference(Database& db, int billId, const QString& value);
 
 // The reference of the document issued for the bill (through the document's
 // WEBID) or for the booking (through NUMBOL); "" when there is none, and when
@@ -86,12 +86,12 @@ int writeHeader(Database& db, const BillHeader& header);
 std::optional<BillHeader> header(Database& db, int id);
 // Another bill of that day for the table of the hall is still open.
 bool tableHasOpenBill(Database& db, const QDate& day, const QString& table, const QString& hall);
-// The bill's state by the one rule every screen and store follows: its
-// document's reference; "ALBERGO" when a charge row of a booking carries it
-// (a booking chosen but not charged does not close the bill); "PRE-CONTO"
-// when pre-billed; "" when open. Anything else stored in rifdoc (a stale
-// "ALBERGO", a year followed by "CAM") counts as open.
-QString billState(Database& db, int billId);
+// The bill's state by the one rule every screen and store follows: documented
+// when its document exists (reference receives it); charged to a room when a
+// charge row of a booking carries it (a booking chosen but not charged does
+// not close the bill); pre-billed when rifdoc says so; else open, whatever
+// else rifdoc holds (a stale room charge, a room-charge mark).
+BillState billState(Database& db, int billId, QString* reference = nullptr);
 
 // --- Lines
 
@@ -128,7 +128,7 @@ LineWrite deleteLine(Database& db, int billId, int lineId);
 // The bill screen is left: the bill takes its state and its totals are
 // written from its lines, in one transaction. False when the bill no longer
 // exists.
-bool leave(Database& db, int billId, const QString& state);
+bool leave(Database& db, int billId, BillState state, const QString& reference = QString());
 
 // --- Totals and header
 

@@ -13,6 +13,7 @@
 #include "hotel/room_charge_store.h"
 #include "hotel/summary_store.h"
 #include "restaurant/bill_room_charge_store.h"
+#include "restaurant/bill_state.h"
 #include "restaurant/bill_store.h"
 
 #include <QFile>
@@ -48,9 +49,10 @@ QList<TotalsRow> boardTotals(const QList<BoardRow>& rows,
             key = QStringLiteral("XXX");
         }
         const QString& state = row.state;
-        if (state.startsWith(QLatin1String("ALB"), Qt::CaseInsensitive)) {
+        const BillState kind = billstate::fromStored(state);
+        if (kind == BillState::ChargedToRoom) {
             key = QStringLiteral("ALB");
-        } else if (state.startsWith(QLatin1String("PRE"), Qt::CaseInsensitive)) {
+        } else if (kind == BillState::PreBilled) {
             key = QStringLiteral("PRE");
         } else if (state.size() >= 5 && state[0] == QLatin1Char('2') &&
                    state[4].toUpper() == QLatin1Char('O')) {
@@ -64,9 +66,9 @@ QList<TotalsRow> boardTotals(const QList<BoardRow>& rows,
             if (upper == QLatin1String("XXX")) {
                 fresh.description = QStringLiteral("SOSPESI");
             } else if (upper == QLatin1String("ALB")) {
-                fresh.description = QStringLiteral("ALBERGO");
+                fresh.description = billstate::toStored(BillState::ChargedToRoom);
             } else if (upper == QLatin1String("PRE")) {
-                fresh.description = QStringLiteral("PRE-CONTO");
+                fresh.description = billstate::toStored(BillState::PreBilled);
             } else if (upper == QLatin1String("DIFF")) {
                 fresh.description = QStringLiteral("DIFFERITI");
             } else {
@@ -320,10 +322,11 @@ void BoardScreen::reopen() {
         return;
     }
     const QString state = board::state(*run_.db, id);
+    const BillState kind = billstate::fromStored(state);
     QString question;
-    if (state.compare(QLatin1String("PRE-CONTO"), Qt::CaseInsensitive) == 0) {
+    if (kind == BillState::PreBilled) {
         question = QStringLiteral("Digita la password se davvero vuoi riaprire il conto");
-    } else if (state.compare(QLatin1String("ALBERGO"), Qt::CaseInsensitive) == 0) {
+    } else if (kind == BillState::ChargedToRoom) {
         question = QStringLiteral("Addebitato alla camera. Digita la password se davvero vuoi "
                                   "togliere l'addebito alla camera");
     } else {
@@ -337,7 +340,7 @@ void BoardScreen::reopen() {
         return;
     }
     int changed = 0;
-    if (state.compare(QLatin1String("ALBERGO"), Qt::CaseInsensitive) == 0) {
+    if (kind == BillState::ChargedToRoom) {
         // The charge row leaves the booking with the bill, unless the stay's
         // document already counts the meal.
         QString document;

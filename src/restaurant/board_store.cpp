@@ -6,6 +6,7 @@
 #include "hotel/archive_transfer_store.h"
 #include "hotel/room_charge_store.h"
 #include "restaurant/bill_room_charge_store.h"
+#include "restaurant/bill_state.h"
 #include "restaurant/bill_store.h"
 
 #include <QDateTime>
@@ -53,7 +54,7 @@ Conditions conditions(const SqlDialect& dialect, const BoardFilter& f, const QSt
         add(QStringLiteral("(%1 = '' OR %1 IS NULL)").arg(rifdoc));
         break;
     case BoardState::PreBill:
-        add(rifdoc + QStringLiteral(" = 'PRE-CONTO'"));
+        add(rifdoc + QStringLiteral(" = ?"), {billstate::toStored(BillState::PreBilled)});
         break;
     case BoardState::Issued:
         add(QStringLiteral("(%1 LIKE '20%' AND substr(%1, 5, 1) <> 'O')").arg(rifdoc));
@@ -204,14 +205,14 @@ QString lunchOrDinner(const QString& time) {
     return digits && hour.toInt() > 17 ? QStringLiteral("C") : QStringLiteral("P");
 }
 
-BillState synchronised(const BillState& current, const QString& time, bool roomCharged,
-                       const IssuedDocument& document) {
-    BillState next;
+BillSync synchronised(const BillSync& current, const QString& time, bool roomCharged,
+                      const IssuedDocument& document) {
+    BillSync next;
     next.lunchOrDinner = lunchOrDinner(time);
     next.payment = document.payment;
     if (roomCharged) {
-        next.state = QStringLiteral("ALBERGO");
-    } else if (current.state.startsWith(QLatin1String("PRE"), Qt::CaseInsensitive) &&
+        next.state = billstate::toStored(BillState::ChargedToRoom);
+    } else if (billstate::fromStored(current.state) == BillState::PreBilled &&
                !document.reference.startsWith(QLatin1Char('2'))) {
         next.state = current.state;
     } else {
@@ -270,8 +271,8 @@ QList<BoardRow> synchroniseAndList(Database& db, const BoardFilter& filter, int*
         BoardRow row = readRow(q);
         const bool roomCharged = q.value(16).toInt() != 0;
         const IssuedDocument document{q.value(17).toString(), q.value(18).toString()};
-        const BillState now{row.lunchOrDinner, row.state, row.payment};
-        const BillState next = synchronised(now, row.time, roomCharged, document);
+        const BillSync now{row.lunchOrDinner, row.state, row.payment};
+        const BillSync next = synchronised(now, row.time, roomCharged, document);
         // Null and "" are one value here, and codes compare without regard to case.
         auto changed = [](const QString& from, const QString& to) -> std::optional<QString> {
             if (from.compare(to, Qt::CaseInsensitive) == 0) {
@@ -342,7 +343,7 @@ Deletion deleteBill(Database& db, int id, QString* documentReference) {
 }
 
 int reopen(Database& db, int id, const QString& fromState) {
-    if (fromState.compare(QLatin1String("ALBERGO"), Qt::CaseInsensitive) == 0) {
+    if (billstate::fromStored(fromState) == BillState::ChargedToRoom) {
         if (state(db, id).compare(fromState, Qt::CaseInsensitive) != 0) {
             return 0;
         }
@@ -380,8 +381,8 @@ int copyForPrinting(Database& db, Database& temp, const BoardFilter& filter) {
 TransferCounts transfer(Database& source, Database& target, const QDate& upTo) {
     archive::Movement m;
     m.table = QStringLiteral("risto_contitesta");
-    m.where = QStringLiteral("data <= ? AND rifdoc = 'PRE-CONTO'");
-    m.params = {source.dialect().date(upTo)};
+    m.where = QStringLiteral("data <= ? AND rifdoc = ?");
+    m.params = {source.dialect().date(upTo), billstate::toStored(BillState::PreBilled)};
     m.details = {{QStringLiteral("risto_contiriga"), QStringLiteral("idtesta"), {}}};
     const archive::Counts moved = archive::move(source, target, m);
     TransferCounts counts;

@@ -54,11 +54,11 @@ struct BoardRow {
 };
 
 // What a bill's state is made of, and what the synchronisation makes of it.
-struct BillState {
+struct BillSync {
     QString lunchOrDinner;
     QString state;
     QString payment;
-    bool operator==(const BillState&) const = default;
+    bool operator==(const BillSync&) const = default;
 };
 
 // The document issued for a bill, when there is one.
@@ -95,12 +95,12 @@ namespace board {
 QString lunchOrDinner(const QString& time);
 
 // The state a bill takes from the documents and room charges made elsewhere:
-// the issued document's reference (a pre-bill keeps "PRE-CONTO" unless the
-// reference is a document of a year), its payment code, "ALBERGO" when a
+// the issued document's reference (a pre-bill stays one unless the reference
+// is a document of a year), its payment code, charged to a room when a
 // charge row of a booking carries it (a booking chosen on the bill but not
 // charged leaves it open), lunch or dinner from its time.
-BillState synchronised(const BillState& current, const QString& time, bool roomCharged,
-                       const IssuedDocument& document);
+BillSync synchronised(const BillSync& current, const QString& time, bool roomCharged,
+                      const IssuedDocument& document);
 
 // The halls, code and description, by code.
 QList<QPair<QString, QString>> halls(Database& db);

@@ -93,7 +93,7 @@ TEST_F(BookingScreenTest, ThreeNightsAtTheBandPriceCloseTheNewBooking) {
     EXPECT_EQ(saved->idOspite, bandB_);
     EXPECT_EQ(saved->prezzoGiorno, Decimal(203));
     EXPECT_EQ(saved->data, data.run.workingDate());
-    EXPECT_EQ(saved->status, QString());
+    EXPECT_EQ(saved->status, BookingStatus::Open);
 }
 
 TEST_F(BookingScreenTest, BandPriceZeroFallsBackAndClassSixGetsNoPrice) {
@@ -361,7 +361,7 @@ TEST_F(BookingScreenTest, ScreensNotYetThereSayItAndChangeNothing) {
     EXPECT_TRUE(told[3].startsWith(QStringLiteral("L'anagrafica ospiti non è ancora")));
     EXPECT_TRUE(data.dialogs.takeScreenRequests().isEmpty());
     EXPECT_EQ(s.guestId, QString());
-    EXPECT_EQ(bookings::read(data.db(), id)->status, QString());
+    EXPECT_EQ(bookings::read(data.db(), id)->status, BookingStatus::Open);
 }
 
 TEST_F(BookingScreenTest, GuestsAndDocumentOpenTheirScreensWithTheBooking) {
@@ -431,6 +431,11 @@ TEST_F(BookingScreenTest, NewGuestFromTheRegistryWithF5) {
 
 class BookingBillTest : public BookingScreenTest {
 protected:
+    // The Status column as written, one character.
+    QString storedStatus(int id) {
+        return data.db().selectValue(
+            QStringLiteral("SELECT status FROM alb_prenotazioni WHERE id = ?"), {id});
+    }
     void SetUp() override {
         data.run.TempDatabasePath = dir.filePath(QStringLiteral("temp.db"));
         data.run.InstallDir = QStringLiteral(VELMORA_SOURCE_DIR "/layouts/");
@@ -479,7 +484,8 @@ TEST_F(BookingBillTest, PriceWordThenPreBillClosesTheBooking) {
     EXPECT_EQ(data.dialogs.takeQuestions(),
               QStringList{QStringLiteral("Vuoi proprio chiudere questa prenotazione?")});
     EXPECT_EQ(s.documentLabel(), QStringLiteral("PRE-CONTO"));
-    EXPECT_EQ(bookings::read(data.db(), id)->status, QStringLiteral("P"));
+    EXPECT_EQ(bookings::read(data.db(), id)->status, BookingStatus::PreBilled);
+    EXPECT_EQ(storedStatus(id), QStringLiteral("P"));
     ASSERT_EQ(viewer.shown.size(), 1);
     const QString& html = viewer.shown.first();
     EXPECT_TRUE(html.contains(QStringLiteral("CONTO CAMERA 101")));
@@ -498,7 +504,8 @@ TEST_F(BookingBillTest, ADocumentFoundByTheBillCommandSetsTheState) {
     EXPECT_EQ(data.dialogs.takeTexts(),
               QStringList{QStringLiteral(
                   "Per questo conto è stato già emesso il documento 2027R100000003")});
-    EXPECT_EQ(bookings::read(data.db(), id)->status, QStringLiteral("2"));
+    EXPECT_EQ(bookings::read(data.db(), id)->status, BookingStatus::Documented);
+    EXPECT_EQ(storedStatus(id), QStringLiteral("2")); // the reference's first character
     EXPECT_TRUE(viewer.shown.isEmpty());
 }
 

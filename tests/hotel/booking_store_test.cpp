@@ -287,7 +287,7 @@ TEST(BookingStore, TheWeekReadsOnlyTheBookingsWithANightInIt) {
     EXPECT_EQ(s.nota, QStringLiteral("CULLA"));
     EXPECT_TRUE(s.daConfermare && s.arrivato);
     EXPECT_FALSE(s.flgTest || s.nonPronta);
-    EXPECT_EQ(s.status, QStringLiteral("P"));
+    EXPECT_EQ(s.status, BookingStatus::PreBilled);
     EXPECT_EQ(s.document, QString());
     EXPECT_EQ(week[0].guestName, QString());
     EXPECT_EQ(week[2].document, QStringLiteral("2026FA00000003"));

@@ -200,7 +200,7 @@ TEST(PlanningGrid, ColoursFollowTypeAndState) {
         s.flgTest = c.test;
         s.arrivato = c.arrived;
         s.document = QLatin1String(c.document);
-        s.status = QLatin1String(c.status);
+        s.status = bookingstatus::fromStored(QLatin1String(c.status));
         const Grid g = planning::grid(kRooms, {s}, kWeek, {false, day("12/12/2026")});
         const Cell& cell = g.cell(0, 0);
         EXPECT_EQ(cell.background, c.background);

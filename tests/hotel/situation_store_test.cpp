@@ -138,7 +138,7 @@ TEST(SituationTotals, ByPaymentKind) {
         r.dailyPrice = Decimal(price);
         r.payment = QLatin1String(payment);
         r.document = QLatin1String(document);
-        r.status = QLatin1String(status);
+        r.status = bookingstatus::fromStored(QLatin1String(status));
         return r;
     };
     const QList<SituationRow> rows{

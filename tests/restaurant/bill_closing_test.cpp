@@ -274,7 +274,7 @@ TEST_F(BillClosingTest, ATestBillNeedsAReferenceOrACustomer) {
 TEST_F(BillClosingTest, AClosedBillKeepsItsHeader) {
     // Closed, or at level 3: no header edit.
     const int preBilled = newBill();
-    bills::setReference(data.db(), bills::Owner::Bill, preBilled, QStringLiteral("PRE-CONTO"));
+    bills::setReference(data.db(), preBilled, QStringLiteral("PRE-CONTO"));
     EXPECT_FALSE(open(preBilled)->canModifyHeader());
     data.run.AccessLevel = 3;
     EXPECT_FALSE(open()->canModifyHeader());
@@ -284,7 +284,7 @@ TEST_F(BillClosingTest, AClosedBillKeepsItsHeader) {
     auto s = open();
     s->modifyHeader();
     s->head.covers = QStringLiteral("5");
-    bills::setReference(data.db(), bills::Owner::Bill, billId, QStringLiteral("PRE-CONTO"));
+    bills::setReference(data.db(), billId, QStringLiteral("PRE-CONTO"));
     EXPECT_FALSE(s->saveHeader());
     EXPECT_EQ(data.dialogs.takeTexts(),
               QStringList{QStringLiteral("Il conto è stato chiuso da un'altra postazione: la "
@@ -479,8 +479,8 @@ TEST_F(BillClosingTest, FieldsStoredAtOnceKeepTheHeadersUnsavedChoices) {
 // then it is open, even where an older listing wrote "ALBERGO" into it.
 TEST_F(BillClosingTest, ABillTiedToABookingButNotChargedStaysOpen) {
     tieToBooking(billId);
-    bills::setReference(data.db(), bills::Owner::Bill, billId, QStringLiteral("ALBERGO"));
-    EXPECT_EQ(bills::billState(data.db(), billId), QString());
+    bills::setReference(data.db(), billId, QStringLiteral("ALBERGO"));
+    EXPECT_EQ(bills::billState(data.db(), billId), BillState::Open);
     auto s = open();
     EXPECT_EQ(s->stateLabel(), QString());
     EXPECT_TRUE(s->canModifyHeader());
@@ -489,9 +489,9 @@ TEST_F(BillClosingTest, ABillTiedToABookingButNotChargedStaysOpen) {
     ASSERT_TRUE(s->saveHeader());
     EXPECT_EQ(stored().riferimento, QStringLiteral("ROSSI"));
     EXPECT_TRUE(billprint::markPreBilled(data.db(), billId));
-    EXPECT_EQ(bills::billState(data.db(), billId), QStringLiteral("PRE-CONTO"));
+    EXPECT_EQ(bills::billState(data.db(), billId), BillState::PreBilled);
     chargeToRoom(billId);
-    EXPECT_EQ(bills::billState(data.db(), billId), QStringLiteral("ALBERGO"));
+    EXPECT_EQ(bills::billState(data.db(), billId), BillState::ChargedToRoom);
     EXPECT_FALSE(billprint::markPreBilled(data.db(), billId));
 }
 

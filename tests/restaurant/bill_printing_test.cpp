@@ -324,7 +324,7 @@ TEST_F(BillPrintingTest, ThePreBillPrintsTheOptionChosen) {
         const char* heading;
     } cases[] = {{Option::Ticket, "COMANDA"}, {Option::List, "PRECONTO"}};
     for (const auto& c : cases) {
-        bills::setReference(data.db(), bills::Owner::Bill, billId, QString());
+        bills::setReference(data.db(), billId, QString());
         printing.option = c.option;
         data.dialogs.answerAsk(true);
         EXPECT_EQ(printing.preBill(billId), QStringLiteral("PRE-CONTO"));

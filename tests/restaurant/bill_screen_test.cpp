@@ -376,7 +376,7 @@ TEST_F(BillScreenTest, ClosedBillsAreReadOnlyAndLeavingStoresTheirState) {
     data.db().insertRecord(QStringLiteral("Alb_PrenotazioniADD"),
                            {{QStringLiteral("IdConto"), charged}});
     const int preBilled = data.bill();
-    bills::setReference(data.db(), bills::Owner::Bill, preBilled, QStringLiteral("PRE-CONTO"));
+    bills::setReference(data.db(), preBilled, QStringLiteral("PRE-CONTO"));
     const struct {
         int id;
         const char* state;

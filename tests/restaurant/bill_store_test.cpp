@@ -47,22 +47,12 @@ TEST_F(BillRoutinesTest, TheDocumentOfABillOrABookingCountsWhenLongerThanFiveCha
     EXPECT_EQ(bills::documentFor(data.db(), bills::Owner::Booking, 999), QString());
 }
 
-TEST_F(BillRoutinesTest, TheReferenceGoesToTheBillOrTheBookingsStatus) {
+TEST_F(BillRoutinesTest, TheReferenceGoesToTheBill) {
     const int id = bill();
     EXPECT_TRUE(
-        bills::setReference(data.db(), bills::Owner::Bill, id, QStringLiteral("PRE-CONTO")));
+        bills::setReference(data.db(), id, QStringLiteral("PRE-CONTO")));
     EXPECT_EQ(state(id), QStringLiteral("PRE-CONTO"));
-    EXPECT_FALSE(bills::setReference(data.db(), bills::Owner::Bill, id + 100, QStringLiteral("X")));
-    const int booking =
-        data.db()
-            .insertRecord(QStringLiteral("Alb_Prenotazioni"),
-                          {{QStringLiteral("camera"), QStringLiteral("101")}}, QStringLiteral("id"))
-            .toInt();
-    EXPECT_TRUE(
-        bills::setReference(data.db(), bills::Owner::Booking, booking, QStringLiteral("CHIUSA")));
-    EXPECT_EQ(data.db().selectValue(
-                  QStringLiteral("SELECT status FROM alb_prenotazioni WHERE id = ?"), {booking}),
-              QStringLiteral("C"));
+    EXPECT_FALSE(bills::setReference(data.db(), id + 100, QStringLiteral("X")));
 }
 
 // The printing copies live in the workstation's own SQLite file.

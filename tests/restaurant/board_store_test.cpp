@@ -42,8 +42,8 @@ TEST(BoardRule, TheStateFollowsTheDocumentAndTheRoomCharge) {
         {"", false, "", ""},
     };
     for (const auto& c : cases) {
-        const BillState now{QStringLiteral("C"), QLatin1String(c.state), QString()};
-        const BillState next =
+        const BillSync now{QStringLiteral("C"), QLatin1String(c.state), QString()};
+        const BillSync next =
             board::synchronised(now, QStringLiteral("20:15"), c.charged,
                                 {QLatin1String(c.document), QStringLiteral("CONT")});
         EXPECT_EQ(next.state, QLatin1String(c.expected)) << c.state << " " << c.document;

@@ -211,7 +211,7 @@ TEST_F(OpenBillTest, AnUnknownTableIsToldAndClearedOnLeaving) {
 // A table whose bill of the same day is still open is told, and opening goes on.
 TEST_F(OpenBillTest, AnOpenBillOfTheDayOnTheTableIsToldAndTheBillOpensAnyway) {
     const int closed = data.bill(QStringLiteral("007"), QStringLiteral("2"));
-    bills::setReference(data.db(), bills::Owner::Bill, closed, QStringLiteral("2026RI00000001"));
+    bills::setReference(data.db(), closed, QStringLiteral("2026RI00000001"));
     BillHeader yesterday;
     yesterday.data = QDate(2026, 12, 11);
     yesterday.tavolo = QStringLiteral("007");

@@ -5,6 +5,7 @@
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
+#include "restaurant/bill_state.h"
 #include "restaurant/board_screen.h"
 
 #include <QColor>
@@ -97,13 +98,17 @@ QVariant BoardGridModel::data(const QModelIndex& index, int role) const {
         if (row.state.isEmpty()) {
             return QColor(0, 0, 0);
         }
-        return row.state.startsWith(QLatin1Char('2')) ? QColor(90, 90, 90) : QVariant();
+        return billstate::fromStored(row.state) == BillState::Documented ? QColor(90, 90, 90)
+                                                                         : QVariant();
     case Qt::BackgroundRole:
-        if (row.state.compare(QLatin1String("PRE-CONTO"), Qt::CaseInsensitive) == 0) {
+        switch (billstate::fromStored(row.state)) {
+        case BillState::PreBilled:
             return QColor(255, 244, 200);
-        }
-        if (row.state.startsWith(QLatin1String("ALB"), Qt::CaseInsensitive)) {
+        case BillState::ChargedToRoom:
             return QColor(222, 236, 255);
+        case BillState::Open:
+        case BillState::Documented:
+            break;
         }
         return {};
     case Qt::DisplayRole:
