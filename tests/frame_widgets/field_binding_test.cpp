@@ -1,5 +1,4 @@
 #include "frame/widgets/field_binding.h"
-
 #include "frame/widgets/field_rules.h"
 
 #include <QApplication>
@@ -36,7 +35,9 @@ struct FakeModel {
         }
     }
     QString summary() const { return name + QLatin1Char('/') + QString::number(kind); }
-    QString saveCaption() const { return active ? QStringLiteral("&Salva") : QStringLiteral("&Chiudi"); }
+    QString saveCaption() const {
+        return active ? QStringLiteral("&Salva") : QStringLiteral("&Chiudi");
+    }
 };
 
 class BoundWindow : public QDialog {
@@ -52,8 +53,8 @@ public:
         summary = new QLabel(this);
         save = new QPushButton(this);
         cancel = new QPushButton(QStringLiteral("Annulla"), this);
-        for (QWidget* w : std::initializer_list<QWidget*>{name, date, kind, active, summary, save,
-                                                          cancel}) {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{name, date, kind, active, summary, save, cancel}) {
             layout->addWidget(w);
         }
         binder = new FieldBinder(this, [this](const std::function<void()>& command) {
@@ -71,12 +72,13 @@ public:
             .id(Field::Date)
             .onLeft([this] { model_.leave(Field::Date); })
             .enabledWhen([this] { return !model_.locked; });
-        binder->choice(
-                  kind, [this] { return model_.kind; }, [this](int k) { model_.kind = k; })
+        binder
+            ->choice(
+                kind, [this] { return model_.kind; }, [this](int k) { model_.kind = k; })
             .id(Field::Kind);
-        binder->check(
-                  active, [this] { return model_.active; },
-                  [this](bool on) { model_.active = on; })
+        binder
+            ->check(
+                active, [this] { return model_.active; }, [this](bool on) { model_.active = on; })
             .id(Field::Active)
             .enabledWhen([this] { return !model_.locked; });
         binder->label(summary, [this] { return model_.summary(); });
@@ -161,7 +163,7 @@ TEST(FieldBinder, ForwardsFieldLeftAndTheFocusRequest) {
     settle();
     window.name->setText(QStringLiteral("neri"));
 
-    window.date->setFocus(Qt::TabFocusReason);
+    window.kind->setFocus(Qt::TabFocusReason);
     settle();
     ASSERT_EQ(model.left.size(), 1);
     EXPECT_EQ(model.left[0].first, FakeModel::Field::Name);
@@ -201,13 +203,14 @@ TEST(FieldBinder, FocusByFieldId) {
     BoundWindow window(model);
     window.show();
     QApplication::setActiveWindow(&window);
+    // Only the focus requests move the focus here.
+    window.binder->setLeftWhen([](QEvent*) { return false; });
     settle();
-    const QList<QPair<FakeModel::Field, QWidget*>> cases{
-        {FakeModel::Field::Name, window.name},
-        {FakeModel::Field::Date, window.date},
-        {FakeModel::Field::Kind, window.kind},
-        {FakeModel::Field::Active, window.active},
-        {FakeModel::Field::Save, window.save}};
+    const QList<QPair<FakeModel::Field, QWidget*>> cases{{FakeModel::Field::Name, window.name},
+                                                         {FakeModel::Field::Date, window.date},
+                                                         {FakeModel::Field::Kind, window.kind},
+                                                         {FakeModel::Field::Active, window.active},
+                                                         {FakeModel::Field::Save, window.save}};
     for (const auto& [field, widget] : cases) {
         EXPECT_EQ(window.binder->widget(field), widget);
         EXPECT_TRUE(window.binder->focus(field));
