@@ -31,6 +31,30 @@ namespace {
 
 const QString kBillProc = QStringLiteral("GestioneConto");
 
+// A header value with its caption on its left, in the header's grid.
+void putCaptioned(QGridLayout* grid, int row, int column, const QString& caption, QWidget* value,
+                  int span) {
+    auto* label = new QLabel(caption, grid->parentWidget());
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(label, row, column);
+    grid->addWidget(value, row, column + 1, 1, span);
+}
+
+// Widgets side by side; the last one takes the spare width.
+QWidget* sideBySide(QWidget* parent, QWidget* first, QWidget* second, QWidget* third = nullptr) {
+    auto* holder = new QWidget(parent);
+    auto* line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(first);
+    if (second != nullptr) {
+        line->addWidget(second, third == nullptr ? 1 : 0);
+    }
+    if (third != nullptr) {
+        line->addWidget(third, 1);
+    }
+    return holder;
+}
+
 } // namespace
 
 // ---- BillWindow
@@ -164,24 +188,7 @@ QWidget* BillWindow::buildHeader() {
     auto* grid = new QGridLayout(box);
     grid->setHorizontalSpacing(8);
     auto put = [&](int row, int column, const QString& caption, QWidget* value, int span = 1) {
-        auto* label = new QLabel(caption, box);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(label, row, column);
-        grid->addWidget(value, row, column + 1, 1, span);
-    };
-    // Widgets side by side; the last one takes the spare width.
-    auto pair = [&](QWidget* first, QWidget* second, QWidget* third = nullptr) {
-        auto* holder = new QWidget(box);
-        auto* line = new QHBoxLayout(holder);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->addWidget(first);
-        if (second != nullptr) {
-            line->addWidget(second, third == nullptr ? 1 : 0);
-        }
-        if (third != nullptr) {
-            line->addWidget(third, 1);
-        }
-        return holder;
+        putCaptioned(grid, row, column, caption, value, span);
     };
 
     const BillHeader& h = screen_.header();
@@ -268,6 +275,18 @@ QWidget* BillWindow::buildHeader() {
         headerField(QStringLiteral("Note conto"), 0, Field::BillNotes, &screen_.head.notes, 255),
         5);
 
+    buildHeaderParties(box, grid);
+    grid->setColumnStretch(9, 1);
+    return box;
+}
+
+// The header's customer, room, hotel booking and guest.
+void BillWindow::buildHeaderParties(QWidget* box, QGridLayout* grid) {
+    using Field = BillScreen::Field;
+    const BillHeader& h = screen_.header();
+    auto put = [&](int row, int column, const QString& caption, QWidget* value, int span = 1) {
+        putCaptioned(grid, row, column, caption, value, span);
+    };
     pickCustomer_ = lookupButton(QStringLiteral("Cerca Cliente"), box);
     pickCustomer_->setMaximumWidth(32);
     connect(pickCustomer_, &QPushButton::clicked, this, [this] {
@@ -276,8 +295,10 @@ QWidget* BillWindow::buildHeader() {
         refresh();
     });
     put(3, 0, QStringLiteral("Cliente:"),
-        pair(headerField(QStringLiteral("Cliente"), 9, Field::Customer, &screen_.head.customer, 8),
-             pickCustomer_, valueLabel(QStringLiteral("Ragione sociale"))),
+        sideBySide(
+            box,
+            headerField(QStringLiteral("Cliente"), 9, Field::Customer, &screen_.head.customer, 8),
+            pickCustomer_, valueLabel(QStringLiteral("Ragione sociale"))),
         3);
     // The room button picks a booking of the bill's day; "Disassocia Camera"
     // unties the bill from it.
@@ -290,8 +311,9 @@ QWidget* BillWindow::buildHeader() {
         refresh();
     });
     put(3, 4, QStringLiteral("Camera:"),
-        pair(headerField(QStringLiteral("Camera"), 6, Field::Room, &screen_.head.room, 10),
-             chooseBooking_));
+        sideBySide(box,
+                   headerField(QStringLiteral("Camera"), 6, Field::Room, &screen_.head.room, 10),
+                   chooseBooking_));
     detachRoom_ = commandButton(QStringLiteral("Disassocia Camera"), box);
     detachRoom_->setToolTip(QStringLiteral("Toglie il conto dalla camera e l'addebito dalla "
                                            "prenotazione"));
@@ -301,9 +323,10 @@ QWidget* BillWindow::buildHeader() {
         refresh();
     });
     put(3, 6, QStringLiteral("Prenotazione albergo:"),
-        pair(headerField(QStringLiteral("Prenotazione albergo"), 8,
-                         [this] { return screen_.bookingCaption(); }),
-             detachRoom_),
+        sideBySide(box,
+                   headerField(QStringLiteral("Prenotazione albergo"), 8,
+                               [this] { return screen_.bookingCaption(); }),
+                   detachRoom_),
         2);
 
     // The guest's search comes with the hotel's guest registry.
@@ -321,8 +344,6 @@ QWidget* BillWindow::buildHeader() {
     guestLine->addWidget(valueLabel(QStringLiteral("Indirizzo ospite")), 2);
     guestLine->addWidget(valueLabel(QStringLiteral("Telefoni ospite")), 2);
     put(4, 0, QStringLiteral("Ospite:"), guest, 9);
-    grid->setColumnStretch(9, 1);
-    return box;
 }
 
 QWidget* BillWindow::buildEditor() {

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -99,6 +100,7 @@ protected:
 
 private:
     QWidget* buildHeader();
+    void buildHeaderParties(QWidget* box, QGridLayout* grid);
     QWidget* buildEditor();
     QWidget* buildTotals();
     void buildCommands(QHBoxLayout* row);
