@@ -45,7 +45,7 @@ QTableView* gridView(QWidget* parent, QAbstractItemModel* model, const QString& 
 // ---- Lines grid
 
 int DocumentLinesModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(screen_.lines().size());
+    return parent.isValid() ? 0 : int(lines_.size());
 }
 
 int DocumentLinesModel::columnCount(const QModelIndex& parent) const {
@@ -62,10 +62,10 @@ QVariant DocumentLinesModel::headerData(int section, Qt::Orientation orientation
 }
 
 QVariant DocumentLinesModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= screen_.lines().size()) {
+    if (!index.isValid() || index.row() >= lines_.size()) {
         return {};
     }
-    const documents::WorkLine& l = screen_.lines()[index.row()];
+    const documents::WorkLine& l = lines_[index.row()];
     if (role == Qt::TextAlignmentRole && index.column() >= 3 && index.column() <= 5) {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -92,14 +92,16 @@ QVariant DocumentLinesModel::data(const QModelIndex& index, int role) const {
 }
 
 void DocumentLinesModel::reload() {
+    // The grid keeps its own copy: it shows the old lines until the reset begins.
     beginResetModel();
+    lines_ = screen_.lines();
     endResetModel();
 }
 
 // ---- VAT grid
 
 int VatBreakdownModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(screen_.totals().breakdown.size());
+    return parent.isValid() ? 0 : int(slots_.size());
 }
 
 int VatBreakdownModel::columnCount(const QModelIndex& parent) const {
@@ -115,10 +117,10 @@ QVariant VatBreakdownModel::headerData(int section, Qt::Orientation orientation,
 }
 
 QVariant VatBreakdownModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= screen_.totals().breakdown.size()) {
+    if (!index.isValid() || index.row() >= slots_.size()) {
         return {};
     }
-    const documents::VatSlot& s = screen_.totals().breakdown[index.row()];
+    const documents::VatSlot& s = slots_[index.row()];
     if (role == Qt::TextAlignmentRole && index.column() >= 1 && index.column() <= 3) {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -141,6 +143,7 @@ QVariant VatBreakdownModel::data(const QModelIndex& index, int role) const {
 
 void VatBreakdownModel::reload() {
     beginResetModel();
+    slots_ = screen_.totals().breakdown;
     endResetModel();
 }
 

@@ -25,15 +25,17 @@ class DocumentLinesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit DocumentLinesModel(const DocumentEditorScreen& screen, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), screen_(screen) {}
+        : QAbstractTableModel(parent), screen_(screen), lines_(screen.lines()) {}
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The screen's lines read again, announced before the grid shows them.
     void reload();
 
 private:
     const DocumentEditorScreen& screen_;
+    QList<documents::WorkLine> lines_; // what the grid shows
 };
 
 // The VAT breakdown as its grid shows it.
@@ -41,15 +43,17 @@ class VatBreakdownModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit VatBreakdownModel(const DocumentEditorScreen& screen, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), screen_(screen) {}
+        : QAbstractTableModel(parent), screen_(screen), slots_(screen.totals().breakdown) {}
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The screen's breakdown read again, announced before the grid shows it.
     void reload();
 
 private:
     const DocumentEditorScreen& screen_;
+    QList<documents::VatSlot> slots_; // what the grid shows
 };
 
 // "Gestione documenti".

@@ -65,13 +65,14 @@ QStringList DocumentGridModel::captions() {
 }
 
 void DocumentGridModel::reset() {
+    // The grid keeps its own copy: it shows the old rows until the reset begins.
     beginResetModel();
-    shown_ = static_cast<int>(screen_.rows().size());
+    rows_ = screen_.rows();
     endResetModel();
 }
 
 int DocumentGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : shown_;
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 int DocumentGridModel::columnCount(const QModelIndex& parent) const {
@@ -79,10 +80,10 @@ int DocumentGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DocumentGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= shown_ || index.row() >= screen_.rows().size()) {
+    if (!index.isValid() || index.row() >= rows_.size()) {
         return {};
     }
-    const DocumentListRow& row = screen_.rows().at(index.row());
+    const DocumentListRow& row = rows_.at(index.row());
     switch (role) {
     case Qt::TextAlignmentRole:
         switch (index.column()) {
@@ -144,10 +145,12 @@ void DocumentGridModel::fetchMore(const QModelIndex& parent) {
         return;
     }
     safely(run_, DocumentSearchScreen::title(), [this] { screen_.more(); });
-    const int now = static_cast<int>(screen_.rows().size());
-    if (now > shown_) {
-        beginInsertRows({}, shown_, now - 1);
-        shown_ = now;
+    // The screen only appends: the rows shown stay as they are.
+    const QList<DocumentListRow>& now = screen_.rows();
+    const int shown = static_cast<int>(rows_.size());
+    if (now.size() > shown) {
+        beginInsertRows({}, shown, static_cast<int>(now.size()) - 1);
+        rows_.append(now.mid(shown));
         endInsertRows();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/document_search_store.h"
+
 #include <QAbstractTableModel>
 #include <QWidget>
 #include <functional>
@@ -25,7 +27,7 @@ public:
     DocumentGridModel(DocumentSearchScreen& screen, RunContext& run, QObject* parent = nullptr);
 
     static QStringList captions();
-    // The screen's rows read again.
+    // The screen's rows read again, announced before the grid shows them.
     void reset();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -38,7 +40,7 @@ public:
 private:
     DocumentSearchScreen& screen_;
     RunContext& run_;
-    int shown_ = 0;
+    QList<DocumentListRow> rows_; // what the grid shows
 };
 
 // "Elenco Fatture e Ricevute fiscali emesse" over its screen model, a child

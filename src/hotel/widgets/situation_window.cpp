@@ -22,13 +22,31 @@ namespace velmora {
 
 // ---- The model
 
+SituationModel::SituationModel(SituationScreen& screen, QObject* parent)
+    : QAbstractTableModel(parent), screen_(screen), cells_(readCells()) {}
+
+QList<QStringList> SituationModel::readCells() const {
+    QList<QStringList> cells;
+    const int columns = static_cast<int>(SituationScreen::columns().size());
+    for (int row = 0; row < screen_.rows().size(); ++row) {
+        QStringList line;
+        for (int column = 0; column < columns; ++column) {
+            line << screen_.cell(row, column);
+        }
+        cells << line;
+    }
+    return cells;
+}
+
 void SituationModel::reload() {
+    // The grid keeps its own copy: it shows the old rows until the reset begins.
     beginResetModel();
+    cells_ = readCells();
     endResetModel();
 }
 
 int SituationModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(screen_.rows().size());
+    return parent.isValid() ? 0 : static_cast<int>(cells_.size());
 }
 
 int SituationModel::columnCount(const QModelIndex& parent) const {
@@ -36,11 +54,11 @@ int SituationModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant SituationModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) {
+    if (!index.isValid() || index.row() >= cells_.size()) {
         return {};
     }
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        return screen_.cell(index.row(), index.column());
+        return cells_.at(index.row()).value(index.column());
     }
     // Counts and amounts to the right.
     if (role == Qt::TextAlignmentRole &&

@@ -22,8 +22,8 @@ struct RunContext;
 class SituationModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit SituationModel(SituationScreen& screen, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), screen_(screen) {}
+    explicit SituationModel(SituationScreen& screen, QObject* parent = nullptr);
+    // The screen's rows read again, announced before the grid shows them.
     void reload();
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,7 +31,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    QList<QStringList> readCells() const;
+
     SituationScreen& screen_;
+    QList<QStringList> cells_; // what the grid shows, row by row
 };
 
 // "Situazione Conti Albergo" over its screen model, a child window of the

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,7 @@ class QTableView;
 namespace velmora {
 
 class BillPrintBox;
+class FieldBinder;
 class QtDialogs;
 struct RunContext;
 
@@ -53,27 +55,23 @@ public:
     QLineEdit* field(OpenBillScreen::Field field) const;
     QPushButton* saveButton() const { return save_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void readWidgets();
+    void buildWhenAndWhere(QFormLayout* form);
+    void buildWhoAndWhy(QFormLayout* form);
+    QLineEdit* addField(OpenBillScreen::Field f, QString* value, int maxLength, int characters);
     void showFields();
     void focusRequested();
     void guarded(const std::function<void()>& action);
 
     OpenBillScreen& screen_;
     RunContext& run_;
-    QHash<OpenBillScreen::Field, QLineEdit*> fields_;
+    FieldBinder* binder_ = nullptr;
     QComboBox* waiterList_ = nullptr;
-    QLabel* hall_ = nullptr;
-    QLabel* id_ = nullptr;
-    QLabel* meal_ = nullptr;
-    QLabel* customerName_ = nullptr;
-    QLabel* guestName_ = nullptr;
     QLabel* guestAddress_ = nullptr;
     QLabel* guestPhones_ = nullptr;
     QFormLayout* guestRows_ = nullptr;
+    QPushButton* guestSearch_ = nullptr;
+    QPushButton* customerSearch_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };
@@ -102,26 +100,27 @@ protected:
 
 private:
     QWidget* buildHeader();
+    void buildHeaderParties(QWidget* box, QGridLayout* grid);
     QWidget* buildEditor();
     QWidget* buildTotals();
     void buildCommands(QHBoxLayout* row);
-    void readWidgets();
-    void readHeaderWidgets();
-    void headerFieldLeft(BillScreen::Field field);
-    void showFields();
     void refresh();
     void focusRequested();
     bool leavingTowardsCancel(QEvent* event) const;
     void guarded(const std::function<void()>& action);
     void showLocked(QLineEdit* edit, bool locked);
-    QLineEdit* headerField(const QString& caption, int width,
-                           BillScreen::Field field = BillScreen::Field::None, int maxLength = 0);
+    // A header field the screen only shows, and one "Modifica" opens for typing.
+    QLineEdit* headerField(const QString& caption, int width, std::function<QString()> shown);
+    QLineEdit* headerField(const QString& caption, int width, BillScreen::Field field,
+                           QString* value, int maxLength);
+    QLineEdit* headerEdit(const QString& caption, int width, int maxLength);
     QLabel* valueLabel(const QString& accessibleName);
 
     BillScreen& screen_;
     RunContext& run_;
     bool leaving_ = false;
-    QHash<BillScreen::Field, QLineEdit*> fields_;
+    FieldBinder* line_ = nullptr; // the line being added or edited
+    FieldBinder* head_ = nullptr; // the bill's header
     QHash<QString, QLineEdit*> header_;
     QHash<BillScreen::Field, QLineEdit*> headerFields_; // the ones the header edit unlocks
     QPushButton* modifyHeader_ = nullptr;
