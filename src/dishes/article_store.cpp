@@ -1,6 +1,7 @@
 #include "dishes/article_store.h"
 
 #include "frame/database.h"
+#include "frame/lookup_store.h"
 #include "frame/sql_dialect.h"
 
 #include <QSqlField>
@@ -140,6 +141,26 @@ std::optional<ArticleValues> lookup(Database& db, const QString& code) {
     }
     a.soldByWeight = a.columns.value(QStringLiteral("chkvenditaapeso")).toBool();
     return a;
+}
+
+void refillCategorySummary(Database& main, Database& temp) {
+    const QList<QSqlRecord> categories = main.selectRows(QStringLiteral(
+        "SELECT codice, descrizione FROM risto_categ WHERE codice <> '' ORDER BY codice"));
+    Transaction tx(temp);
+    temp.execute(QStringLiteral("DELETE FROM riep_catme"));
+    for (const QSqlRecord& category : categories) {
+        temp.insertRecord(QStringLiteral("riep_catme"),
+                          {{QStringLiteral("Codice"), category.value(0).toString()},
+                           {QStringLiteral("Descrizione"), category.value(1).toString()}});
+    }
+    tx.commit();
+}
+
+void registerLookups() {
+    registerCodeTable(kCategoryLookup,
+                      {QStringLiteral("CATEGORIE PIATTI"),
+                       QStringLiteral("SELECT codice, descrizione FROM risto_categ "
+                                      "ORDER BY descrizione, codice")});
 }
 
 } // namespace velmora::articles

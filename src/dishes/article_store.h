@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/decimal.h"
+#include "frame/lookup_kinds.h"
 #include "shared_windows/record_store.h"
 
 #include <QString>
@@ -26,6 +27,16 @@ struct ArticleValues {
 };
 
 namespace articles {
+
+// The dish categories, for the code lookup.
+inline constexpr LookupKind kCategoryLookup{70};
+// Registers them with the code lookup.
+void registerLookups();
+
+// Fills the category summary of the temporary database from the dish
+// categories (those with a code), in place of what was there; one
+// transaction on the temporary database.
+void refillCategorySummary(Database& main, Database& temp);
 
 // The dish editor's rows: the articles that are dishes, by code.
 RecordSource dishEditorSource();

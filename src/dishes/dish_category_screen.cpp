@@ -24,7 +24,7 @@ EditorDefinition dishCategoryScreen(RunContext& run) {
     definition.grid = {{QStringLiteral("codice"), QStringLiteral("Codice")},
                        {QStringLiteral("descrizione"), QStringLiteral("Descrizione")},
                        {QStringLiteral("Settore1"), QStringLiteral("Terminale")}};
-    definition.lookupKind = LookupKind::DishCategories;
+    definition.lookupKind = articles::kCategoryLookup;
     definition.changeLog = true;
 
     // A macro-category must be a code of the "MAC" group; anything else empties the field.

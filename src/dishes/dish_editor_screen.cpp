@@ -174,7 +174,7 @@ EditorDefinition dishEditorScreen(RunContext& run) {
     EditorField vat = text("ALIVA", "Codice IVA:", 4);
     vat.lookupKind = LookupKind::VatCodes;
     EditorField category = text("CATMERCE", "Categoria:", 6);
-    category.lookupKind = LookupKind::DishCategories;
+    category.lookupKind = articles::kCategoryLookup;
     category.showsDescription = true;
     EditorField group = text("GM", "Gruppo:", 10);
     group.lookupKind = LookupKind::CategoriesGroup1;

@@ -5,8 +5,26 @@
 
 namespace velmora::schema {
 
+QList<TableDef> dishTables() {
+    return {
+        TableBuilder(QStringLiteral("risto_categ"))
+            .text(QStringLiteral("codice"), 6)
+            .text(QStringLiteral("descrizione"), 50)
+            .text(QStringLiteral("siglass"), 10)
+            .text(QStringLiteral("MacroCateg"), 10)
+            .yesNo(QStringLiteral("Settore1"))
+            .counter(QStringLiteral("id"))
+            .unique(QStringLiteral("risto_categ_codice"), {QStringLiteral("codice")})
+            .index(QStringLiteral("risto_categ_descrizione"), {QStringLiteral("descrizione")}),
+    };
+}
+
 QList<TableDef> dishTempTables() {
     QList<TableDef> tables;
+    // The categories as the printed bills and statistics group them.
+    tables.append(TableBuilder(QStringLiteral("Riep_Catme"))
+                      .text(QStringLiteral("Codice"), 6)
+                      .text(QStringLiteral("Descrizione"), 50));
     // The price list reads a copy of the dishes, under the same name.
     for (const TableDef& table : suiteTables()) {
         if (table.name == QLatin1String("Articoli")) {
@@ -31,7 +49,7 @@ QList<TableDef> dishTempTables() {
 }
 
 void registerDishSchema() {
-    registerPart({QStringLiteral("dishes"), {}, dishTempTables, {}, {}, {}});
+    registerPart({QStringLiteral("dishes"), dishTables, dishTempTables, {}, {}, {}});
 }
 
 } // namespace velmora::schema

@@ -4,7 +4,10 @@
 
 namespace velmora::schema {
 
-// Work tables of the dish list and the dish statistics.
+// The dishes' categories.
+QList<TableDef> dishTables();
+// Work tables of the dish list and the dish statistics, and the category
+// summary of the printed bills.
 QList<TableDef> dishTempTables();
 
 // The dishes' part of the databases.

@@ -62,7 +62,7 @@ void DishStatisticsScreen::leave(Field field) {
 
 void DishStatisticsScreen::pickCategory() {
     const PickResult picked =
-        run_.dialogs->pick(PickRequest(PickerKind::CodeLookup, LookupKind::DishCategories));
+        run_.dialogs->pick(PickRequest(PickerKind::CodeLookup, articles::kCategoryLookup));
     if (!picked.value.isEmpty()) {
         category = picked.value;
         leave(Field::Category);
@@ -108,7 +108,7 @@ void DishStatisticsScreen::print() {
     {
         auto temp = schema::openTemp(run_.TempDatabasePath);
         dish_statistics::replaceCopy(*temp, rows_);
-        Lookups(run_).refillCategorySummary(*temp);
+        articles::refillCategorySummary(*run_.db, *temp);
     }
     // The layout's own text would break on an apostrophe of the description.
     QString description = categoryDescription_;
@@ -229,7 +229,7 @@ void DishListScreen::leave(Field field) {
 }
 
 void DishListScreen::pick(Field field) {
-    LookupKind kind = LookupKind::DishCategories;
+    LookupKind kind = articles::kCategoryLookup;
     if (field == Field::Group1) {
         kind = LookupKind::CategoriesGroup1;
     } else if (field == Field::Group2) {
@@ -251,7 +251,7 @@ bool DishListScreen::confirm() {
     {
         auto temp = schema::openTemp(run_.TempDatabasePath);
         dish_list::replaceCopy(*run_.db, *temp, {category, group1, group2});
-        Lookups(run_).refillCategorySummary(*temp);
+        articles::refillCategorySummary(*run_.db, *temp);
     }
     return printReport(run_, layoutRequest(run_, QStringLiteral("risto-listart1.rpt"))).done;
 }

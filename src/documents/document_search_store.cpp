@@ -3,6 +3,7 @@
 #include "documents/document_store.h"
 #include "documents/fiscal_store.h"
 #include "frame/database.h"
+#include "frame/document_types_store.h"
 #include "frame/sql_dialect.h"
 
 #include <QSqlQuery>
@@ -117,7 +118,7 @@ std::optional<Deletion> refusal(Database& db, const QString& year, const QString
         return Deletion::SentToExchange;
     }
     // Whatever fiscal number is stored, the register printed the receipt.
-    if (type.startsWith(QLatin1Char('R'), Qt::CaseInsensitive) &&
+    if (documents::kindOf(type) == DocumentKind::Receipt &&
         !header->value(2).toString().trimmed().isEmpty()) {
         return Deletion::ReceiptPrinted;
     }

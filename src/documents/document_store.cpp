@@ -1,6 +1,7 @@
 #include "documents/document_store.h"
 
 #include "frame/database.h"
+#include "frame/settings_store.h"
 #include "frame/sql_dialect.h"
 
 #include <QSqlRecord>
@@ -111,6 +112,33 @@ void numberDeleted(Database& db, const NumberingSeries& series, const QString& y
                                   "anno = ?"),
                    {highestLeft, series.key, year});
     }
+}
+
+void ensureServiceNoteTypes(Database& db, Dialogs& dialogs) {
+    // A service note prints as the restaurant invoice does: its layout, and
+    // through the preview unless the invoice goes straight to the printer.
+    const auto invoice = db.selectRow(
+        QStringLiteral("SELECT Nomereport, StampaDiretta FROM Tipodoc WHERE codice = 'F1'"));
+    const QString invoiceReport = invoice ? invoice->value(0).toString() : QString();
+    const bool invoiceDirect = invoice && !invoice->isNull(1) && invoice->value(1).toBool();
+    const QList<QPair<QString, QString>> types{
+        {QStringLiteral("O1"), QStringLiteral("PRESTAZIONE RIST.")},
+        {QStringLiteral("O2"), QStringLiteral("PRESTAZIONE ALBERGO")}};
+    for (const auto& [code, description] : types) {
+        if (!db.selectValue(QStringLiteral("SELECT codice FROM Tipodoc WHERE codice = ?"), {code})
+                 .trimmed()
+                 .isEmpty()) {
+            continue;
+        }
+        db.insertRecord(QStringLiteral("Tipodoc"),
+                        {{QStringLiteral("Codice"), code},
+                         {QStringLiteral("Descrizione"), description},
+                         {QStringLiteral("Nomereport"), invoiceReport},
+                         {QStringLiteral("StampaDiretta"), invoiceDirect}});
+    }
+    SettingsStore settings(db, dialogs);
+    settings.WriteSetting(QStringLiteral("RISTO_TIPDOC_O1"), QStringLiteral("O1"));
+    settings.WriteSetting(QStringLiteral("ALB_TIPDOC_O2"), QStringLiteral("O2"));
 }
 
 } // namespace velmora::documents

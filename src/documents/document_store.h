@@ -5,6 +5,8 @@
 
 namespace velmora {
 
+class Dialogs;
+
 class Database;
 
 // How the documents of a type print, from `Tipodoc`.
@@ -55,6 +57,10 @@ void lockSeries(Database& db, const NumberingSeries& series, const QString& year
 // the counter goes back to the highest one left, so that the number is given
 // again; an earlier number leaves its gap.
 void numberDeleted(Database& db, const NumberingSeries& series, const QString& year, int number);
+
+// The service-note document types "O1" and "O2" (printed as the restaurant
+// invoice is) and the two settings that offer them, written when missing.
+void ensureServiceNoteTypes(Database& db, Dialogs& dialogs);
 
 } // namespace documents
 } // namespace velmora

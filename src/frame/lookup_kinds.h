@@ -3,7 +3,10 @@
 namespace velmora {
 
 // The code tables the code lookup lists. The numbers are the ones the callers
-// and the business suite have always used for them.
+// and the business suite have always used for them. These are the frame's and
+// the suite's shared tables; a subsystem names its own tables with a constant
+// of its own (e.g. the hotel's rooms, 803) and registers them with the lookup
+// (registerCodeTable).
 enum class LookupKind : int {
     None = 0, // no code lookup
     VatCodes = 1,
@@ -18,14 +21,7 @@ enum class LookupKind : int {
     MacroCategories = 67,
     CategoriesGroup1 = 68,
     CategoriesGroup2 = 69,
-    DishCategories = 70,
-    Waiters = 62,   // the suite's "Addetti": the restaurant's waiters
     AnyTable = 800, // argument: the table; title: the caller's
-    // The restaurant's own code tables, for "&Trova" on their screens.
-    Halls = 801,
-    HallTables = 802, // argument: the hall
-    // The hotel's rooms, for "&Trova" on their screen.
-    Rooms = 803,
 };
 
 // Which accounts the account search lists: the customers' master, the

@@ -4,6 +4,7 @@
 #include "frame/schema.h"
 #include "frame/sql_dialect.h"
 
+#include <QHash>
 #include <QSqlRecord>
 
 namespace velmora {
@@ -70,7 +71,24 @@ QString tableWithIdAndDescription(const QString& name) {
     return {};
 }
 
+QHash<int, CodeTableKind>& codeTables() {
+    static QHash<int, CodeTableKind> registered;
+    return registered;
+}
+
 } // namespace
+
+void registerCodeTable(LookupKind kind, const CodeTableKind& table) {
+    codeTables().insert(static_cast<int>(kind), table);
+}
+
+std::optional<CodeTableKind> registeredCodeTable(LookupKind kind) {
+    const auto found = codeTables().constFind(static_cast<int>(kind));
+    if (found == codeTables().constEnd()) {
+        return std::nullopt;
+    }
+    return *found;
+}
 
 bool LookupStore::listableById(const QString& table) {
     return !tableWithIdAndDescription(table).isEmpty();
@@ -100,9 +118,6 @@ std::optional<QList<CodeRow>> LookupStore::codeTable(LookupKind kind, const QStr
     case Areas:
         return codeRows(
             QStringLiteral("SELECT codice, descrizione FROM Area ORDER BY descrizione, codice"));
-    case Rooms:
-        return codeRows(
-            QStringLiteral("SELECT codice, descrizione FROM Alb_Camere ORDER BY codice"));
     case GoodsCategories:
         return codeRows(
             QStringLiteral("SELECT Codice, Descrizione FROM \"categorie merceologiche\" "
@@ -133,20 +148,6 @@ std::optional<QList<CodeRow>> LookupStore::codeTable(LookupKind kind, const QStr
         return codeRows(group, {QStringLiteral("GM1")});
     case CategoriesGroup2:
         return codeRows(group, {QStringLiteral("GM2")});
-    case DishCategories:
-        return codeRows(QStringLiteral(
-            "SELECT codice, descrizione FROM risto_categ ORDER BY descrizione, codice"));
-    case Waiters:
-    case Halls:
-        // Only codes above "0" are the restaurant's, as on their screens.
-        return codeRows(QStringLiteral("SELECT CODICE, DESCRIZIONE FROM multicodici WHERE GRUPPO "
-                                       "= ? AND CODICE > '0' ORDER BY DESCRIZIONE, CODICE"),
-                        {kind == Waiters ? QStringLiteral("ADD") : QStringLiteral("SAL")});
-    case HallTables:
-        return codeRows(QStringLiteral("SELECT CODICE, DESCRIZIONE FROM multicodici WHERE GRUPPO "
-                                       "= 'TAV' AND SALA = ? AND CODICE > '0' ORDER BY "
-                                       "DESCRIZIONE, CODICE"),
-                        {argument});
     case AnyTable: {
         // The table's name becomes part of the statement: only the program's
         // own tables are accepted, written as the schema names them.
@@ -163,7 +164,10 @@ std::optional<QList<CodeRow>> LookupStore::codeTable(LookupKind kind, const QStr
         return out;
     }
     case None:
-        break;
+        return std::nullopt;
+    }
+    if (const auto table = registeredCodeTable(kind)) {
+        return codeRows(table->sql, table->takesArgument ? QVariantList{argument} : QVariantList{});
     }
     return std::nullopt;
 }
@@ -336,26 +340,6 @@ std::optional<Parameters> LookupStore::parameters() {
     keep(r, "PARCifreCodart", p.PARCifreCodart);
     keep(r, "ValutaImporti", p.currencyCode);
     return p;
-}
-
-QList<CodeRow> LookupStore::dishCategories() {
-    QList<CodeRow> out;
-    for (const QSqlRecord& row : db_.selectRows(
-             QStringLiteral("SELECT codice, descrizione FROM risto_categ ORDER BY codice"))) {
-        out.append({text(row, "codice"), text(row, "descrizione"), 0});
-    }
-    return out;
-}
-
-void LookupStore::replaceCategorySummary(Database& temp, const QList<CodeRow>& categories) {
-    Transaction tx(temp);
-    temp.execute(QStringLiteral("DELETE FROM riep_catme"));
-    for (const CodeRow& category : categories) {
-        temp.insertRecord(QStringLiteral("riep_catme"),
-                          {{QStringLiteral("Codice"), category.code},
-                           {QStringLiteral("Descrizione"), category.description}});
-    }
-    tx.commit();
 }
 
 } // namespace velmora

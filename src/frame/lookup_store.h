@@ -45,6 +45,16 @@ struct CurrencyDecimals {
 // The statements of the shared lookups: the code tables the code lookup
 // lists, the accounts the account search finds, and the single rows (operator,
 // VAT code, currency, installation parameters) the frame loads.
+// A code table a subsystem brings to the code lookup, registered at start.
+struct CodeTableKind {
+    QString title; // the lookup's title; one that takes an argument shows it after
+    QString sql;   // code and description; one ? for the argument when it takes one
+    bool takesArgument = false;
+};
+void registerCodeTable(LookupKind kind, const CodeTableKind& table);
+// The registered code table of the kind; nothing when none was registered.
+std::optional<CodeTableKind> registeredCodeTable(LookupKind kind);
+
 class LookupStore {
 public:
     explicit LookupStore(Database& db) : db_(db) {}
@@ -84,12 +94,6 @@ public:
     // The first `PARAMETRI` row over the defaults: a Null field keeps its
     // default. Nothing when the table has no row.
     std::optional<Parameters> parameters();
-
-    // --- The category summary of the temporary database
-    // The dish categories by code.
-    QList<CodeRow> dishCategories();
-    // Replaces the rows of `riep_catme` in the temporary database, in one transaction.
-    static void replaceCategorySummary(Database& temp, const QList<CodeRow>& categories);
 
 private:
     QList<CodeRow> codeRows(const QString& sql, const QVariantList& params = {});

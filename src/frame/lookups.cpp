@@ -101,25 +101,4 @@ void Lookups::companyName(QString& codeField, QString& caption) {
     }
 }
 
-void Lookups::refillCategorySummary(Database& temp) {
-    QList<CodeRow> categories = LookupStore(*run_.db).dishCategories();
-    categories.removeIf([](const CodeRow& row) { return row.code.isEmpty(); });
-    LookupStore::replaceCategorySummary(temp, categories);
-}
-
-QString Lookups::roomTypeName(int position) {
-    const QStringList names = roomTypeList();
-    return position >= 1 && position < names.size() ? names[position] : QString();
-}
-
-QStringList Lookups::roomTypeList() {
-    return {QString(),
-            QStringLiteral("Singola"),
-            QStringLiteral("Matrimoniale"),
-            QStringLiteral("Doppia"),
-            QStringLiteral("Tripla"),
-            QStringLiteral("Quadrupla"),
-            QStringLiteral("Quintupla o più")};
-}
-
 } // namespace velmora

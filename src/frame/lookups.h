@@ -31,13 +31,6 @@ public:
     // shows the account's name; a code that is not 8 characters, or an account
     // without a name, clears both.
     void companyName(QString& codeField, QString& caption);
-    // Fills the category summary of the temporary database from `risto_categ`.
-    void refillCategorySummary(Database& temp);
-
-    // Position 1..6 → "Singola" ... "Quintupla o più"; "" for any other value.
-    static QString roomTypeName(int position);
-    // A blank entry followed by the six names: the index is the stored room type.
-    static QStringList roomTypeList();
     // "###,##0." followed by one "0" per decimal, or "###,###,##0" without decimals.
     static QString numberFormat(int decimals);
 

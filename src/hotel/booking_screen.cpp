@@ -1,5 +1,6 @@
 #include "hotel/booking_screen.h"
 
+#include "dishes/article_store.h"
 #include "frame/database.h"
 #include "frame/dialogs.h"
 #include "frame/input_rules.h"
@@ -637,7 +638,7 @@ void BookingScreen::bill() {
     bookings::setStatus(*run_.db, id_, BookingStatus::PreBilled);
     status_ = BookingStatus::PreBilled;
     documentLabel_ = bookingstatus::preBillWord();
-    Lookups(run_).refillCategorySummary(*temp);
+    articles::refillCategorySummary(*run_.db, *temp);
     bookings::copyPreBill(*run_.db, *temp, id_, preBill);
     temp.reset();
     printReport(run_, layoutRequest(run_, QStringLiteral("alb-conto.rpt")));

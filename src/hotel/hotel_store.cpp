@@ -1,6 +1,7 @@
 #include "hotel/hotel_store.h"
 
 #include "frame/database.h"
+#include "frame/lookup_store.h"
 #include "frame/sql_dialect.h"
 #include "shared_windows/record_store.h"
 
@@ -303,6 +304,32 @@ QList<Town> towns(Database& db, const QString& beginning, int limit) {
                       q.value(2).toString().trimmed()});
     }
     return found;
+}
+
+void ensureBoardArticles(Database& db) {
+    for (int n = 1; n <= 5; ++n) {
+        const QString room = roomTypeName(n);
+        const QList<QPair<QString, QString>> articles{
+            {QStringLiteral("PENS-M%1").arg(n), QStringLiteral("MEZZA PENSIONE ") + room},
+            {QStringLiteral("PENS-C%1").arg(n), QStringLiteral("PENSIONE COMPLETA ") + room}};
+        for (const auto& [code, description] : articles) {
+            if (db.findRecord(QStringLiteral("Articoli"), {{QStringLiteral("CODART"), code}})) {
+                continue;
+            }
+            db.insertRecord(QStringLiteral("Articoli"),
+                            {{QStringLiteral("CODART"), code},
+                             {QStringLiteral("DESART"), description},
+                             {QStringLiteral("UNMIS"), QStringLiteral("NR")},
+                             {QStringLiteral("ALIVA"), QStringLiteral("10")},
+                             {QStringLiteral("TIPOART"), 99}});
+        }
+    }
+}
+
+void registerLookups() {
+    registerCodeTable(kRoomLookup, {QStringLiteral("Camere"),
+                                    QStringLiteral("SELECT codice, descrizione FROM Alb_Camere "
+                                                   "ORDER BY codice")});
 }
 
 } // namespace velmora::hotel

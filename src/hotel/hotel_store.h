@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/decimal.h"
+#include "frame/lookup_kinds.h"
 
 #include <QList>
 #include <QString>
@@ -31,6 +32,11 @@ struct RecordSource;
 
 // The hotel rows the restaurant reads.
 namespace hotel {
+
+// The rooms, for "&Trova" on their screen.
+inline constexpr LookupKind kRoomLookup{803};
+// Registers them with the code lookup.
+void registerLookups();
 
 // The guest with that id, or nothing.
 std::optional<GuestCard> guestCard(Database& db, int id);
@@ -146,6 +152,10 @@ void createTownList(Database& db);
 bool hasTownList(Database& db);
 // The towns whose name begins with the text (case-blind), by name; at most limit.
 QList<Town> towns(Database& db, const QString& beginning, int limit);
+
+// The board articles PENS-M1..5 and PENS-C1..5 a booking's board charges,
+// written when missing.
+void ensureBoardArticles(Database& db);
 
 } // namespace hotel
 } // namespace velmora

@@ -29,7 +29,7 @@ EditorDefinition roomsScreen(RunContext& run) {
     definition.codeCaption = QStringLiteral("Codice :");
     definition.codeMaxLength = 10;
     definition.deleteCaption = QStringLiteral("&Cancella");
-    definition.lookupKind = LookupKind::Rooms;
+    definition.lookupKind = hotel::kRoomLookup;
     definition.grid = {{QStringLiteral("codice"), QStringLiteral("Codice")},
                        {QStringLiteral("descrizione"), QStringLiteral("Descrizione")}};
     EditorField description{QStringLiteral("descrizione"), QStringLiteral("Descrizione  :")};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/decimal.h"
+#include "frame/document_types_store.h"
 #include "hotel/booking_status.h"
 
 #include <QDate>
@@ -63,7 +64,9 @@ struct SituationRow {
     // The reference shown: the issued document, "PRE-CONTO ***" for a
     // pre-billed booking, or "".
     QString shownReference() const;
-    bool deferred() const { return document.size() >= 5 && document.at(4) == QLatin1Char('O'); }
+    bool deferred() const {
+        return documents::kindOfReference(document) == DocumentKind::ServiceNote;
+    }
     Decimal stay() const { return Decimal(nights()) * dailyPrice; } // totpernott
     Decimal total() const { return stay() + charges - discount; }
 };

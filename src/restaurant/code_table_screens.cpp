@@ -33,13 +33,13 @@ EditorDefinition screenFor(RunContext& run, int mode, const QString& givenHall) 
     case kHalls: {
         EditorDefinition halls = common(QStringLiteral("RISTORANTI - SALE"),
                                         restaurant_setup::codeTableSource(QStringLiteral("SAL")));
-        halls.lookupKind = LookupKind::Halls;
+        halls.lookupKind = restaurant_setup::kHallLookup;
         return halls;
     }
     case kWaiters: {
         EditorDefinition waiters = common(QStringLiteral("RISTORANTI - CAMERIERI"),
                                           restaurant_setup::codeTableSource(QStringLiteral("ADD")));
-        waiters.lookupKind = LookupKind::Waiters;
+        waiters.lookupKind = restaurant_setup::kWaiterLookup;
         return waiters;
     }
     default:
@@ -56,7 +56,7 @@ EditorDefinition screenFor(RunContext& run, int mode, const QString& givenHall) 
         QStringLiteral("RISTORANTI - TAVOLI SALA: ") + hall + QStringLiteral(" - ") + description,
         restaurant_setup::codeTableSource(QStringLiteral("TAV"), hall));
     definition.frameCaption = QStringLiteral("Dettaglio Tavolo");
-    definition.lookupKind = LookupKind::HallTables;
+    definition.lookupKind = restaurant_setup::kHallTableLookup;
     definition.lookupArgument = hall;
     EditorField seats{QStringLiteral("TavPosti"), QStringLiteral("Posti:"), FieldKind::Integer};
     seats.ranged = true;

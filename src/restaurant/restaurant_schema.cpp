@@ -72,15 +72,6 @@ QList<TableDef> restaurantTables() {
     return {
         billHeaders(),
         billLines(),
-        TableBuilder(QStringLiteral("risto_categ"))
-            .text(QStringLiteral("codice"), 6)
-            .text(QStringLiteral("descrizione"), 50)
-            .text(QStringLiteral("siglass"), 10)
-            .text(QStringLiteral("MacroCateg"), 10)
-            .yesNo(QStringLiteral("Settore1"))
-            .counter(QStringLiteral("id"))
-            .unique(QStringLiteral("risto_categ_codice"), {QStringLiteral("codice")})
-            .index(QStringLiteral("risto_categ_descrizione"), {QStringLiteral("descrizione")}),
     };
 }
 
@@ -98,9 +89,6 @@ QList<TableDef> restaurantTempTables() {
             .text(QStringLiteral("Desart"), 60)
             .yesNo(QStringLiteral("FlgMezzaPorzione"))
             .text(QStringLiteral("Macrocateg"), 10),
-        TableBuilder(QStringLiteral("Riep_Catme"))
-            .text(QStringLiteral("Codice"), 6)
-            .text(QStringLiteral("Descrizione"), 50),
         TableBuilder(QStringLiteral("conti_riepTotali"))
             .text(QStringLiteral("Codpag"), 5)
             .text(QStringLiteral("DescrPag"), 40)

@@ -4,7 +4,7 @@
 
 namespace velmora::schema {
 
-// The bills with their lines, and the categories of the dishes.
+// The bills with their lines.
 QList<TableDef> restaurantTables();
 // The bills' printing copies and the takings summary.
 QList<TableDef> restaurantTempTables();

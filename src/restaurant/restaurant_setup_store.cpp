@@ -1,6 +1,7 @@
 #include "restaurant/restaurant_setup_store.h"
 
 #include "frame/database.h"
+#include "frame/lookup_store.h"
 
 #include <QSet>
 #include <QSqlRecord>
@@ -86,6 +87,23 @@ bool paymentTypeUsed(Database& db, const QString& code) {
     return db.selectValue(QStringLiteral("SELECT count(numreg) FROM movcon WHERE tipopag = ?"),
                           {code})
                .toInt() > 0;
+}
+
+void registerLookups() {
+    registerCodeTable(kWaiterLookup,
+                      {QStringLiteral("Addetti"),
+                       QStringLiteral("SELECT CODICE, DESCRIZIONE FROM multicodici WHERE GRUPPO "
+                                      "= 'ADD' AND CODICE > '0' ORDER BY DESCRIZIONE, CODICE")});
+    registerCodeTable(kHallLookup,
+                      {QStringLiteral("Sale"),
+                       QStringLiteral("SELECT CODICE, DESCRIZIONE FROM multicodici WHERE GRUPPO "
+                                      "= 'SAL' AND CODICE > '0' ORDER BY DESCRIZIONE, CODICE")});
+    registerCodeTable(kHallTableLookup,
+                      {QStringLiteral("Tavoli sala: "),
+                       QStringLiteral("SELECT CODICE, DESCRIZIONE FROM multicodici WHERE GRUPPO "
+                                      "= 'TAV' AND SALA = ? AND CODICE > '0' ORDER BY "
+                                      "DESCRIZIONE, CODICE"),
+                       true});
 }
 
 } // namespace velmora::restaurant_setup

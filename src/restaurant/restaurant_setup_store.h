@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/lookup_kinds.h"
 #include "shared_windows/record_store.h"
 
 #include <QList>
@@ -14,6 +15,15 @@ class Database;
 // The statements of the restaurant's setup: halls, tables and waiters in the
 // code table, and the payment types.
 namespace restaurant_setup {
+
+// The restaurant's own code tables, for "&Trova" on their screens: the
+// waiters (the suite's "Addetti"), the halls, a hall's tables (argument: the
+// hall). Only codes above "0" are the restaurant's.
+inline constexpr LookupKind kWaiterLookup{62};
+inline constexpr LookupKind kHallLookup{801};
+inline constexpr LookupKind kHallTableLookup{802};
+// Registers them with the code lookup.
+void registerLookups();
 
 // The rows of one group of the code table ("SAL", "TAV", "ADD"); the tables
 // of one hall when a hall is given. Codes up to "0" are never listed.

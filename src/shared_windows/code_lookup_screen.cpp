@@ -18,28 +18,6 @@ CodeLookupScreen::CodeLookupScreen(RunContext& run, LookupKind kind, QString arg
     : PickerModel(run), kind_(kind), argument_(std::move(argument)),
       callerTitle_(std::move(callerTitle)), title_(defaultTitle()) {}
 
-QList<LookupKind> CodeLookupScreen::kinds() {
-    using enum LookupKind;
-    return {VatCodes,
-            PaymentTerms,
-            GoodsCategories,
-            PaymentTypes,
-            Operators,
-            CustomerDestinations,
-            Models,
-            DepartmentCategories,
-            MacroCategories,
-            CategoriesGroup1,
-            CategoriesGroup2,
-            DishCategories,
-            Waiters,
-            AnyTable,
-            Halls,
-            HallTables,
-            Areas,
-            Rooms};
-}
-
 QString CodeLookupScreen::titleOf(LookupKind kind) const {
     using enum LookupKind;
     switch (kind) {
@@ -65,22 +43,15 @@ QString CodeLookupScreen::titleOf(LookupKind kind) const {
         return QStringLiteral("CATEG.GR1");
     case CategoriesGroup2:
         return QStringLiteral("CATEG.GR2");
-    case DishCategories:
-        return QStringLiteral("CATEGORIE PIATTI");
-    case Waiters:
-        return QStringLiteral("Addetti");
-    case Halls:
-        return QStringLiteral("Sale");
-    case HallTables:
-        return QStringLiteral("Tavoli sala: ") + argument_;
     case Areas:
         return QStringLiteral("Aree geografiche");
-    case Rooms:
-        return QStringLiteral("Camere");
     case AnyTable:
         return callerTitle_.isEmpty() ? defaultTitle() : callerTitle_;
     case None:
-        break;
+        return {};
+    }
+    if (const auto table = registeredCodeTable(kind)) {
+        return table->takesArgument ? table->title + argument_ : table->title;
     }
     return {};
 }

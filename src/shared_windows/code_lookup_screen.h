@@ -25,8 +25,6 @@ public:
                      QString callerTitle = {});
 
     static QString defaultTitle() { return QStringLiteral("Ricerca :"); }
-    // Every kind the window knows, in ascending order.
-    static QList<LookupKind> kinds();
 
     LookupKind lookupKind() const { return kind_; }
     // Loading: clears PickedValue and PickedDescription and sets LookupOpen.

@@ -1,7 +1,10 @@
+#include "dishes/article_store.h"
 #include "dishes/dish_category_screen.h"
 #include "frame/database.h"
+#include "frame/schema.h"
 #include "support/schema_database.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -83,6 +86,27 @@ TEST_F(DishCategoryTest, ACategoryInUseCannotBeDeleted) {
         db().selectValue(QStringLiteral("SELECT count(*) FROM risto_categ WHERE codice = 'DOL'")),
         QStringLiteral("0"));
     EXPECT_EQ(data.dialogs.takeQuestions().size(), 1);
+}
+
+// The printed bills and statistics group by the categories that have a code.
+TEST(CategorySummary, IsRefilledWithoutEmptyCodes) {
+    test::SchemaDatabase data;
+    QTemporaryDir dir;
+    auto temp = Database::open(dir.filePath(QStringLiteral("temp_risto.db")),
+                               Database::OpenMode::CreateIfMissing);
+    schema::createTemp(*temp);
+    temp->insertRecord(QStringLiteral("riep_catme"),
+                       {{QStringLiteral("Codice"), QStringLiteral("OLD")}});
+    for (const char* code : {"PRI", "", "ANT"}) {
+        data.db().insertRecord(
+            QStringLiteral("risto_categ"),
+            {{QStringLiteral("codice"), QLatin1String(code)},
+             {QStringLiteral("descrizione"), QStringLiteral("D ") + QLatin1String(code)}});
+    }
+    articles::refillCategorySummary(data.db(), *temp);
+    EXPECT_EQ(temp->selectValue(QStringLiteral("SELECT group_concat(codice, ',') FROM (SELECT "
+                                               "codice FROM riep_catme ORDER BY codice)")),
+              QStringLiteral("ANT,PRI"));
 }
 
 } // namespace

@@ -126,31 +126,6 @@ TEST_F(LookupsTest, CodesCompanyNamesAndRoomTypes) {
         EXPECT_EQ(caption, QLatin1String(a.caption)) << a.code;
         EXPECT_EQ(lookups.companyName(QLatin1String(a.code)), QLatin1String(a.caption)) << a.code;
     }
-
-    EXPECT_EQ(Lookups::roomTypeName(0), QString());
-    EXPECT_EQ(Lookups::roomTypeName(7), QString());
-    EXPECT_EQ(Lookups::roomTypeName(3), QStringLiteral("Doppia"));
-    EXPECT_EQ(Lookups::roomTypeList().size(), 7);
-    EXPECT_EQ(Lookups::roomTypeList().first(), QString());
-}
-
-TEST_F(LookupsTest, CategorySummaryIsRefilledWithoutEmptyCodes) {
-    QTemporaryDir dir;
-    auto temp = Database::open(dir.filePath(QStringLiteral("temp_risto.db")),
-                               Database::OpenMode::CreateIfMissing);
-    schema::createTemp(*temp);
-    temp->insertRecord(QStringLiteral("riep_catme"),
-                       {{QStringLiteral("Codice"), QStringLiteral("OLD")}});
-    for (const char* code : {"PRI", "", "ANT"}) {
-        db().insertRecord(
-            QStringLiteral("risto_categ"),
-            {{QStringLiteral("codice"), QLatin1String(code)},
-             {QStringLiteral("descrizione"), QStringLiteral("D ") + QLatin1String(code)}});
-    }
-    lookups.refillCategorySummary(*temp);
-    EXPECT_EQ(temp->selectValue(QStringLiteral("SELECT group_concat(codice, ',') FROM (SELECT "
-                                               "codice FROM riep_catme ORDER BY codice)")),
-              QStringLiteral("ANT,PRI"));
 }
 
 } // namespace

@@ -138,7 +138,7 @@ TEST_F(RoomScreenTest, ABookedRoomIsNeitherDeletedNorRenamed) {
 TEST_F(RoomScreenTest, FindListsTheRooms) {
     data.dialogs.answerPick(QStringLiteral("102"));
     editor->find();
-    EXPECT_EQ(data.dialogs.takePickRequests().first().lookupKind, LookupKind::Rooms);
+    EXPECT_EQ(data.dialogs.takePickRequests().first().lookupKind, hotel::kRoomLookup);
     EXPECT_EQ(editor->code(), QStringLiteral("102"));
     data.dialogs.answerPick(QStringLiteral("999"));
     editor->find();

@@ -1,6 +1,7 @@
 #include "frame/database.h"
 #include "frame/schema.h"
 #include "restaurant/code_table_screens.h"
+#include "restaurant/restaurant_setup_store.h"
 #include "shared_windows/code_lookup_screen.h"
 #include "shared_windows/record_editor.h"
 #include "support/schema_database.h"
@@ -89,13 +90,16 @@ TEST_F(CodeTableScreensTest, FindListsTheScreensOwnCodes) {
     } cases[] = {
         {code_tables::kHalls,
          nullptr,
-         LookupKind::Halls,
+         restaurant_setup::kHallLookup,
          {QStringLiteral("1\tSALA GRANDE"), QStringLiteral("2\tTERRAZZA")}},
         {code_tables::kTables,
          "2",
-         LookupKind::HallTables,
+         restaurant_setup::kHallTableLookup,
          {QStringLiteral("002\tTAVOLO DI TERRAZZA")}},
-        {code_tables::kWaiters, nullptr, LookupKind::Waiters, {QStringLiteral("M\tMARCO")}},
+        {code_tables::kWaiters,
+         nullptr,
+         restaurant_setup::kWaiterLookup,
+         {QStringLiteral("M\tMARCO")}},
     };
     for (const auto& c : cases) {
         const EditorDefinition definition =
@@ -112,7 +116,7 @@ TEST_F(CodeTableScreensTest, FindListsTheScreensOwnCodes) {
     data.dialogs.answerPick(QStringLiteral("2"));
     halls.find();
     EXPECT_EQ(halls.value(QStringLiteral("DESCRIZIONE")), QStringLiteral("TERRAZZA"));
-    EXPECT_EQ(data.dialogs.takePickRequests().first().lookupKind, LookupKind::Halls);
+    EXPECT_EQ(data.dialogs.takePickRequests().first().lookupKind, restaurant_setup::kHallLookup);
 }
 
 // Two workstations cannot both add table 007 of hall 1: the database refuses

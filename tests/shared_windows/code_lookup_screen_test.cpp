@@ -1,3 +1,4 @@
+#include "dishes/article_store.h"
 #include "frame/database.h"
 #include "shared_windows/code_lookup_screen.h"
 #include "support/schema_database.h"
@@ -128,7 +129,7 @@ TEST_F(CodeLookupTest, EachKindListsItsTableByDescriptionUnderItsTitle) {
          {line("1", "PRIMI"), line("2", "SECONDI")}},
         {CategoriesGroup1, {}, QStringLiteral("CATEG.GR1"), {line("G1", "GRUPPO UNO")}},
         {CategoriesGroup2, {}, QStringLiteral("CATEG.GR2"), {line("G2", "GRUPPO DUE")}},
-        {DishCategories,
+        {articles::kCategoryLookup,
          {},
          QStringLiteral("CATEGORIE PIATTI"),
          {line("ANT", "ANTIPASTI"), line("DOL", "DOLCI")}},
@@ -146,7 +147,7 @@ TEST_F(CodeLookupTest, ChoosingCutsTheDescriptionAndTrimsTheCode) {
     data.run.PickedDescription = QStringLiteral("stale");
     code(QStringLiteral("risto_categ"), QStringLiteral("  PES"),
          QStringLiteral("PRIMI PIATTI DI PESCE    E DI CARNE"));
-    CodeLookupScreen screen = opened(LookupKind::DishCategories);
+    CodeLookupScreen screen = opened(articles::kCategoryLookup);
     EXPECT_TRUE(data.run.LookupOpen);
     EXPECT_TRUE(data.run.PickedValue.toString().isEmpty());
     EXPECT_TRUE(data.run.PickedDescription.isEmpty());
@@ -164,19 +165,19 @@ TEST_F(CodeLookupTest, ChoosingCutsTheDescriptionAndTrimsTheCode) {
     db().execute(QStringLiteral("DELETE FROM risto_categ"));
     code(QStringLiteral("risto_categ"), QStringLiteral("ANT"),
          QStringLiteral("ANTIPASTI DI TERRA E DI MARE"));
-    CodeLookupScreen longer = opened(LookupKind::DishCategories);
+    CodeLookupScreen longer = opened(articles::kCategoryLookup);
     EXPECT_EQ(longer.choose().description, QStringLiteral("ANTIPASTI DI TERRA E DI M"));
 }
 
 TEST_F(CodeLookupTest, AnEmptyTableOrANullCodeChoosesNothing) {
-    CodeLookupScreen empty = opened(LookupKind::DishCategories);
+    CodeLookupScreen empty = opened(articles::kCategoryLookup);
     EXPECT_TRUE(empty.lines().isEmpty());
     EXPECT_EQ(empty.choose().value, QString());
     EXPECT_TRUE(data.run.PickedValue.toString().isEmpty());
     EXPECT_FALSE(data.run.LookupOpen);
 
     code(QStringLiteral("risto_categ"), QVariant(), QStringLiteral("SENZA CODICE"));
-    CodeLookupScreen nullCode = opened(LookupKind::DishCategories);
+    CodeLookupScreen nullCode = opened(articles::kCategoryLookup);
     ASSERT_EQ(nullCode.lines(), QStringList{line("", "SENZA CODICE")});
     const PickResult picked = nullCode.choose();
     EXPECT_EQ(picked.value, QString());
@@ -184,7 +185,7 @@ TEST_F(CodeLookupTest, AnEmptyTableOrANullCodeChoosesNothing) {
     EXPECT_TRUE(data.run.PickedValue.toString().isEmpty());
 
     code(QStringLiteral("risto_categ"), QStringLiteral("ANT"), QStringLiteral("ANTIPASTI"));
-    CodeLookupScreen cancelled = opened(LookupKind::DishCategories);
+    CodeLookupScreen cancelled = opened(articles::kCategoryLookup);
     EXPECT_EQ(cancelled.cancel().value, QString());
     EXPECT_TRUE(data.run.PickedValue.toString().isEmpty());
     EXPECT_FALSE(data.run.LookupOpen);

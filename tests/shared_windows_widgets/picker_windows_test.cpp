@@ -1,3 +1,4 @@
+#include "dishes/article_store.h"
 #include "frame/database.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/qt_dialogs.h"
@@ -121,7 +122,7 @@ TEST_F(PickerWindowsTest, CodeLookupChoosesWithF12AndRefusesAnUnknownTableWithou
                                                  : QStringLiteral("ANTIPASTI")}});
     }
     const PickResult picked =
-        pickDriven({PickerKind::CodeLookup, LookupKind::DishCategories}, [](QDialog& dialog) {
+        pickDriven({PickerKind::CodeLookup, articles::kCategoryLookup}, [](QDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("CATEGORIE PIATTI"));
             auto* list = dialog.findChild<QListWidget*>();
             ASSERT_TRUE(list->hasFocus());

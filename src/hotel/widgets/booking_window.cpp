@@ -8,6 +8,7 @@
 #include "frame/widgets/qt_dialogs.h"
 #include "hotel/booking_charges_screen.h"
 #include "hotel/booking_guests_screen.h"
+#include "hotel/hotel_store.h"
 #include "shared_windows/widgets/record_editor_view.h"
 
 #include <QApplication>
@@ -80,7 +81,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     room->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,10}")), room));
     roomType_ = new QComboBox(frame_);
-    roomType_->addItems(Lookups::roomTypeList());
+    roomType_->addItems(hotel::roomTypes());
     roomType_->setMinimumWidth(widthFor(roomType_, 14));
     roomType_->installEventFilter(this);
     connect(roomType_, &QComboBox::activated, this, [this](int index) {
