@@ -222,7 +222,7 @@ bool DocumentEditorScreen::openBill(int billId, bool fixedMenu, const QString& p
     head.customer = bill->codconto.trimmed();
     head.coverPrice = input::formatAmount(bill->prezzocoperti);
     head.discount = amountText(bill->totsconto);
-    head.servicePercent = bill->percserv.isZero() ? QString() : bill->percserv.toItalian(2);
+    head.servicePercent = bill->percserv.isZero() ? QString() : input::formatAmount(bill->percserv);
     storedDiscount_ = head.discount;
     storedService_ = head.servicePercent;
     setTypes(company ? QStringList{QStringLiteral("F1"), QStringLiteral("O1"), QStringLiteral("R1")}
@@ -362,7 +362,8 @@ bool DocumentEditorScreen::openSaved(const QString& reference) {
         // line) and its service, for the changes that go back to it.
         if (const auto bill = bills::header(*run_.db, sourceId_)) {
             billDiscountAside_ = std::max(Decimal(), bill->totsconto - saved->discount);
-            head.servicePercent = bill->percserv.isZero() ? QString() : bill->percserv.toItalian(2);
+            head.servicePercent =
+                bill->percserv.isZero() ? QString() : input::formatAmount(bill->percserv);
             storedService_ = head.servicePercent;
         }
     }
@@ -598,7 +599,7 @@ void DocumentEditorScreen::showLine(int row) {
     lineUnit_ = l.unmis;
     lineCode = l.codart;
     lineDescription = l.desart;
-    lineQuantity = l.quantita.toItalian(l.quantita == l.quantita.roundedHalfEven(0) ? 0 : 2);
+    lineQuantity = input::formatDocumentQuantity(l.quantita);
     linePrice = input::formatAmount(l.prezzoUn);
     lineHalfPortion = l.mezzaPorzione;
     shownQuantity_ = lineQuantity;

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 namespace velmora::input {
@@ -268,8 +269,20 @@ QString formatAmount(const Decimal& value) {
     return value.toItalian(2);
 }
 
-QString formatWhole(qint64 value) {
-    return Decimal::fromWhole(value).toItalian(0);
+QString formatNumber(const Decimal& value, int minimumDecimals) {
+    int decimals = std::max(0, minimumDecimals);
+    while (decimals < Decimal::kScale && value.roundedHalfEven(decimals) != value) {
+        ++decimals;
+    }
+    return value.toItalian(decimals);
+}
+
+QString formatQuantity(const Decimal& value) {
+    return formatNumber(value, 0);
+}
+
+QString formatDocumentQuantity(const Decimal& value) {
+    return value.toItalian(value == value.roundedHalfEven(0) ? 0 : 2);
 }
 
 } // namespace velmora::input
