@@ -270,11 +270,13 @@ QString formatAmount(const Decimal& value) {
 }
 
 QString formatNumber(const Decimal& value, int minimumDecimals) {
-    int decimals = std::max(0, minimumDecimals);
-    while (decimals < Decimal::kScale && value.roundedHalfEven(decimals) != value) {
-        ++decimals;
+    // The digits the value has, read from its units: rounding it to find them
+    // would overflow at the top of the range.
+    int decimals = Decimal::kScale;
+    for (qint64 units = value.units(); decimals > 0 && units % 10 == 0; units /= 10) {
+        --decimals;
     }
-    return value.toItalian(decimals);
+    return value.toItalian(std::max(decimals, std::clamp(minimumDecimals, 0, Decimal::kScale)));
 }
 
 QString formatQuantity(const Decimal& value) {
@@ -282,7 +284,8 @@ QString formatQuantity(const Decimal& value) {
 }
 
 QString formatDocumentQuantity(const Decimal& value) {
-    return value.toItalian(value == value.roundedHalfEven(0) ? 0 : 2);
+    // Whole by its units: rounding the top of the range would overflow.
+    return value.toItalian(value.units() % Decimal::kOne == 0 ? 0 : 2);
 }
 
 } // namespace velmora::input

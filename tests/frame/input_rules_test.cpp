@@ -205,7 +205,7 @@ TEST(InputRules, NumbersAsTheScreensShowThem) {
         EXPECT_EQ(readBack(formatNumber(value, 2)), value);
         EXPECT_EQ(readBack(formatAmount(value)), value.roundedHalfAway(2));
         EXPECT_EQ(readBack(formatDocumentQuantity(value)),
-                  value == value.roundedHalfEven(0) ? value : value.roundedHalfAway(2));
+                  value.units() % Decimal::kOne == 0 ? value : value.roundedHalfAway(2));
     }
 }
 
