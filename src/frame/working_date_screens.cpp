@@ -25,10 +25,6 @@ QString ReceiptParametersScreen::workingYear() const {
     return run_.WorkingYear;
 }
 
-void WorkingDateScreen::todayKey(const QDate& today) {
-    dateText_ = today.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 bool WorkingDateScreen::fieldLeft() {
     dateText_ = input::NormalizeDate(dateText_, run_.WorkingYear);
     okEnabled_ = !dateText_.isEmpty();

@@ -422,13 +422,6 @@ void BillScreen::issueDocument() {
             kWarning);
         return;
     }
-    if (!run_.dialogs->hasScreen(ScreenKind::DocumentEditor)) {
-        run_.dialogs->tell(QStringLiteral("Il documento del conto (ricevuta, fattura o nota) non "
-                                          "si può ancora emettere da questo programma: il conto "
-                                          "resta com'è."),
-                           kWarning);
-        return;
-    }
     if (!run_.dialogs->ask(QStringLiteral("Vuoi proprio chiudere questo conto ?"),
                            QStringLiteral("Attenzione"), false)) {
         return;
@@ -483,11 +476,6 @@ QString BillScreen::bookingCaption() const {
 }
 
 int BillScreen::pickBooking() {
-    if (!run_.dialogs->hasScreen(ScreenKind::BookingPicker)) {
-        run_.dialogs->tell(QStringLiteral("La scelta della prenotazione non è disponibile."),
-                           kWarning);
-        return 0;
-    }
     const QString day = header_.data.toString(QStringLiteral("dd/MM/yyyy"));
     run_.PickedText = day;
     run_.PickedValue = 0;

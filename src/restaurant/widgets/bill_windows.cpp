@@ -196,7 +196,6 @@ OpenBillDialog::OpenBillDialog(OpenBillScreen& screen, RunContext& run, QWidget*
     guest->setAlignment(Qt::AlignRight);
     auto* guestSearch = lookupButton(QStringLiteral("Cerca Ospite"), this);
     guestSearch->setMaximumWidth(32);
-    guestSearch->setEnabled(screen_.guestSearchAvailable());
     guestName_ = new QLabel(this);
     guestName_->setAccessibleName(QStringLiteral("Nominativo ospite"));
     guestAddress_ = new QLabel(this);
