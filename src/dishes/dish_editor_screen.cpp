@@ -337,17 +337,11 @@ EditorDefinition dishEditorScreen(RunContext& run) {
             return labelsAvailable(run) && editor.currentRow() != nullptr;
         }};
     // The price list of the dishes, by category and groups.
-    definition.commands << EditorCommand{
-        QStringLiteral("Listino piatti"),
-        [&run](RecordEditor&) {
-            if (!run.dialogs->hasScreen(ScreenKind::DishList)) {
-                run.dialogs->tell(QStringLiteral("La stampa del listino non è disponibile."),
-                                  kTitle, MessageIcon::Information);
-                return;
-            }
-            run.dialogs->openScreen({ScreenKind::DishList, {}});
-        },
-        {}};
+    definition.commands << EditorCommand{QStringLiteral("Listino piatti"),
+                                         [&run](RecordEditor&) {
+                                             run.dialogs->openScreen({ScreenKind::DishList, {}});
+                                         },
+                                         {}};
     return definition;
 }
 

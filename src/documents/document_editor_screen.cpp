@@ -284,7 +284,7 @@ void DocumentEditorScreen::showLine(int row) {
     lineUnit_ = l.unmis;
     lineCode = l.codart;
     lineDescription = l.desart;
-    lineQuantity = l.quantita.toItalian(l.quantita == l.quantita.roundedHalfEven(0) ? 0 : 2);
+    lineQuantity = input::formatDocumentQuantity(l.quantita);
     linePrice = input::formatAmount(l.prezzoUn);
     lineHalfPortion = l.mezzaPorzione;
     shownQuantity_ = lineQuantity;

@@ -156,7 +156,7 @@ bool DocumentEditorScreen::openBill(int billId, bool fixedMenu, const QString& p
     head.customer = bill->codconto.trimmed();
     head.coverPrice = input::formatAmount(bill->prezzocoperti);
     head.discount = amountText(bill->totsconto);
-    head.servicePercent = bill->percserv.isZero() ? QString() : bill->percserv.toItalian(2);
+    head.servicePercent = bill->percserv.isZero() ? QString() : input::formatAmount(bill->percserv);
     storedDiscount_ = head.discount;
     storedService_ = head.servicePercent;
     setTypes(company ? QStringList{QStringLiteral("F1"), QStringLiteral("O1"), QStringLiteral("R1")}
@@ -296,7 +296,8 @@ bool DocumentEditorScreen::openSaved(const QString& reference) {
         // line) and its service, for the changes that go back to it.
         if (const auto bill = bills::header(*run_.db, sourceId_)) {
             billDiscountAside_ = std::max(Decimal(), bill->totsconto - saved->discount);
-            head.servicePercent = bill->percserv.isZero() ? QString() : bill->percserv.toItalian(2);
+            head.servicePercent =
+                bill->percserv.isZero() ? QString() : input::formatAmount(bill->percserv);
             storedService_ = head.servicePercent;
         }
     }

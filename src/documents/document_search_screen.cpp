@@ -202,16 +202,6 @@ bool DocumentSearchScreen::refused(std::optional<document_search::Deletion> reas
     return true;
 }
 
-bool DocumentSearchScreen::editorAvailable() {
-    if (run_.dialogs->hasScreen(ScreenKind::DocumentEditor)) {
-        return true;
-    }
-    run_.dialogs->tell(QStringLiteral("La gestione del documento non è ancora disponibile in "
-                                      "questo programma: l'elenco resta com'è."),
-                       kWarning, MessageIcon::Information);
-    return false;
-}
-
 void DocumentSearchScreen::open() {
     const DocumentListRow* row = selected();
     if (row == nullptr) {
@@ -226,9 +216,6 @@ void DocumentSearchScreen::open() {
         refused(document_search::Deletion::InAccounts);
         return;
     }
-    if (!editorAvailable()) {
-        return;
-    }
     const QString mode =
         row->type.endsWith(QLatin1Char('2')) ? QStringLiteral("LOA2") : QStringLiteral("LOAD");
     run_.dialogs->openScreen(
@@ -238,9 +225,6 @@ void DocumentSearchScreen::open() {
 }
 
 void DocumentSearchScreen::newDocument() {
-    if (!editorAvailable()) {
-        return;
-    }
     // Without a type chosen the editor asks for one.
     const QString chosen = typeIndex >= 0 ? type() : QString();
     const ScreenResult result =
@@ -263,12 +247,6 @@ void DocumentSearchScreen::print() {
 void DocumentSearchScreen::editReferences() {
     const DocumentListRow* row = selected();
     if (row == nullptr) {
-        return;
-    }
-    if (!run_.dialogs->hasScreen(ScreenKind::DocumentReferences)) {
-        run_.dialogs->tell(QStringLiteral("I riferimenti del documento non sono ancora "
-                                          "disponibili in questo programma."),
-                           kWarning, MessageIcon::Information);
         return;
     }
     const QString rifdoc = documents::reference(row->year, row->type, *row->number);

@@ -83,7 +83,6 @@ private:
     // Lists again, staying on the document of the reference when it is still listed.
     void refill(const QString& stayOn);
     bool refused(std::optional<document_search::Deletion> reason);
-    bool editorAvailable();
 
     RunContext& run_;
     int periodIndex_ = kFreePeriod;

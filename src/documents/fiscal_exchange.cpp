@@ -1,5 +1,7 @@
 #include "documents/fiscal_exchange.h"
 
+#include "frame/input_rules.h"
+
 #include <QStringEncoder>
 #include <algorithm>
 
@@ -14,7 +16,7 @@ QString cents(qint64 value, int digits) {
 }
 
 QString money(qint64 cents) {
-    return Decimal::fromUnits(cents * 100).toItalian(2);
+    return input::formatAmount(Decimal::fromUnits(cents * 100));
 }
 
 QString lineName(const SaleLine& line) {
@@ -59,7 +61,7 @@ bool sells(const SaleLine& line) {
     return !line.code.trimmed().isEmpty() && !line.quantity.isZero() && !line.price.isZero();
 }
 
-QString quantityText(const Decimal& quantity) {
+QString registerQuantityText(const Decimal& quantity) {
     const Decimal whole = quantity.timesOver(Decimal(1), Decimal(1), 0);
     return whole.isZero() ? QString() : QString::number(whole.units() / Decimal::kOne);
 }
@@ -71,7 +73,7 @@ qint64 amountCents(const SaleLine& line) {
 
 QString saleRecord(const SaleLine& line) {
     const QString description =
-        (quantityText(line.quantity) + QStringLiteral(" x ") + line.description)
+        (registerQuantityText(line.quantity) + QStringLiteral(" x ") + line.description)
             .left(kDescriptionWidth);
     return QStringLiteral("=R") + line.department.trimmed() + QStringLiteral("/$") +
            cents(amountCents(line), 3) + QStringLiteral("/(") + description + QLatin1Char(')');

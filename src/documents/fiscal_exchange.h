@@ -48,8 +48,9 @@ struct SaleLine {
 
 // Whether the line reaches the register at all: an article, a quantity and a price.
 bool sells(const SaleLine& line);
-// The quantity as the description shows it: whole, no digits for zero.
-QString quantityText(const Decimal& quantity);
+// The quantity as the register's sale record writes it ("###"): rounded to a
+// whole number, no grouping, nothing for zero; not the screens' quantity.
+QString registerQuantityText(const Decimal& quantity);
 // The line's amount in whole cents.
 qint64 amountCents(const SaleLine& line);
 // =R<department>/$<cents, at least three digits>/(<quantity> x <description>, 30 characters).

@@ -211,15 +211,6 @@ Decimal Decimal::roundedHalfEven(int decimals) const {
     return fromUnits(checked(divideHalfEven(units_, step) * step));
 }
 
-Decimal Decimal::roundedUpToWhole() const {
-    const std::int64_t whole = units_ / kOne;
-    const std::int64_t rest = units_ % kOne;
-    if (rest == 0) {
-        return *this;
-    }
-    return fromUnits(checked((Wide{whole} + (units_ > 0 ? 1 : -1)) * kOne));
-}
-
 QString Decimal::toPlainString() const {
     const bool negative = units_ < 0;
     const std::uint64_t magnitude = negative ? static_cast<std::uint64_t>(-(units_ + 1)) + 1

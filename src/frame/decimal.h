@@ -81,8 +81,6 @@ public:
     Decimal roundedHalfAway(int decimals) const {
         return timesOver(Decimal(1), Decimal(1), decimals);
     }
-    // Round away from zero to the next whole unit when there is any fraction.
-    Decimal roundedUpToWhole() const;
 
     // "1234.5" style text with '.' and no grouping, at least one decimal dropped
     // when zero: suitable for binding and for storage as text.

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 namespace velmora::input {
@@ -268,8 +269,23 @@ QString formatAmount(const Decimal& value) {
     return value.toItalian(2);
 }
 
-QString formatWhole(qint64 value) {
-    return Decimal::fromWhole(value).toItalian(0);
+QString formatNumber(const Decimal& value, int minimumDecimals) {
+    // The digits the value has, read from its units: rounding it to find them
+    // would overflow at the top of the range.
+    int decimals = Decimal::kScale;
+    for (qint64 units = value.units(); decimals > 0 && units % 10 == 0; units /= 10) {
+        --decimals;
+    }
+    return value.toItalian(std::max(decimals, std::clamp(minimumDecimals, 0, Decimal::kScale)));
+}
+
+QString formatQuantity(const Decimal& value) {
+    return formatNumber(value, 0);
+}
+
+QString formatDocumentQuantity(const Decimal& value) {
+    // Whole by its units: rounding the top of the range would overflow.
+    return value.toItalian(value.units() % Decimal::kOne == 0 ? 0 : 2);
 }
 
 } // namespace velmora::input

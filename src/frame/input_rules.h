@@ -51,10 +51,21 @@ void ShowRequired(Dialogs& dialogs);
 bool LeaveDateFilter(QString& field, const QString& workingYear, Dialogs& dialogs);
 void ShowInvalid(Dialogs& dialogs);
 
-// Amounts the Italian way with the program's formats ("###,##0.00").
+// Numbers as the screens show them: "." between thousands, "," before the
+// decimals, a leading "-"; ReadAmount reads each of them back. The fiscal
+// register's file has its own forms (documents/fiscal_exchange.h).
+//
+// Amounts and prices, one format ("###,##0.00"), rounded half away from
+// zero: "1.234,50", "-0,50".
 QString formatAmount(const Decimal& value);
-// Whole numbers "###,###,##0".
-QString formatWhole(qint64 value);
+// A quantity with the decimals it has (up to four): "2", "0,5", "1.234,125".
+QString formatQuantity(const Decimal& value);
+// A document line's quantity and the VAT rates beside it: whole ones bare, the
+// others rounded to two decimals: "2", "0,50", "3,33".
+QString formatDocumentQuantity(const Decimal& value);
+// A record editor's number: the decimals it has but at least
+// `minimumDecimals`: "1.234,5" with none, "1.234,50" and "2,1250" with two.
+QString formatNumber(const Decimal& value, int minimumDecimals);
 
 constexpr int kBackspace = 8;
 constexpr int kTab = 9;

@@ -19,10 +19,6 @@ QString WorkingDateScreen::workingYear() const {
     return run_.WorkingYear;
 }
 
-void WorkingDateScreen::todayKey(const QDate& today) {
-    dateText_ = today.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 bool WorkingDateScreen::fieldLeft() {
     dateText_ = input::NormalizeDate(dateText_, run_.WorkingYear);
     okEnabled_ = !dateText_.isEmpty();

@@ -18,8 +18,6 @@ public:
     bool okEnabled() const { return okEnabled_; }
     QString workingYear() const;
 
-    // F6 puts today's date.
-    void todayKey(const QDate& today);
     // Leaving the field completes the date; false keeps the focus in the field.
     bool fieldLeft();
     // "&Ok": true when the window closes (the date was taken).

@@ -1,6 +1,7 @@
 #include "hotel/booking_charges_screen.h"
 
 #include "dishes/article_store.h"
+#include "frame/input_rules.h"
 #include "frame/run_context.h"
 #include "hotel/booking_store.h"
 
@@ -169,7 +170,7 @@ EditorDefinition bookingChargesScreen(RunContext& run, const ChargedStay& stay) 
         }
         if (const auto article = articles::lookup(*db, code)) {
             editor.setValue(kDescription, article->Desart.left(60));
-            editor.setValue(kPrice, field_values::numberText(article->prezzo[0], 2));
+            editor.setValue(kPrice, input::formatNumber(article->prezzo[0], 2));
         }
         return true;
     };

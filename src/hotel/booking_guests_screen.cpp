@@ -120,13 +120,6 @@ EditorDefinition bookingGuestsScreen(RunContext& run, int bookingId, const QStri
         return guestAllowed(editor);
     };
     d.pickCode = [](RecordEditor& editor) {
-        Dialogs& dialogs = *editor.run().dialogs;
-        if (!dialogs.hasScreen(ScreenKind::GuestSearch)) {
-            dialogs.tell(QStringLiteral("La ricerca ospiti non è ancora disponibile in questo "
-                                        "programma."),
-                         kWarning, MessageIcon::Information);
-            return QString();
-        }
         const ScreenResult chosen = editor.run().dialogs->openScreen(
             {ScreenKind::GuestSearch, {{QStringLiteral("text"), QString()}}});
         const int id = chosen.values.value(QStringLiteral("id")).toInt();

@@ -566,12 +566,6 @@ void BookingScreen::charges() {
     if (!canCharges() || !datesComplete()) {
         return;
     }
-    if (!run_.dialogs->hasScreen(ScreenKind::BookingCharges)) {
-        run_.dialogs->tell(QStringLiteral("Gli addebiti della prenotazione non sono ancora "
-                                          "disponibili in questo programma."),
-                           kWarning, MessageIcon::Information);
-        return;
-    }
     run_.PickedText = QString::number(id_);
     run_.dialogs->openScreen({ScreenKind::BookingCharges,
                               {{QStringLiteral("booking"), id_},
@@ -648,12 +642,6 @@ void BookingScreen::document() {
     if (!canDocument()) {
         return;
     }
-    if (!run_.dialogs->hasScreen(ScreenKind::DocumentEditor)) {
-        run_.dialogs->tell(QStringLiteral("L'emissione del documento della prenotazione non è "
-                                          "ancora disponibile in questo programma."),
-                           kWarning, MessageIcon::Information);
-        return;
-    }
     if (test) {
         run_.dialogs->tell(kTestBooking, kWarning);
         return;
@@ -679,18 +667,8 @@ void BookingScreen::document() {
     open(id_, false);
 }
 
-bool BookingScreen::screenThere(ScreenKind kind, const QString& what) {
-    if (run_.dialogs->hasScreen(kind)) {
-        return true;
-    }
-    run_.dialogs->tell(what + QStringLiteral(" non è ancora disponibile in questo programma."),
-                       kWarning, MessageIcon::Information);
-    return false;
-}
-
 void BookingScreen::pickGuest() {
-    if (!fieldsEnabled() || !screenThere(ScreenKind::GuestSearch, QStringLiteral("La ricerca "
-                                                                                 "ospiti"))) {
+    if (!fieldsEnabled()) {
         return;
     }
     const ScreenResult chosen =
@@ -703,8 +681,7 @@ void BookingScreen::pickGuest() {
 }
 
 void BookingScreen::newGuest() {
-    if (!fieldsEnabled() ||
-        !screenThere(ScreenKind::GuestRegistry, QStringLiteral("L'anagrafica ospiti"))) {
+    if (!fieldsEnabled()) {
         return;
     }
     const ScreenResult made = run_.dialogs->openScreen({ScreenKind::GuestRegistry, {}});

@@ -142,8 +142,6 @@ private:
     std::optional<Booking> fromFields();
     QString heading() const;
     bool datesComplete();
-    // Says so when this program does not have the screen yet.
-    bool screenThere(ScreenKind kind, const QString& what);
 
     RunContext& run_;
     Mode mode_ = Mode::New;

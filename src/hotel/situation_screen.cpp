@@ -69,9 +69,6 @@ void SituationScreen::pickCompany() {
 }
 
 void SituationScreen::pickGuest() {
-    if (!run_.dialogs->hasScreen(ScreenKind::GuestSearch)) {
-        return;
-    }
     const ScreenResult chosen =
         run_.dialogs->openScreen({ScreenKind::GuestSearch, {{QStringLiteral("text"), QString()}}});
     const int id = chosen.values.value(QStringLiteral("id")).toInt();
@@ -241,7 +238,7 @@ int SituationScreen::selectedId() const {
 
 void SituationScreen::openBooking() {
     const int id = selectedId();
-    if (id <= 0 || !run_.dialogs->hasScreen(ScreenKind::Booking)) {
+    if (id <= 0) {
         return;
     }
     run_.PickedValue = id;
@@ -287,9 +284,7 @@ void SituationScreen::totals() {
         situation::roomTotals(rows_, summary::paymentDescriptions(*run_.db)));
     run_.PeriodStart = fromDate;
     run_.PeriodEnd = toDate;
-    if (run_.dialogs->hasScreen(ScreenKind::RoomsSummary)) {
-        run_.dialogs->openScreen({ScreenKind::RoomsSummary, {}});
-    }
+    run_.dialogs->openScreen({ScreenKind::RoomsSummary, {}});
 }
 
 void SituationScreen::print() {

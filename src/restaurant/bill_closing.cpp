@@ -5,10 +5,10 @@
 #include "frame/schema.h"
 #include "frame/settings_store.h"
 #include "hotel/hotel_store.h"
-#include "restaurant/bill_screen.h"
 #include "hotel/printing_copies_store.h"
 #include "hotel/room_charge_store.h"
 #include "restaurant/bill_room_charge_store.h"
+#include "restaurant/bill_screen.h"
 
 // The bill screen's closing: its document, its room charge and the booking
 // it is tied to, the payment buttons.
@@ -74,13 +74,6 @@ void BillScreen::issueDocument() {
             kWarning);
         return;
     }
-    if (!run_.dialogs->hasScreen(ScreenKind::DocumentEditor)) {
-        run_.dialogs->tell(QStringLiteral("Il documento del conto (ricevuta, fattura o nota) non "
-                                          "si può ancora emettere da questo programma: il conto "
-                                          "resta com'è."),
-                           kWarning);
-        return;
-    }
     if (!run_.dialogs->ask(QStringLiteral("Vuoi proprio chiudere questo conto ?"),
                            QStringLiteral("Attenzione"), false)) {
         return;
@@ -136,11 +129,6 @@ QString BillScreen::bookingCaption() const {
 }
 
 int BillScreen::pickBooking() {
-    if (!run_.dialogs->hasScreen(ScreenKind::BookingPicker)) {
-        run_.dialogs->tell(QStringLiteral("La scelta della prenotazione non è disponibile."),
-                           kWarning);
-        return 0;
-    }
     const QString day = header_.data.toString(QStringLiteral("dd/MM/yyyy"));
     run_.PickedText = day;
     run_.PickedValue = 0;

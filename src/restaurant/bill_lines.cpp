@@ -44,10 +44,6 @@ int BillLines::rowOf(int lineId) const {
     return -1;
 }
 
-QString BillLines::quantityText(const Decimal& quantity) {
-    return quantity.toPlainString().replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 QString BillLines::text(int row, int column) const {
     const BillLine& l = lines_.at(row);
     switch (column) {
@@ -62,7 +58,7 @@ QString BillLines::text(int row, int column) const {
     case Half:
         return l.flgMezzaporzione ? QStringLiteral("Sì") : QStringLiteral("No");
     case Quantity:
-        return quantityText(l.quantita);
+        return input::formatQuantity(l.quantita);
     case Price:
         return input::formatAmount(l.prezzoun);
     case Total:

@@ -41,9 +41,6 @@ public:
     // The sum of the lines' totals.
     Decimal dishesTotal() const;
 
-    // A quantity as it is shown and typed: "2", "0,5".
-    static QString quantityText(const Decimal& quantity);
-
 private:
     QList<BillLine> lines_;
     BillLinesListener* listener_ = nullptr;

@@ -109,7 +109,7 @@ QString BillScreen::discountText() const {
 }
 
 QString BillScreen::servicePercentText() const {
-    return BillLines::quantityText(header_.percserv);
+    return input::formatQuantity(header_.percserv);
 }
 
 std::optional<int> BillScreen::typedCovers() const {
@@ -414,7 +414,7 @@ void BillScreen::showLine(int row) {
     code = l.codart;
     description = l.desart;
     course = l.portata;
-    quantity = BillLines::quantityText(l.quantita);
+    quantity = input::formatQuantity(l.quantita);
     halfPortion = l.flgMezzaporzione;
     price = input::formatAmount(l.prezzoun);
     notes = l.note;

@@ -376,13 +376,6 @@ void BoardScreen::totals() {
     board::replaceTotals(*schema::openTemp(run_.TempDatabasePath), rows);
     run_.PeriodStart = fromDate;
     run_.PeriodEnd = toDate;
-    if (!run_.dialogs->hasScreen(ScreenKind::RestaurantSummary)) {
-        run_.dialogs->tell(QStringLiteral("Totali dei conti calcolati: %1 righe di riepilogo per "
-                                          "tipo di pagamento.")
-                               .arg(rows.size()),
-                           QStringLiteral("Totali"), MessageIcon::Information);
-        return;
-    }
     run_.dialogs->openScreen(ScreenRequest{ScreenKind::RestaurantSummary, {}});
 }
 

@@ -57,11 +57,6 @@ int OpenBillScreen::waiterEntry(const QString& typedText) const {
     return -1;
 }
 
-QString OpenBillScreen::waiterName() const {
-    const int entry = waiterEntry(waiter);
-    return entry >= 0 ? waiters_.at(entry).trimmed() : QString();
-}
-
 QString OpenBillScreen::mealCaption() const {
     const auto hour = input::WholeNumber(hours, 0, 99);
     return hour && bills::isDinner(*hour) ? QStringLiteral("CENA") : QStringLiteral("PRANZO");
@@ -175,14 +170,7 @@ void OpenBillScreen::showGuest(int id) {
     }
 }
 
-bool OpenBillScreen::guestSearchAvailable() const {
-    return run_.dialogs->hasScreen(ScreenKind::GuestSearch);
-}
-
 void OpenBillScreen::pickGuest() {
-    if (!guestSearchAvailable()) {
-        return;
-    }
     const ScreenResult chosen = run_.dialogs->openScreen({ScreenKind::GuestSearch, {}});
     const int id = chosen.values.value(QStringLiteral("id")).toInt();
     if (chosen.accepted && id > 0) {

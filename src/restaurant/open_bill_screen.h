@@ -48,8 +48,6 @@ public:
 
     // The waiters' names, by code.
     const QStringList& waiterList() const { return waiters_; }
-    // The waiter's name shown beside the code; "" when none or unknown.
-    QString waiterName() const;
     const QString& hall() const { return hall_; }
     QString mealCaption() const; // "PRANZO" or "CENA"
     const QString& customerName() const { return customerName_; }
@@ -57,8 +55,6 @@ public:
     const QString& guestName() const { return guestName_; }
     const QString& guestAddress() const { return guestAddress_; }
     const QString& guestPhones() const { return guestPhones_; }
-    // The guest search is there when the program has the hotel's screens.
-    bool guestSearchAvailable() const;
 
     // Leaving a field: upper case, the table's hall, the guest, the company name.
     void leave(Field field);

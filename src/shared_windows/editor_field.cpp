@@ -42,14 +42,6 @@ input::AmountText readNumber(const EditorField& field, const QString& text, Deci
     return reading;
 }
 
-QString numberText(const Decimal& value, int minimumDecimals) {
-    int decimals = minimumDecimals;
-    while (decimals < Decimal::kScale && value.roundedHalfEven(decimals) != value) {
-        ++decimals;
-    }
-    return value.toItalian(decimals);
-}
-
 QVariant fromStored(const EditorField& field, const QVariant& stored) {
     switch (field.kind) {
     case FieldKind::YesNo:
@@ -116,7 +108,7 @@ QString toText(const EditorField& field, const QVariant& typed) {
     case FieldKind::Integer:
         return QString::number(typed.toLongLong());
     case FieldKind::Decimal:
-        return numberText(typed.value<Decimal>(), 2);
+        return input::formatNumber(typed.value<Decimal>(), 2);
     case FieldKind::Choice: {
         if (field.choiceStorage == ChoiceStorage::Position) {
             return field.choices.value(static_cast<int>(typed.toLongLong()));

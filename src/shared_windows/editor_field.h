@@ -113,8 +113,6 @@ std::optional<QVariant> fromText(const EditorField& field, const QString& text);
 // How a number field's text reads (Italian amounts; whole numbers for
 // Integer fields, within a 32-bit column); the number when it is valid.
 input::AmountText readNumber(const EditorField& field, const QString& text, Decimal* number);
-// The Italian text of a number, with at least two decimals for amounts.
-QString numberText(const Decimal& value, int minimumDecimals);
 
 } // namespace field_values
 } // namespace velmora

@@ -360,8 +360,8 @@ bool RecordEditor::fieldLeft(const QString& column) {
             return false;
         }
         if (f->ranged && (number < f->minimum || number > f->maximum)) {
-            run_.dialogs->tell(f->rangeMessage.arg(field_values::numberText(f->minimum, 0),
-                                                   field_values::numberText(f->maximum, 0)),
+            run_.dialogs->tell(f->rangeMessage.arg(input::formatNumber(f->minimum, 0),
+                                                   input::formatNumber(f->maximum, 0)),
                                f->rangeTitle);
             return false;
         }

@@ -454,12 +454,6 @@ TEST_F(DishStatisticsTest, TheDishEditorOpensThePriceList) {
     const auto opened = data.dialogs.takeScreenRequests();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].kind, ScreenKind::DishList);
-
-    data.dialogs.withoutScreen(ScreenKind::DishList);
-    list->run(editor);
-    EXPECT_TRUE(data.dialogs.takeScreenRequests().isEmpty());
-    EXPECT_EQ(data.dialogs.takeTexts(),
-              QStringList{QStringLiteral("La stampa del listino non è disponibile.")});
 }
 
 } // namespace

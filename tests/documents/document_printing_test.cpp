@@ -1,27 +1,10 @@
 // A receipt and an invoice saved from real bills, printed with the shipped
-// layouts and compared with the HTML committed in tests/documents/golden.
-// After a deliberate change, regenerate with VELMORA_UPDATE_GOLDEN=1 and
-// review the difference before committing it.
+// layouts and compared with the HTML committed in tests/golden/documents.
 #include "documents/document_fixture.h"
-
-#include <QFile>
+#include "support/golden.h"
 
 namespace velmora {
 namespace {
-
-void compareWithGolden(const QString& html, const QString& name) {
-    const QString path =
-        QStringLiteral(VELMORA_SOURCE_DIR) + QStringLiteral("/tests/documents/golden/") + name;
-    QFile file(path);
-    if (qEnvironmentVariable("VELMORA_UPDATE_GOLDEN") == QLatin1String("1")) {
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(html.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly))
-        << "manca " << path.toStdString() << ": generarlo con VELMORA_UPDATE_GOLDEN=1";
-    EXPECT_EQ(html, QString::fromUtf8(file.readAll())) << name.toStdString();
-}
 
 TEST(DocumentPrinting, AReceiptAndAnInvoicePrintFromTheirSavedRows) {
     test::DocumentData data;
@@ -43,7 +26,8 @@ TEST(DocumentPrinting, AReceiptAndAnInvoicePrintFromTheirSavedRows) {
         ASSERT_TRUE(screen->save())
             << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
         ASSERT_EQ(data.viewer.shown.size(), 1);
-        compareWithGolden(data.viewer.shown[0], QLatin1String(c.golden));
+        EXPECT_TRUE(test::matchesGolden(QStringLiteral("documents"), QLatin1String(c.golden),
+                                        data.viewer.shown[0]));
     }
 }
 

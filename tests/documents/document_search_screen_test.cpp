@@ -28,8 +28,7 @@ public:
 const QString kNotSelected = QStringLiteral("Documento non selezionato");
 const QString kSent =
     QStringLiteral("Impossibile eseguire questa operazione. Documento inviato definitivamente");
-const QString kInAccounts =
-    QStringLiteral("Documento già contabilizzato, impossibile proseguire!");
+const QString kInAccounts = QStringLiteral("Documento già contabilizzato, impossibile proseguire!");
 const QString kPrinted =
     QStringLiteral("Impossibile proseguire, emesso scontrino per questa ricevuta");
 const QString kWarning = QStringLiteral("Attenzione!");
@@ -296,18 +295,6 @@ TEST_F(DocumentSearchScreenTest, ANewDocumentIsAManualOneOfTheChosenType) {
     requests = dialogs().takeScreenRequests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests[0].params.value("type"), QString());
-}
-
-TEST_F(DocumentSearchScreenTest, WithoutTheEditorNothingIsOpened) {
-    addDocumentWithLines(db(), {.number = 1});
-    listType(QStringLiteral("R1"));
-    dialogs().withoutScreen(ScreenKind::DocumentEditor);
-    screen.open();
-    screen.newDocument();
-    const QString unavailable = QStringLiteral("La gestione del documento non è ancora disponibile "
-                                               "in questo programma: l'elenco resta com'è.");
-    EXPECT_EQ(messages(), QStringList(2, said(unavailable, kWarning)));
-    EXPECT_TRUE(dialogs().takeScreenRequests().isEmpty());
 }
 
 TEST_F(DocumentSearchScreenTest, DeletingAsksTheExactPassword) {

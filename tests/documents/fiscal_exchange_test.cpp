@@ -54,6 +54,21 @@ TEST(FiscalExchange, SaleRecords) {
     }
 }
 
+// The register's quantity is its own form, unlike the screens': whole,
+// rounded half away from zero, never grouped, nothing at all for zero.
+TEST(FiscalExchange, RegisterQuantityText) {
+    const struct {
+        const char* quantity;
+        const char* text;
+    } cases[] = {
+        {"0", ""},    {"0.4", ""},    {"0.5", "1"}, {"1", "1"},       {"2.5", "3"},
+        {"12", "12"}, {"-1.5", "-2"}, {"-0.2", ""}, {"1234", "1234"}, {"1234.5", "1235"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(registerQuantityText(money(c.quantity)), QLatin1String(c.text)) << c.quantity;
+    }
+}
+
 TEST(FiscalExchange, TextDiscountAndPaymentRecords) {
     EXPECT_EQ(textRecord(QStringLiteral(" Coperti:  4")), QStringLiteral("=\"/?A/( Coperti:  4)"));
     EXPECT_EQ(discountRecord(money("2.50")), QStringLiteral("=V/*250"));

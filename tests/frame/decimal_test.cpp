@@ -62,9 +62,6 @@ TEST(Decimal, RoundsHalfToEvenAndUp) {
                   *Decimal::parse(QLatin1String(c.expected)))
             << c.value;
     }
-    EXPECT_EQ(Decimal::parse(QStringLiteral("10.01"))->roundedUpToWhole(), Decimal(11));
-    EXPECT_EQ(Decimal(10).roundedUpToWhole(), Decimal(10));
-    EXPECT_EQ(Decimal::parse(QStringLiteral("-0.5"))->roundedUpToWhole(), Decimal(-1));
 }
 
 TEST(Decimal, FormatsTheItalianWay) {
@@ -127,7 +124,6 @@ TEST(Decimal, RefusesOverflowAtTheLimits) {
         [&] { return Decimal::fromWhole(30370005) * Decimal::fromWhole(30370005); },
         [&] { return max.dividedBy(*Decimal::parse(QStringLiteral("0.9999"))); },
         [&] { return max.roundedHalfEven(0); },
-        [&] { return max.roundedUpToWhole(); },
         [&] { return max.percent(Decimal(200)); },
         [] { return Decimal::fromUnits(std::numeric_limits<std::int64_t>::min()); },
         [] { return Decimal::fromWhole(922337203685478); },

@@ -156,8 +156,57 @@ TEST(InputRules, StripCharsAndStandardMessages) {
     EXPECT_EQ(messages[0].title, QStringLiteral("Attenzione!"));
     EXPECT_EQ(messages[1].text, QStringLiteral("Valore inserito non valido"));
     EXPECT_EQ(messages[1].title, QStringLiteral("Attenzione"));
-    EXPECT_EQ(formatAmount(*Decimal::parse(QStringLiteral("1234.5"))), QStringLiteral("1.234,50"));
-    EXPECT_EQ(formatWhole(1234567), QStringLiteral("1.234.567"));
+}
+
+// Each kind of number the screens show, and each text read back: a quantity
+// and a record editor's number exactly, an amount and a document quantity as
+// the value rounded to the cent.
+TEST(InputRules, NumbersAsTheScreensShowThem) {
+    const struct {
+        const char* value;
+        const char* amount;
+        const char* quantity;
+        const char* documentQuantity;
+        const char* editorNumber; // at least two decimals
+    } cases[] = {
+        {"0", "0,00", "0", "0", "0,00"},
+        {"2", "2,00", "2", "2", "2,00"},
+        {"0.5", "0,50", "0,5", "0,50", "0,50"},
+        {"2.5", "2,50", "2,5", "2,50", "2,50"},
+        {"-0.5", "-0,50", "-0,5", "-0,50", "-0,50"},
+        {"-3", "-3,00", "-3", "-3", "-3,00"},
+        {"3.3333", "3,33", "3,3333", "3,33", "3,3333"},
+        // Amounts round half away from zero.
+        {"2.125", "2,13", "2,125", "2,13", "2,125"},
+        {"-2.125", "-2,13", "-2,125", "-2,13", "-2,125"},
+        {"-0.001", "0,00", "-0,001", "0,00", "-0,001"},
+        {"0.0001", "0,00", "0,0001", "0,00", "0,0001"},
+        // Thousands grouped in every kind.
+        {"1234.5", "1.234,50", "1.234,5", "1.234,50", "1.234,50"},
+        {"1000000", "1.000.000,00", "1.000.000", "1.000.000", "1.000.000,00"},
+        {"-1234567.25", "-1.234.567,25", "-1.234.567,25", "-1.234.567,25", "-1.234.567,25"},
+        {"922337203685477.5807", "922.337.203.685.477,58", "922.337.203.685.477,5807",
+         "922.337.203.685.477,58", "922.337.203.685.477,5807"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const Decimal value = *Decimal::parse(QLatin1String(c.value));
+        EXPECT_EQ(formatAmount(value), QLatin1String(c.amount));
+        EXPECT_EQ(formatQuantity(value), QLatin1String(c.quantity));
+        EXPECT_EQ(formatDocumentQuantity(value), QLatin1String(c.documentQuantity));
+        EXPECT_EQ(formatNumber(value, 2), QLatin1String(c.editorNumber));
+        EXPECT_EQ(formatNumber(value, 0), formatQuantity(value));
+        const auto readBack = [](const QString& text) {
+            Decimal read;
+            EXPECT_EQ(ReadAmount(text, &read), AmountText::Valid) << text.toStdString();
+            return read;
+        };
+        EXPECT_EQ(readBack(formatQuantity(value)), value);
+        EXPECT_EQ(readBack(formatNumber(value, 2)), value);
+        EXPECT_EQ(readBack(formatAmount(value)), value.roundedHalfAway(2));
+        EXPECT_EQ(readBack(formatDocumentQuantity(value)),
+                  value.units() % Decimal::kOne == 0 ? value : value.roundedHalfAway(2));
+    }
 }
 
 } // namespace

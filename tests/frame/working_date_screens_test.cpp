@@ -8,11 +8,11 @@
 namespace velmora {
 namespace {
 
-TEST(WorkingDateScreen, TodayThenOkSetsTheDateAndYear) {
+TEST(WorkingDateScreen, ADateThenOkSetsTheDateAndYear) {
     test::SchemaDatabase data;
     data.run.setWorkingDate(QDate(2025, 6, 1));
     WorkingDateScreen screen(data.run);
-    screen.todayKey(QDate(2026, 12, 12));
+    screen.setDateText(QStringLiteral("12/12/2026"));
     EXPECT_TRUE(screen.fieldLeft());
     EXPECT_TRUE(screen.ok());
     EXPECT_EQ(data.run.WorkingDate, QStringLiteral("12/12/2026"));

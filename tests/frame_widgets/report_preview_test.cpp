@@ -150,25 +150,8 @@ TEST(ReportPreviewWidget, EveryShippedLayoutPrintsOnItsOwnPaper) {
                 return QLatin1String(g.layout) == QLatin1String(paper.layout);
             });
         ASSERT_NE(c, test::goldenCases().end());
-        std::unique_ptr<test::FixtureDatabase> work;
-        ReportRequest request;
-        request.reportFile = test::layoutsDir() + QLatin1Char('/') + QLatin1String(c->layout);
-        request.dataFile = main.path();
-        if (QLatin1String(c->fixture) != QLatin1String("main.sql")) {
-            work = std::make_unique<test::FixtureDatabase>(test::FixtureDatabase::Kind::Temp,
-                                                           QStringList{QLatin1String(c->fixture)});
-            request.dataFile = work->path();
-        }
-        if (c->selection.table != nullptr) {
-            request.selection = {{QLatin1String(c->selection.table),
-                                  QLatin1String(c->selection.column),
-                                  QLatin1String(c->selection.value)}};
-        }
-        for (const char* formula : c->formulas) {
-            request.formulas << QString::fromUtf8(formula);
-        }
-        request.settingsDb = &main.db();
-        const RenderedReport report = report::render(request);
+        const test::CaseRequest prepared = test::requestFor(*c, main);
+        const RenderedReport report = report::render(prepared.request);
 
         const QString pdf = out.filePath(QLatin1String(paper.layout) + QStringLiteral(".pdf"));
         QPrinter printer(QPrinter::HighResolution);

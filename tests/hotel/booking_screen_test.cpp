@@ -340,30 +340,6 @@ TEST_F(BookingScreenTest, ABookingWithADocumentIsShownOnly) {
     EXPECT_TRUE(s.canGuests());
 }
 
-TEST_F(BookingScreenTest, ScreensNotYetThereSayItAndChangeNothing) {
-    const int id = data.booking(QStringLiteral("101"), "01/03/2027", "02/03/2027");
-    for (const ScreenKind kind : {ScreenKind::DocumentEditor, ScreenKind::BookingCharges,
-                                  ScreenKind::GuestSearch, ScreenKind::GuestRegistry}) {
-        data.dialogs.withoutScreen(kind);
-    }
-    BookingScreen s(data.run);
-    s.open(id);
-    s.document();
-    s.charges();
-    s.modify();
-    s.pickGuest();
-    s.newGuest();
-    const QStringList told = data.dialogs.takeTexts();
-    ASSERT_EQ(told.size(), 4);
-    EXPECT_TRUE(told[0].contains(QStringLiteral("non è ancora disponibile")));
-    EXPECT_TRUE(told[1].contains(QStringLiteral("non sono ancora disponibili")));
-    EXPECT_TRUE(told[2].startsWith(QStringLiteral("La ricerca ospiti non è ancora")));
-    EXPECT_TRUE(told[3].startsWith(QStringLiteral("L'anagrafica ospiti non è ancora")));
-    EXPECT_TRUE(data.dialogs.takeScreenRequests().isEmpty());
-    EXPECT_EQ(s.guestId, QString());
-    EXPECT_EQ(bookings::read(data.db(), id)->status, BookingStatus::Open);
-}
-
 TEST_F(BookingScreenTest, GuestsAndDocumentOpenTheirScreensWithTheBooking) {
     const int id = data.booking(QStringLiteral("101"), "01/03/2027", "02/03/2027");
     BookingScreen s(data.run);

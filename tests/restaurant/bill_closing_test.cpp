@@ -316,9 +316,6 @@ TEST_F(BillClosingTest, TheDocumentTypesComeFromTheSettings) {
 TEST_F(BillClosingTest, TheDocumentCommandTakesItsBranches) {
     const QString roomQuestion = QStringLiteral("Vuoi proprio addebitare il conto alla camera ?");
     const QString closeQuestion = QStringLiteral("Vuoi proprio chiudere questo conto ?");
-    const QString noEditor = QStringLiteral("Il documento del conto (ricevuta, fattura o nota) non "
-                                            "si può ancora emettere da questo programma: il conto "
-                                            "resta com'è.");
     enum class Writes { Nothing, Charge, Document };
     const QString issued = QStringLiteral("2026RI00000011");
     const struct {
@@ -328,7 +325,6 @@ TEST_F(BillClosingTest, TheDocumentCommandTakesItsBranches) {
         const char* document; // a document already issued
         const char* discount; // stored beforehand
         std::vector<bool> answers;
-        std::optional<ScreenKind> missing;
         Writes writes; // what the screen opened writes
         QStringList questions;
         QStringList messages;
@@ -337,32 +333,29 @@ TEST_F(BillClosingTest, TheDocumentCommandTakesItsBranches) {
         QString state;
     } cases[] = {
         // clang-format off
-        // name, booking, charged, document, discount, answers, missing screen, writes,
+        // name, booking, charged, document, discount, answers, writes,
         // questions, messages, screen opened, rifdoc, state
-        {"already charged", true, true, "", "0", {}, {}, Writes::Nothing,
+        {"already charged", true, true, "", "0", {}, Writes::Nothing,
          {}, {QStringLiteral("Questo conto è assegnato ad una camera ")}, {},
          QStringLiteral("ALBERGO"), QStringLiteral("ALBERGO")},
-        {"charged to the room", true, false, "", "0", {true}, {}, Writes::Charge,
+        {"charged to the room", true, false, "", "0", {true}, Writes::Charge,
          {roomQuestion}, {}, {}, QStringLiteral("ALBERGO"), QStringLiteral("ALBERGO")},
-        {"not to the room, not closed", true, false, "", "0", {false, false}, {}, Writes::Nothing,
+        {"not to the room, not closed", true, false, "", "0", {false, false}, Writes::Nothing,
          {roomQuestion, closeQuestion}, {}, {}, {}, {}},
-        {"not to the room, closed", true, false, "", "0", {false, true}, {}, Writes::Document,
+        {"not to the room, closed", true, false, "", "0", {false, true}, Writes::Document,
          {roomQuestion, closeQuestion}, {}, ScreenKind::DocumentEditor, issued, issued},
-        {"document already issued", false, false, "2026RI00000007", "0", {}, {}, Writes::Nothing,
+        {"document already issued", false, false, "2026RI00000007", "0", {}, Writes::Nothing,
          {}, {QStringLiteral("Per questo conto è stato già emesso il documento 2026RI00000007")},
          {},
          QStringLiteral("2026RI00000007"), QStringLiteral("2026RI00000007")},
-        {"no document editor", false, false, "", "0", {}, ScreenKind::DocumentEditor,
-         Writes::Nothing,
-         {}, {noEditor}, {}, {}, {}},
-        {"discount over the total", false, false, "", "95", {}, {}, Writes::Nothing,
+        {"discount over the total", false, false, "", "95", {}, Writes::Nothing,
          {}, {QStringLiteral("Lo sconto di 95,00 supera il totale del conto (88,50): correggere lo "
                              "sconto prima di chiudere il conto.")}, {}, {}, {}},
-        {"not closed", false, false, "", "0", {false}, {}, Writes::Nothing,
+        {"not closed", false, false, "", "0", {false}, Writes::Nothing,
          {closeQuestion}, {}, {}, {}, {}},
-        {"closed", false, false, "", "0", {true}, {}, Writes::Document,
+        {"closed", false, false, "", "0", {true}, Writes::Document,
          {closeQuestion}, {}, ScreenKind::DocumentEditor, issued, issued},
-        {"editor left without a document", false, false, "", "0", {true}, {}, Writes::Nothing,
+        {"editor left without a document", false, false, "", "0", {true}, Writes::Nothing,
          {closeQuestion}, {}, ScreenKind::DocumentEditor, {}, {}},
         // clang-format on
     };
@@ -384,9 +377,6 @@ TEST_F(BillClosingTest, TheDocumentCommandTakesItsBranches) {
         data.run.dialogs = &dialogs;
         for (const bool yes : c.answers) {
             dialogs.answerAsk(yes);
-        }
-        if (c.missing) {
-            dialogs.withoutScreen(*c.missing);
         }
         if (c.opened) {
             dialogs.answerScreen([&, id](const ScreenRequest&) {

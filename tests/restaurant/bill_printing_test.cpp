@@ -3,6 +3,7 @@
 #include "restaurant/bill_screen.h"
 #include "restaurant/bill_totals.h"
 #include "restaurant/restaurant_fixture.h"
+#include "support/golden.h"
 
 #include <QDir>
 #include <QFile>
@@ -350,7 +351,8 @@ TEST_F(BillPrintingTest, AFailedPrintChangesNothing) {
     } cases[] = {
         {"a missing layout", [&] { data.run.InstallDir = missingDir; },
          [&](const QString& layout) {
-             return QStringLiteral("il file ") + missingDir + layout + QStringLiteral(" non esiste");
+             return QStringLiteral("il file ") + missingDir + layout +
+                    QStringLiteral(" non esiste");
          }},
         {"a temporary database that cannot be written",
          [&] { data.run.TempDatabasePath = home.path(); },
@@ -424,8 +426,7 @@ TEST_F(BillPrintingTest, AnOlderOrSpoiledWorkFileIsMadeGoodAgain) {
 }
 
 // The shipped layouts as they print a real bill, compared with the HTML in
-// tests/restaurant/golden; regenerate with VELMORA_UPDATE_GOLDEN=1 after a
-// deliberate change and review the difference.
+// tests/golden/restaurant.
 TEST_F(BillPrintingTest, TheLayoutsPrintARealBillAsExpected) {
     data.setting(QStringLiteral("DITTA_RAGSOC"), {}, QStringLiteral("TRATTORIA DA LINO"));
     data.setting(QStringLiteral("DITTA_INDIRIZZO"), {}, QStringLiteral("VIA ROMA 1"));
@@ -468,21 +469,10 @@ TEST_F(BillPrintingTest, TheLayoutsPrintARealBillAsExpected) {
     printed.append(
         {QStringLiteral("risto_comanda_righe_nuove"), render(Option::Ticket, TicketLines::New)});
 
-    const QString dir =
-        QStringLiteral(VELMORA_SOURCE_DIR) + QStringLiteral("/tests/restaurant/golden/");
-    const bool updating = qEnvironmentVariable("VELMORA_UPDATE_GOLDEN") == QLatin1String("1");
     for (const Printed& p : printed) {
         ASSERT_FALSE(p.html.isEmpty()) << p.file.toStdString();
-        QFile file(dir + p.file + QStringLiteral(".html"));
-        if (updating) {
-            QDir().mkpath(dir);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(p.html.toUtf8());
-            continue;
-        }
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly))
-            << "manca " << file.fileName().toStdString() << ": VELMORA_UPDATE_GOLDEN=1";
-        EXPECT_EQ(QString::fromUtf8(file.readAll()), p.html) << p.file.toStdString();
+        EXPECT_TRUE(test::matchesGolden(QStringLiteral("restaurant"),
+                                        p.file + QStringLiteral(".html"), p.html));
     }
 }
 

@@ -65,7 +65,6 @@ TEST_F(OpenBillTest, TableSevenOfAnotherHallOpensWithItsHallCoverPriceAndNewId) 
     s.waiterIndex = 1;
     s.leave(Field::WaiterList);
     EXPECT_EQ(s.waiter, QStringLiteral("2"));
-    EXPECT_EQ(s.waiterName(), QStringLiteral("GIULIA"));
     s.reference = QStringLiteral("rossi");
     s.leave(Field::Reference);
     EXPECT_EQ(s.reference, QStringLiteral("ROSSI"));
@@ -290,7 +289,6 @@ TEST_F(OpenBillTest, AGuestShowsAndBringsItsCustomer) {
 
     // The guest search: the chosen guest shows as if its id had been typed.
     s.customer.clear();
-    EXPECT_TRUE(s.guestSearchAvailable());
     data.dialogs.answerScreen([guest](const ScreenRequest&) {
         return ScreenResult{true, {{QStringLiteral("id"), guest}}};
     });
@@ -299,15 +297,11 @@ TEST_F(OpenBillTest, AGuestShowsAndBringsItsCustomer) {
     EXPECT_EQ(s.guestId, QString::number(guest));
     EXPECT_EQ(s.guestName(), QStringLiteral("ROSSI MARIO"));
     EXPECT_EQ(s.customer, QStringLiteral("02010007"));
-    // Cancelled, it changes nothing; without the hotel's screens it is off.
+    // Cancelled, it changes nothing.
     data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{}; });
     s.pickGuest();
     EXPECT_EQ(s.guestId, QString::number(guest));
     EXPECT_EQ(data.dialogs.takeScreenRequests().first().kind, ScreenKind::GuestSearch);
-    data.dialogs.withoutScreen(ScreenKind::GuestSearch);
-    EXPECT_FALSE(s.guestSearchAvailable());
-    s.pickGuest();
-    EXPECT_TRUE(data.dialogs.takeScreenRequests().isEmpty());
 }
 
 // Two workstations opening bills on one database each get their own bill.

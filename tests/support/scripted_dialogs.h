@@ -38,8 +38,7 @@ public:
     // runs the scripted action when one is queued (a nested screen model).
     ScreenResult openScreen(const ScreenRequest& request) override;
     // Every screen is there unless the test says otherwise.
-    bool hasScreen(ScreenKind kind) const override { return !missing_.contains(kind); }
-    void withoutScreen(ScreenKind kind) { missing_.insert(kind); }
+    bool hasScreen(ScreenKind) const override { return true; }
     // Waits for real (polling) unless the test said the operator cancels.
     WaitEnd waitUntil(const QString& message, const QString& title,
                       const std::function<bool()>& done, int timeoutMs, int pollMs) override;
@@ -93,7 +92,6 @@ private:
     QList<PickRequest> pickRequests_;
     std::deque<std::function<ScreenResult(const ScreenRequest&)>> screens_;
     QList<ScreenRequest> screenRequests_;
-    QSet<ScreenKind> missing_;
     std::deque<bool> cancelWaits_;
     QStringList waits_;
 };

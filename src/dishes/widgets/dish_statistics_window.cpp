@@ -1,5 +1,6 @@
 #include "dishes/widgets/dish_statistics_window.h"
 
+#include "frame/input_rules.h"
 #include "frame/run_context.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
@@ -37,18 +38,6 @@ const QString kProc = QStringLiteral("StatisticaPiatti");
 const QString kListProc = QStringLiteral("ListinoPiatti");
 // The dishes the chart names one by one; the others share one bar.
 constexpr int kChartDishes = 12;
-
-// Quantities with the decimals they have, amounts with two.
-QString quantityText(const Decimal& value) {
-    QString text = value.toItalian(4);
-    while (text.endsWith(QLatin1Char('0'))) {
-        text.chop(1);
-    }
-    if (text.endsWith(QLatin1Char(','))) {
-        text.chop(1);
-    }
-    return text;
-}
 
 // A dish's name on the chart's axis: long ones end in "...".
 QString axisLabel(const QString& text) {
@@ -103,17 +92,17 @@ QVariant DishSalesModel::data(const QModelIndex& index, int role) const {
         return totalRow ? QVariant()
                         : (s.categoryDescription.isEmpty() ? s.category : s.categoryDescription);
     case LunchQuantity:
-        return quantityText(s.lunchQuantity);
+        return input::formatQuantity(s.lunchQuantity);
     case LunchAmount:
-        return s.lunchAmount.toItalian(2);
+        return input::formatAmount(s.lunchAmount);
     case DinnerQuantity:
-        return quantityText(s.dinnerQuantity);
+        return input::formatQuantity(s.dinnerQuantity);
     case DinnerAmount:
-        return s.dinnerAmount.toItalian(2);
+        return input::formatAmount(s.dinnerAmount);
     case Quantity:
-        return quantityText(s.quantity());
+        return input::formatQuantity(s.quantity());
     case Amount:
-        return s.amount().toItalian(2);
+        return input::formatAmount(s.amount());
     default:
         return {};
     }
@@ -290,7 +279,8 @@ void DishStatisticsWindow::showResults() {
                           ? QStringLiteral("Nessun piatto venduto nel periodo.")
                           : QStringLiteral("Piatti: %1   Porzioni: %2   Importo: %3")
                                 .arg(screen_.rows().size())
-                                .arg(quantityText(total.quantity()), total.amount().toItalian(2)));
+                                .arg(input::formatQuantity(total.quantity()),
+                                     input::formatAmount(total.amount())));
     drawChart();
 }
 

@@ -29,10 +29,6 @@ namespace {
 const QString kProc = QStringLiteral("GestioneDocumenti");
 using Field = DocumentEditorScreen::Field;
 
-QString quantityText(const Decimal& q) {
-    return q == q.roundedHalfEven(0) ? q.toItalian(0) : q.toItalian(2);
-}
-
 QTableView* gridView(QWidget* parent, QAbstractItemModel* model, const QString& name) {
     auto* view = new QTableView(parent);
     view->setModel(model);
@@ -80,7 +76,8 @@ QVariant DocumentLinesModel::data(const QModelIndex& index, int role) const {
     case 2:
         return l.mezzaPorzione ? QStringLiteral("Sì") : QString();
     case 3:
-        return l.codart.isEmpty() && l.totale.isZero() ? QString() : quantityText(l.quantita);
+        return l.codart.isEmpty() && l.totale.isZero() ? QString()
+                                                       : input::formatDocumentQuantity(l.quantita);
     case 4:
         return l.codart.isEmpty() && l.totale.isZero() ? QString()
                                                        : input::formatAmount(l.prezzoUn);
@@ -133,7 +130,7 @@ QVariant VatBreakdownModel::data(const QModelIndex& index, int role) const {
     case 1:
         return input::formatAmount(s.taxable);
     case 2:
-        return quantityText(s.rate);
+        return input::formatDocumentQuantity(s.rate);
     case 3:
         return input::formatAmount(s.vat);
     default:

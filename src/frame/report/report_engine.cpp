@@ -3,6 +3,7 @@
 #include "frame/database.h"
 #include "frame/decimal.h"
 #include "frame/dialogs.h"
+#include "frame/input_rules.h"
 #include "frame/paths.h"
 #include "frame/report/report_sql.h"
 #include "frame/schema.h"
@@ -84,16 +85,6 @@ Kind columnKind(const QString& column, const QStringList& tables, const QStringL
     return Kind::Automatic;
 }
 
-// "3", "0,5", "1.234,25": as many decimals as the value needs, up to four.
-QString trimmedItalian(Decimal value) {
-    for (int decimals = 0; decimals < Decimal::kScale; ++decimals) {
-        if (value.roundedHalfEven(decimals) == value) {
-            return value.toItalian(decimals);
-        }
-    }
-    return value.toItalian(Decimal::kScale);
-}
-
 // One value as the layout sees it.
 struct Cell {
     QString shown;                 // formatted the Italian way
@@ -169,8 +160,8 @@ Cell makeCell(Kind declared, const QVariant& value) {
         cell.number = number;
         cell.raw = number.toPlainString();
         cell.present = !number.isZero();
-        cell.shown = cell.kind == Kind::Money      ? number.toItalian(2)
-                     : cell.kind == Kind::Quantity ? trimmedItalian(number)
+        cell.shown = cell.kind == Kind::Money      ? input::formatAmount(number)
+                     : cell.kind == Kind::Quantity ? input::formatQuantity(number)
                                                    : number.toPlainString();
         break;
     }
@@ -244,9 +235,9 @@ Cell numberCell(Decimal value, Kind kind) {
     cell.number = value;
     cell.raw = value.toPlainString();
     cell.present = !value.isZero();
-    cell.shown = kind == Kind::Money     ? value.toItalian(2)
+    cell.shown = kind == Kind::Money     ? input::formatAmount(value)
                  : kind == Kind::Integer ? value.toPlainString()
-                                         : trimmedItalian(value);
+                                         : input::formatQuantity(value);
     return cell;
 }
 

@@ -190,7 +190,6 @@ void OpenBillDialog::buildWhoAndWhy(QFormLayout* form) {
     guest->setAlignment(Qt::AlignRight);
     guestSearch_ = lookupButton(QStringLiteral("Cerca Ospite"), this);
     guestSearch_->setMaximumWidth(32);
-    guestSearch_->setEnabled(screen_.guestSearchAvailable());
     auto* guestName = new QLabel(this);
     guestName->setAccessibleName(QStringLiteral("Nominativo ospite"));
     guestAddress_ = new QLabel(this);

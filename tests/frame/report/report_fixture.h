@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/database.h"
+#include "frame/report/report_request.h"
 #include "frame/schema.h"
 
 #include <QFile>
@@ -19,14 +20,14 @@ inline QString sourceDir() {
 inline QString layoutsDir() {
     return sourceDir() + QStringLiteral("/layouts");
 }
-inline QString goldenDir() {
-    return sourceDir() + QStringLiteral("/tests/frame/report/golden");
+inline QString fixturesDir() {
+    return sourceDir() + QStringLiteral("/tests/frame/report/fixtures");
 }
 
-// Runs the statements of a fixture file of tests/frame/report/golden/data: lines
+// Runs the statements of a fixture file of tests/frame/report/fixtures: lines
 // beginning with "--" are comments, a ';' at the end of a line ends a statement.
 inline void loadFixture(Database& db, const QString& name) {
-    QFile file(goldenDir() + QStringLiteral("/data/") + name);
+    QFile file(fixturesDir() + QLatin1Char('/') + name);
     if (!file.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("fixture missing: " + name.toStdString());
     }
@@ -125,6 +126,34 @@ inline const std::vector<GoldenCase>& goldenCases() {
         {"fattura.rpt", "main.sql", {"TABFAT01", "Rifdoc", "2026F100000001"}, {}},
     };
     return cases;
+}
+
+// A case ready to render: the work database it reads, when it reads one, and
+// its request, with the business's own data read from `main`.
+struct CaseRequest {
+    std::unique_ptr<FixtureDatabase> work;
+    ReportRequest request;
+};
+
+inline CaseRequest requestFor(const GoldenCase& c, FixtureDatabase& main) {
+    CaseRequest out;
+    out.request.reportFile = layoutsDir() + QLatin1Char('/') + QLatin1String(c.layout);
+    out.request.dataFile = main.path();
+    if (QLatin1String(c.fixture) != QLatin1String("main.sql")) {
+        out.work = std::make_unique<FixtureDatabase>(FixtureDatabase::Kind::Temp,
+                                                     QStringList{QLatin1String(c.fixture)});
+        out.request.dataFile = out.work->path();
+    }
+    if (c.selection.table != nullptr) {
+        out.request.selection = {{QLatin1String(c.selection.table),
+                                  QLatin1String(c.selection.column),
+                                  QLatin1String(c.selection.value)}};
+    }
+    for (const char* formula : c.formulas) {
+        out.request.formulas << QString::fromUtf8(formula);
+    }
+    out.request.settingsDb = &main.db();
+    return out;
 }
 
 } // namespace velmora::test

@@ -1,36 +1,15 @@
 // Every shipped layout rendered from its fixture and compared with the HTML
-// committed in tests/frame/report/golden. After a deliberate change of a layout or of
-// the engine, regenerate the expected files with VELMORA_UPDATE_GOLDEN=1 and
-// review the difference before committing it.
+// committed in tests/golden/report (see support/golden.h to regenerate it).
 #include "frame/report/report_engine.h"
 #include "report_fixture.h"
+#include "support/golden.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <gtest/gtest.h>
 
 namespace velmora {
 namespace {
-
-bool updating() {
-    return qEnvironmentVariable("VELMORA_UPDATE_GOLDEN") == QLatin1String("1");
-}
-
-// The first line where two texts part, for a readable failure.
-QString firstDifference(const QString& expected, const QString& actual) {
-    const QStringList a = expected.split(QLatin1Char('\n'));
-    const QStringList b = actual.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-        if (a.value(i) != b.value(i)) {
-            return QStringLiteral("riga %1\n  attesa:  %2\n  ottenuta: %3")
-                .arg(i + 1)
-                .arg(a.value(i), b.value(i));
-        }
-    }
-    return {};
-}
 
 class ReportGolden : public ::testing::TestWithParam<test::GoldenCase> {
 protected:
@@ -47,42 +26,12 @@ protected:
 test::FixtureDatabase* ReportGolden::main_ = nullptr;
 
 TEST_P(ReportGolden, RendersTheExpectedHtml) {
-    const test::GoldenCase& c = GetParam();
-    std::unique_ptr<test::FixtureDatabase> work;
-    QString dataFile = main_->path();
-    if (QLatin1String(c.fixture) != QLatin1String("main.sql")) {
-        work = std::make_unique<test::FixtureDatabase>(test::FixtureDatabase::Kind::Temp,
-                                                       QStringList{QLatin1String(c.fixture)});
-        dataFile = work->path();
-    }
-    ReportRequest request;
-    request.reportFile = test::layoutsDir() + QLatin1Char('/') + QLatin1String(c.layout);
-    request.dataFile = dataFile;
-    if (c.selection.table != nullptr) {
-        request.selection = {{QLatin1String(c.selection.table), QLatin1String(c.selection.column),
-                              QLatin1String(c.selection.value)}};
-    }
-    for (const char* formula : c.formulas) {
-        request.formulas << QString::fromUtf8(formula);
-    }
-    request.settingsDb = &main_->db();
-    request.printDate = QDate(2026, 3, 15);
-
-    const QString html = report::render(request).html;
-    const QString expectedFile = test::goldenDir() + QLatin1Char('/') +
-                                 QFileInfo(request.reportFile).completeBaseName() +
-                                 QStringLiteral(".html");
-    if (updating()) {
-        QFile out(expectedFile);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(html.toUtf8());
-        GTEST_SKIP() << "scritto " << expectedFile.toStdString();
-    }
-    QFile in(expectedFile);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly))
-        << "manca " << expectedFile.toStdString() << ": generarlo con VELMORA_UPDATE_GOLDEN=1";
-    const QString expected = QString::fromUtf8(in.readAll());
-    EXPECT_TRUE(html == expected) << firstDifference(expected, html).toStdString();
+    test::CaseRequest prepared = test::requestFor(GetParam(), *main_);
+    prepared.request.printDate = QDate(2026, 3, 15);
+    const QString html = report::render(prepared.request).html;
+    EXPECT_TRUE(test::matchesGolden(
+        QStringLiteral("report"),
+        QFileInfo(prepared.request.reportFile).completeBaseName() + QStringLiteral(".html"), html));
 }
 
 std::string caseName(const ::testing::TestParamInfo<test::GoldenCase>& info) {
@@ -109,6 +58,20 @@ TEST(ReportGoldenCoverage, EveryShippedLayoutHasACase) {
     ASSERT_FALSE(shipped.isEmpty());
     for (const QString& layout : shipped) {
         EXPECT_TRUE(covered.contains(layout)) << layout.toStdString();
+    }
+}
+
+// A golden file no case renders any more would stay behind unnoticed.
+TEST(ReportGoldenCoverage, EveryGoldenFileHasACase) {
+    QStringList expected;
+    for (const test::GoldenCase& c : test::goldenCases()) {
+        expected << QFileInfo(QLatin1String(c.layout)).completeBaseName() + QStringLiteral(".html");
+    }
+    const QStringList files =
+        QDir(test::goldenDir(QStringLiteral("report"))).entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        EXPECT_TRUE(expected.contains(file)) << file.toStdString();
     }
 }
 
