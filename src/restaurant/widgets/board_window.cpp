@@ -223,6 +223,7 @@ void BoardWindow::declareFilters() {
     binder_->text(reference_, &s.reference);
     customer_ = lineEdit(this, 8, 0);
     customer_->setFixedWidth(letter * 7);
+    // Only a customer typed anew is looked up for its company.
     binder_->text(customer_, &s.customer)
         .leftWhen([this](QEvent*) { return customer_->text() != screen_->customer; })
         .onLeft(
