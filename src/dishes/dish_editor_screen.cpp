@@ -160,17 +160,10 @@ QString dishPictureDir(const RunContext& run) {
     return paths::join(run.InstallDir, QStringLiteral("immagini/"));
 }
 
-EditorDefinition dishEditorScreen(RunContext& run) {
-    EditorDefinition definition;
-    definition.title = QStringLiteral("Anagrafica Piatti");
-    definition.source = articles::dishEditorSource();
-    definition.codeCaption = QStringLiteral("Codice:");
-    definition.codeMaxLength = 20;
-    definition.findPicker = PickerKind::DishSearch;
-    definition.changeLog = true;
-    definition.grid = {{QStringLiteral("CODART"), QStringLiteral("Codice")},
-                       {QStringLiteral("DESART"), QStringLiteral("Descrizione")}};
+namespace {
 
+// Description, codes, prices and the dish's own data, in the window's order.
+QList<EditorField> dishFields(const RunContext& run) {
     EditorField vat = text("ALIVA", "Codice IVA:", 4);
     vat.lookupKind = LookupKind::VatCodes;
     EditorField category = text("CATMERCE", "Categoria:", 6);
@@ -189,27 +182,32 @@ EditorDefinition dishEditorScreen(RunContext& run) {
     picture.upperCase = false;
     picture.fileDir = dishPictureDir(run);
     picture.fileFilter = QStringLiteral("Immagini (*.jpg)");
-    definition.fields = {text("DESART", "Descrizione:", 60),
-                         text("CODEAN", "Barcode:", 20),
-                         vat,
-                         text("UNMIS", "Unità di misura:", 2),
-                         category,
-                         price(QStringLiteral("PREZZO1"), QStringLiteral("Listino 1 :")),
-                         price(QStringLiteral("PREZZO2"), QStringLiteral("Mezza Porzione:"))};
+    QList<EditorField> fields = {
+        text("DESART", "Descrizione:", 60),
+        text("CODEAN", "Barcode:", 20),
+        vat,
+        text("UNMIS", "Unità di misura:", 2),
+        category,
+        price(QStringLiteral("PREZZO1"), QStringLiteral("Listino 1 :")),
+        price(QStringLiteral("PREZZO2"), QStringLiteral("Mezza Porzione:"))};
     for (int list = 3; list <= 10; ++list) {
-        definition.fields << price(QStringLiteral("PREZZO%1").arg(list),
-                                   QStringLiteral("Listino %1 :").arg(list));
+        fields << price(QStringLiteral("PREZZO%1").arg(list),
+                        QStringLiteral("Listino %1 :").arg(list));
     }
-    definition.fields << EditorField{QStringLiteral("CHKVENDITAAPESO"),
-                                     QStringLiteral("Vendita a peso"), FieldKind::YesNo}
-                      << EditorField{QStringLiteral("FLG_ATTIVOWEB"),
-                                     QStringLiteral("Attivo su su menù terminale:"),
-                                     FieldKind::YesNo}
-                      << text("RAGSTA", "Descrizi.Agg.:", 60) << text("NOTE", "Note:", 255) << group
-                      << group2 << text("MARCA", "Marca:", 30) << picture << kind;
+    fields << EditorField{QStringLiteral("CHKVENDITAAPESO"), QStringLiteral("Vendita a peso"),
+                          FieldKind::YesNo}
+           << EditorField{QStringLiteral("FLG_ATTIVOWEB"),
+                          QStringLiteral("Attivo su su menù terminale:"), FieldKind::YesNo}
+           << text("RAGSTA", "Descrizi.Agg.:", 60) << text("NOTE", "Note:", 255) << group << group2
+           << text("MARCA", "Marca:", 30) << picture << kind;
+    return fields;
+}
+
+// The general discount, then the price lists' discounts: a block of two rows
+// by ten lists.
+void addDiscounts(EditorDefinition& definition) {
     EditorField general{QStringLiteral("SCONTO"), QStringLiteral("Sconto:"), FieldKind::Decimal};
     definition.fields << general;
-    // The price lists' discounts: a block of two rows by ten lists.
     definition.groups << EditorGroup{QStringLiteral("sconti"),
                                      QStringLiteral("Sconti per listino (%)"),
                                      {QStringLiteral("1° sconto"), QStringLiteral("2° sconto")},
@@ -226,8 +224,10 @@ EditorDefinition dishEditorScreen(RunContext& run) {
         discount.group = QStringLiteral("sconti");
         definition.fields << discount;
     }
+}
 
-    // The loyalty price: read-only for operators who may not change prices.
+// The loyalty price: read-only for operators who may not change prices.
+QList<EditorField> loyaltyFields(const RunContext& run) {
     const bool locked = run.operatorValues.NONVEDIVARIAPREZZI;
     EditorField offer = price(QStringLiteral("OFFERTAPREZZO"), QStringLiteral("Prezzo Fidelity:"));
     EditorField active{QStringLiteral("OFFERTATIPO"), QStringLiteral("Attiva"), FieldKind::YesNo};
@@ -235,12 +235,18 @@ EditorDefinition dishEditorScreen(RunContext& run) {
     EditorField from{QStringLiteral("OFFERTAINIZIO"), QStringLiteral("Validità dal:"),
                      FieldKind::Date};
     EditorField to{QStringLiteral("OFFERTAFINE"), QStringLiteral("al:"), FieldKind::Date};
+    QList<EditorField> fields;
     for (EditorField* f : {&offer, &active, &from, &to}) {
         f->readOnly = locked;
-        definition.fields << *f;
+        fields << *f;
     }
+    return fields;
+}
 
-    definition.rules.added = [&run](RecordEditor& editor) {
+// A new dish's defaults, and the code that must be free among the dishes and
+// the suppliers' codes.
+void addCodeRules(EditorRules& rules, RunContext& run) {
+    rules.added = [&run](RecordEditor& editor) {
         editor.setCode(
             articles::nextCode(*run.db, QStringLiteral("0"), run.parameters.PARCifreCodart));
         editor.setValue(QStringLiteral("ALIVA"), run.parameters.PARDescrizione1.left(4).trimmed());
@@ -249,7 +255,7 @@ EditorDefinition dishEditorScreen(RunContext& run) {
         editor.setValue(QStringLiteral("TIPOART"), kRestaurantDish);
         editor.requestFocus(QStringLiteral("CODART"));
     };
-    definition.rules.codeLeft = [&run](RecordEditor& editor) {
+    rules.codeLeft = [&run](RecordEditor& editor) {
         const QString code = editor.code();
         const bool changed = code.compare(editor.storedValue(QStringLiteral("CODART")).toString(),
                                           Qt::CaseInsensitive) != 0;
@@ -269,14 +275,19 @@ EditorDefinition dishEditorScreen(RunContext& run) {
         }
         return true;
     };
-    definition.rules.fieldLeft = [](RecordEditor& editor, const QString& column) {
+}
+
+// What the fields show and do while the dish is edited, and the row as it is
+// written.
+void addEditingRules(EditorRules& rules, RunContext& run) {
+    rules.fieldLeft = [](RecordEditor& editor, const QString& column) {
         if (column.compare(QLatin1String("CHKVENDITAAPESO"), Qt::CaseInsensitive) == 0 &&
             editor.checked(column)) {
             editor.setValue(QStringLiteral("UNMIS"), QStringLiteral("FO"));
         }
         return true;
     };
-    definition.rules.describe = [&run](RecordEditor& editor, const QString& column) {
+    rules.describe = [&run](RecordEditor& editor, const QString& column) {
         const QString code = editor.value(column).trimmed();
         if (code.isEmpty()) {
             return QString();
@@ -288,8 +299,8 @@ EditorDefinition dishEditorScreen(RunContext& run) {
         return articles::groupCodeDescription(
             *run.db, second ? QStringLiteral("GM2") : QStringLiteral("GM1"), code);
     };
-    definition.rules.saveChecks = [&run](RecordEditor& editor) { return saveChecks(run, editor); };
-    definition.rules.completeRow = [&run](RecordEditor& editor, QVariantMap& row) {
+    rules.saveChecks = [&run](RecordEditor& editor) { return saveChecks(run, editor); };
+    rules.completeRow = [&run](RecordEditor& editor, QVariantMap& row) {
         row.insert(QStringLiteral("TIPOART"), 99);
         if (editor.checked(QStringLiteral("CHKVENDITAAPESO"))) {
             row.insert(QStringLiteral("UNMIS"), QStringLiteral("FO"));
@@ -301,7 +312,12 @@ EditorDefinition dishEditorScreen(RunContext& run) {
             row.insert(QStringLiteral("DATAINSVAR"), run.db->dialect().date(run.workingDate()));
         }
     };
-    definition.rules.refuseDelete = [&run](RecordEditor& editor) {
+}
+
+// A dish named by the restaurant's settings or sold this year stays; a
+// deleted one takes its dependent rows with it.
+void addDeleteRules(EditorRules& rules, RunContext& run) {
+    rules.refuseDelete = [&run](RecordEditor& editor) {
         const QString code = editor.code();
         if (articles::namedByRestaurantSetting(*run.db, code)) {
             run.dialogs->tell(QStringLiteral("Non puoi cancellare il codice è collegato nella "
@@ -317,31 +333,56 @@ EditorDefinition dishEditorScreen(RunContext& run) {
         }
         return false;
     };
-    definition.rules.deleted = [&run](RecordEditor&, const StoredRow& row) {
+    rules.deleted = [&run](RecordEditor&, const StoredRow& row) {
         articles::removeDependents(*run.db, row.value(QStringLiteral("CODART")).toString());
     };
+}
+
+QList<EditorCommand> dishCommands(RunContext& run) {
+    QList<EditorCommand> commands;
     // The shelf label of the dish, when the installation has its layout.
-    definition.commands << EditorCommand{
-        QStringLiteral("Frontalino"),
-        [&run](RecordEditor& editor) {
-            if (editor.code().isEmpty()) {
-                return;
-            }
-            ReportRequest request = layoutRequest(run, QStringLiteral("frontalini.rpt"));
-            request.selection = {
-                {QStringLiteral("ARTICOLI"), QStringLiteral("codart"), editor.code()}};
-            request.dataFile = run.DatabasePath;
-            printReport(run, request);
-        },
-        [&run](const RecordEditor& editor) {
-            return labelsAvailable(run) && editor.currentRow() != nullptr;
-        }};
+    commands << EditorCommand{QStringLiteral("Frontalino"),
+                              [&run](RecordEditor& editor) {
+                                  if (editor.code().isEmpty()) {
+                                      return;
+                                  }
+                                  ReportRequest request =
+                                      layoutRequest(run, QStringLiteral("frontalini.rpt"));
+                                  request.selection = {{QStringLiteral("ARTICOLI"),
+                                                        QStringLiteral("codart"), editor.code()}};
+                                  request.dataFile = run.DatabasePath;
+                                  printReport(run, request);
+                              },
+                              [&run](const RecordEditor& editor) {
+                                  return labelsAvailable(run) && editor.currentRow() != nullptr;
+                              }};
     // The price list of the dishes, by category and groups.
-    definition.commands << EditorCommand{QStringLiteral("Listino piatti"),
-                                         [&run](RecordEditor&) {
-                                             run.dialogs->openScreen({ScreenKind::DishList, {}});
-                                         },
-                                         {}};
+    commands << EditorCommand{
+        QStringLiteral("Listino piatti"),
+        [&run](RecordEditor&) { run.dialogs->openScreen({ScreenKind::DishList, {}}); },
+        {}};
+    return commands;
+}
+
+} // namespace
+
+EditorDefinition dishEditorScreen(RunContext& run) {
+    EditorDefinition definition;
+    definition.title = QStringLiteral("Anagrafica Piatti");
+    definition.source = articles::dishEditorSource();
+    definition.codeCaption = QStringLiteral("Codice:");
+    definition.codeMaxLength = 20;
+    definition.findPicker = PickerKind::DishSearch;
+    definition.changeLog = true;
+    definition.grid = {{QStringLiteral("CODART"), QStringLiteral("Codice")},
+                       {QStringLiteral("DESART"), QStringLiteral("Descrizione")}};
+    definition.fields = dishFields(run);
+    addDiscounts(definition);
+    definition.fields << loyaltyFields(run);
+    addCodeRules(definition.rules, run);
+    addEditingRules(definition.rules, run);
+    addDeleteRules(definition.rules, run);
+    definition.commands = dishCommands(run);
     return definition;
 }
 

@@ -5,6 +5,7 @@
 #include "documents/widgets/document_search_window.h"
 #include "frame/widgets/field_rules.h"
 #include "support/keyboard.h"
+#include "support/model_reset_check.h"
 #include "support/schema_database.h"
 
 #include <QApplication>
@@ -111,6 +112,49 @@ TEST(DocumentSearchWindow, AQuarterFillsTheDates) {
     EXPECT_EQ(period->currentIndex(), 2);
     EXPECT_EQ(from->text(), QStringLiteral("01/07/2026"));
     EXPECT_TRUE(from->isReadOnly());
+}
+
+// A customer left lists its documents and shows its company; left again
+// unchanged, the list is not read again.
+TEST(DocumentSearchWindow, AChangedCustomerListsAgain) {
+    FieldNavigation::install();
+    test::SchemaDatabase data;
+    data.db().insertRecord(QStringLiteral("piacon"),
+                           {{QStringLiteral("mastro"), QStringLiteral("0201")},
+                            {QStringLiteral("codice"), QStringLiteral("000A")},
+                            {QStringLiteral("rifconto"), QStringLiteral("0201000A")},
+                            {QStringLiteral("ragsoc"), QStringLiteral("ROSSI SRL")}});
+    addDocumentWithLines(
+        data.db(),
+        {.number = 1, .date = QDate(2026, 12, 11), .customer = QStringLiteral("0201000A")});
+    addDocumentWithLines(data.db(), {.number = 2, .date = QDate(2026, 12, 12)});
+    DocumentSearchWindow window(std::make_unique<DocumentSearchScreen>(data.run), data.run);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    test::press(Qt::Key_Down);
+    ASSERT_EQ(window.grid()->model()->rowCount(), 2);
+    test::ResetCheck check(window.grid()->model());
+    QLineEdit* customer = editNamed(window, QStringLiteral("Cliente"));
+    ASSERT_NE(customer, nullptr);
+
+    customer->setFocus();
+    test::type(QStringLiteral("0201000a"));
+    test::press(Qt::Key_Return);
+    EXPECT_EQ(customer->text(), QStringLiteral("0201000A"));
+    ASSERT_EQ(window.grid()->model()->rowCount(), 1);
+    EXPECT_EQ(window.grid()->model()->index(0, 2).data().toString(), QStringLiteral("1"));
+    bool named = false;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        named = named || label->text() == QLatin1String("ROSSI SRL");
+    }
+    EXPECT_TRUE(named);
+    const int resets = check.resets();
+    EXPECT_GE(resets, 1);
+
+    customer->setFocus();
+    test::press(Qt::Key_Return);
+    EXPECT_NE(test::focused(), customer);
+    EXPECT_EQ(check.resets(), resets);
 }
 
 TEST(DocumentReferenceDialog, F12SavesWhatWasTyped) {

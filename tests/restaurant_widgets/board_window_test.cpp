@@ -2,10 +2,13 @@
 #include "frame/widgets/field_rules.h"
 #include "restaurant/board_screen.h"
 #include "restaurant/widgets/board_window.h"
+#include "support/keyboard.h"
 #include "support/schema_database.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -85,6 +88,57 @@ TEST(BoardWindow, TheKeysServeTheBillsOfTheGrid) {
     EXPECT_FALSE(test->isVisible());
     QTest::keyClick(grid, Qt::Key_F11);
     EXPECT_TRUE(test->isVisible());
+}
+
+// Leaving a filter shows what the screen made of it: the table completed, the
+// customer upper-cased with its company; the next extraction lists by them.
+TEST(BoardWindow, LeavingTheFiltersShowsWhatTheScreenMadeOfThem) {
+    FieldNavigation::install();
+    test::SchemaDatabase data;
+    bill(data.db(), "21:30", "007", "");
+    bill(data.db(), "20:00", "012", "");
+    data.db().insertRecord(QStringLiteral("piacon"),
+                           {{QStringLiteral("mastro"), QStringLiteral("0201")},
+                            {QStringLiteral("codice"), QStringLiteral("000A")},
+                            {QStringLiteral("rifconto"), QStringLiteral("0201000A")},
+                            {QStringLiteral("ragsoc"), QStringLiteral("ROSSI SRL")}});
+    NoLauncher launcher;
+    BoardWindow window(std::make_unique<BoardScreen>(data.run, launcher), data.run);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto edit = [&](const char* name) {
+        for (QLineEdit* e : window.findChildren<QLineEdit*>()) {
+            if (e->accessibleName() == QLatin1String(name)) {
+                return e;
+            }
+        }
+        return static_cast<QLineEdit*>(nullptr);
+    };
+    QLineEdit* table = edit("Tavolo");
+    QLineEdit* customer = edit("Cliente");
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(customer, nullptr);
+    ASSERT_EQ(window.grid()->model()->rowCount(), 2);
+
+    table->setFocus();
+    test::type(QStringLiteral("7"));
+    test::press(Qt::Key_Return);
+    EXPECT_EQ(table->text(), QStringLiteral("007"));
+    customer->setFocus();
+    test::type(QStringLiteral("0201000a"));
+    test::press(Qt::Key_Return);
+    EXPECT_EQ(customer->text(), QStringLiteral("0201000A"));
+    bool named = false;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        named = named || label->text() == QLatin1String("ROSSI SRL");
+    }
+    EXPECT_TRUE(named);
+
+    customer->setFocus();
+    customer->clear();
+    test::press(Qt::Key_F5);
+    ASSERT_EQ(window.grid()->model()->rowCount(), 1);
+    EXPECT_EQ(window.grid()->model()->index(0, 1).data().toString(), QStringLiteral("007"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "documents/widgets/document_reference_dialog.h"
 #include "frame/input_rules.h"
 #include "frame/run_context.h"
+#include "frame/widgets/field_binding.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
@@ -159,33 +160,63 @@ DocumentSearchWindow::DocumentSearchWindow(std::unique_ptr<DocumentSearchScreen>
                                            RunContext& run, QWidget* parent)
     : QWidget(parent), screen_(std::move(screen)), run_(run) {
     SetWindowTitle(this, DocumentSearchScreen::title());
-    DocumentSearchScreen& s = *screen_;
-
+    // A field left: the screen's rule, then the filters as it made them.
+    binder_ = new FieldBinder(this, [this](const std::function<void()>& left) {
+        left();
+        binder_->show();
+    });
     auto* layout = new QVBoxLayout(this);
-    auto* filters = new QGridLayout;
-    filters->setHorizontalSpacing(8);
+    layout->addLayout(buildFilters());
+    layout->addWidget(buildGrid(), 1);
+    layout->addLayout(buildTotals());
+    layout->addLayout(buildCommands());
+    // The filters start as the screen sets them, before the first extraction reads them.
+    binder_->show();
+    command(QStringLiteral("Estrai"), [this] { screen_->extract(); });
+    type_->setFocus();
+}
 
+DocumentSearchWindow::~DocumentSearchWindow() = default;
+
+void DocumentSearchWindow::declareFilters() {
+    DocumentSearchScreen& s = *screen_;
     type_ = new QComboBox(this);
     type_->addItems(DocumentSearchScreen::typeChoices());
-    type_->setCurrentIndex(s.typeIndex);
+    binder_->choice(
+        type_, [&s] { return s.typeIndex; }, [&s](int index) { s.typeIndex = index; });
+    // The period is set through its own command, which also sets the dates.
     period_ = new QComboBox(this);
     period_->addItems(DocumentSearchScreen::periodChoices());
-    period_->setCurrentIndex(s.periodIndex());
+    binder_->choice(period_, [&s] { return s.periodIndex(); });
     from_ = lineEdit(this, 10, 10);
-    from_->setText(s.fromDate);
     to_ = lineEdit(this, 10, 10);
-    to_->setText(s.toDate);
-    for (QLineEdit* date : {from_, to_}) {
-        DateField::attach(date, [this] { return run_.WorkingYear; });
-    }
+    binder_->date(from_, &s.fromDate, [this] { return run_.WorkingYear; }).readOnlyWhen([&s] {
+        return !s.datesEditable();
+    });
+    binder_->date(to_, &s.toDate, [this] { return run_.WorkingYear; }).readOnlyWhen([&s] {
+        return !s.datesEditable();
+    });
+    // The customer lists again only when it changed.
     customer_ = lineEdit(this, 8, 9);
-    auto* findCustomer = lookupButton(QStringLiteral("Cerca Cliente:"), this);
-    findCustomer->setFixedWidth(widthFor(findCustomer, 2));
+    binder_->text(customer_, &s.customer)
+        .leftWhen(
+            [this](QEvent*) { return customer_->text().trimmed().toUpper() != screen_->customer; })
+        .onLeft(
+            [this] { command(QStringLiteral("Cliente"), [this] { screen_->customerLeft(); }); });
     company_ = new QLabel(this);
     company_->setMinimumWidth(widthFor(company_, 24));
+    binder_->label(company_, [&s] { return s.customerName(); });
+}
+
+QGridLayout* DocumentSearchWindow::buildFilters() {
+    declareFilters();
+    auto* findCustomer = lookupButton(QStringLiteral("Cerca Cliente:"), this);
+    findCustomer->setFixedWidth(widthFor(findCustomer, 2));
     auto* extract = commandButton(QStringLiteral("&Estrai"), this);
     extract->setToolTip(QStringLiteral("Estrai i documenti (F5)"));
 
+    auto* filters = new QGridLayout;
+    filters->setHorizontalSpacing(8);
     filters->addWidget(captionFor(QStringLiteral("Tipo documento:"), type_, this), 0, 0);
     filters->addWidget(type_, 0, 1);
     filters->addWidget(captionFor(QStringLiteral("Periodo:"), period_, this), 0, 2);
@@ -202,86 +233,10 @@ DocumentSearchWindow::DocumentSearchWindow(std::unique_ptr<DocumentSearchScreen>
     filters->addLayout(customerRow, 1, 1, 1, 7);
     filters->setColumnStretch(8, 1);
     filters->addWidget(extract, 0, 9, 2, 1);
-    layout->addLayout(filters);
 
-    grid_ = new QTableView(this);
-    model_ = new DocumentGridModel(s, run_, grid_);
-    grid_->setModel(model_);
-    setUpListGrid(grid_, QStringLiteral("Documenti"));
-    const int digit = grid_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    QHeaderView* header = grid_->horizontalHeader();
-    const int width = sizeListColumns(grid_, DocumentGridModel::captions(), kWidths);
-    header->setSectionResizeMode(Company, QHeaderView::Stretch);
-    header->setSectionResizeMode(Reference, QHeaderView::Stretch);
-    grid_->setMinimumSize(qMin(width, digit * 120), grid_->fontMetrics().height() * 14);
-    grid_->installEventFilter(this);
-    layout->addWidget(grid_, 1);
-
-    auto* totals = new QHBoxLayout;
-    count_ = new QLabel(this);
-    total_ = new QLabel(this);
-    taxable_ = new QLabel(this);
-    vat_ = new QLabel(this);
-    totals->addWidget(count_);
-    totals->addStretch();
-    for (const auto& [caption, label] : {std::pair{QStringLiteral("Totale documenti:"), total_},
-                                         std::pair{QStringLiteral("Imponibile:"), taxable_},
-                                         std::pair{QStringLiteral("Iva:"), vat_}}) {
-        label->setMinimumWidth(widthFor(label, 12));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setFrameShape(QFrame::StyledPanel);
-        totals->addWidget(captionFor(caption, label, this));
-        totals->addWidget(label);
-    }
-    layout->addLayout(totals);
-
-    auto* commands = new QHBoxLayout;
-    auto* open = commandButton(QStringLiteral("&Apri (F3)"), this);
-    auto* newDocument = commandButton(QStringLiteral("&Nuovo (F2)"), this);
-    auto* print = commandButton(QStringLiteral("&Stampa"), this);
-    auto* references = commandButton(QStringLiteral("&Riferimenti"), this);
-    auto* remove = commandButton(QStringLiteral("E&limina"), this);
-    auto* close = commandButton(QStringLiteral("&Uscita"), this);
-    for (QPushButton* b : {open, newDocument, print, references, remove}) {
-        commands->addWidget(b);
-    }
-    commands->addStretch();
-    commands->addWidget(close);
-    layout->addLayout(commands);
-
-    auto bind = [this](QPushButton* button, const QString& procName,
-                       std::function<void(DocumentSearchScreen&)> action) {
-        connect(button, &QPushButton::clicked, this,
-                [this, procName, action] { command(procName, [&] { action(*screen_); }); });
-    };
-    bind(extract, QStringLiteral("Estrai"), [](DocumentSearchScreen& d) { d.extract(); });
-    bind(open, QStringLiteral("Apri"), [](DocumentSearchScreen& d) { d.open(); });
-    bind(newDocument, QStringLiteral("Nuovo"), [](DocumentSearchScreen& d) { d.newDocument(); });
-    bind(print, QStringLiteral("Stampa"), [](DocumentSearchScreen& d) { d.print(); });
-    bind(references, QStringLiteral("Riferimenti"),
-         [](DocumentSearchScreen& d) { d.editReferences(); });
-    bind(remove, QStringLiteral("Elimina"), [](DocumentSearchScreen& d) { d.remove(); });
-    connect(close, &QPushButton::clicked, this, [this] {
-        // Inside the main window the frame around the list closes with it.
-        if (parentWidget() != nullptr && parentWidget()->inherits("QMdiSubWindow")) {
-            parentWidget()->close();
-        } else {
-            QWidget::close();
-        }
-    });
-    connect(findCustomer, &QPushButton::clicked, this, [this] {
-        command(QStringLiteral("CercaCliente"), [this] { screen_->searchCustomer(); });
-    });
-
-    auto key = [this](const QKeySequence& sequence, QPushButton* button) {
-        auto* shortcut = new QShortcut(sequence, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
-    };
-    key(QKeySequence(Qt::Key_F2), newDocument);
-    key(QKeySequence(Qt::Key_F3), open);
-    key(QKeySequence(Qt::Key_F5), extract);
-
+    bindButton(extract, QStringLiteral("Estrai"), &DocumentSearchScreen::extract);
+    bindButton(findCustomer, QStringLiteral("CercaCliente"), &DocumentSearchScreen::searchCustomer);
+    addKey(QKeySequence(Qt::Key_F5), extract);
     // Choosing a type or a period lists again at once.
     connect(type_, &QComboBox::activated, this, [this](int index) {
         command(QStringLiteral("Estrai"), [this, index] {
@@ -295,21 +250,97 @@ DocumentSearchWindow::DocumentSearchWindow(std::unique_ptr<DocumentSearchScreen>
             screen_->extract();
         });
     });
-    connect(customer_, &QLineEdit::editingFinished, this, [this] {
-        if (customer_->text().trimmed().toUpper() == screen_->customer) {
-            return;
-        }
-        command(QStringLiteral("Cliente"), [this] { screen_->customerLeft(); });
-    });
-    connect(grid_, &QTableView::doubleClicked, open, &QPushButton::click);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { screen_->select(current.row()); });
-
-    command(QStringLiteral("Estrai"), [this] { screen_->extract(); });
-    type_->setFocus();
+    return filters;
 }
 
-DocumentSearchWindow::~DocumentSearchWindow() = default;
+QTableView* DocumentSearchWindow::buildGrid() {
+    grid_ = new QTableView(this);
+    model_ = new DocumentGridModel(*screen_, run_, grid_);
+    grid_->setModel(model_);
+    setUpListGrid(grid_, QStringLiteral("Documenti"));
+    const int digit = grid_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    QHeaderView* header = grid_->horizontalHeader();
+    const int width = sizeListColumns(grid_, DocumentGridModel::captions(), kWidths);
+    header->setSectionResizeMode(Company, QHeaderView::Stretch);
+    header->setSectionResizeMode(Reference, QHeaderView::Stretch);
+    grid_->setMinimumSize(qMin(width, digit * 120), grid_->fontMetrics().height() * 14);
+    grid_->installEventFilter(this);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { screen_->select(current.row()); });
+    return grid_;
+}
+
+QHBoxLayout* DocumentSearchWindow::buildTotals() {
+    const DocumentSearchScreen& s = *screen_;
+    auto* totals = new QHBoxLayout;
+    auto* count = new QLabel(this);
+    binder_->label(count, [&s] {
+        const int listed = s.totals().count;
+        return listed == 1 ? QStringLiteral("1 documento")
+                           : QStringLiteral("%1 documenti").arg(listed);
+    });
+    totals->addWidget(count);
+    totals->addStretch();
+    const std::pair<QString, std::function<Decimal()>> amounts[] = {
+        {QStringLiteral("Totale documenti:"), [&s] { return s.totals().total; }},
+        {QStringLiteral("Imponibile:"), [&s] { return s.totals().taxable; }},
+        {QStringLiteral("Iva:"), [&s] { return s.totals().vat; }}};
+    for (const auto& [caption, amount] : amounts) {
+        auto* label = new QLabel(this);
+        label->setMinimumWidth(widthFor(label, 12));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setFrameShape(QFrame::StyledPanel);
+        binder_->label(label, [amount] { return DocumentSearchScreen::totalText(amount()); });
+        totals->addWidget(captionFor(caption, label, this));
+        totals->addWidget(label);
+    }
+    return totals;
+}
+
+QHBoxLayout* DocumentSearchWindow::buildCommands() {
+    auto* open = commandButton(QStringLiteral("&Apri (F3)"), this);
+    auto* newDocument = commandButton(QStringLiteral("&Nuovo (F2)"), this);
+    auto* print = commandButton(QStringLiteral("&Stampa"), this);
+    auto* references = commandButton(QStringLiteral("&Riferimenti"), this);
+    auto* remove = commandButton(QStringLiteral("E&limina"), this);
+    auto* close = commandButton(QStringLiteral("&Uscita"), this);
+    auto* commands = new QHBoxLayout;
+    for (QPushButton* b : {open, newDocument, print, references, remove}) {
+        commands->addWidget(b);
+    }
+    commands->addStretch();
+    commands->addWidget(close);
+
+    bindButton(open, QStringLiteral("Apri"), &DocumentSearchScreen::open);
+    bindButton(newDocument, QStringLiteral("Nuovo"), &DocumentSearchScreen::newDocument);
+    bindButton(print, QStringLiteral("Stampa"), &DocumentSearchScreen::print);
+    bindButton(references, QStringLiteral("Riferimenti"), &DocumentSearchScreen::editReferences);
+    bindButton(remove, QStringLiteral("Elimina"), &DocumentSearchScreen::remove);
+    connect(close, &QPushButton::clicked, this, [this] {
+        // Inside the main window the frame around the list closes with it.
+        if (parentWidget() != nullptr && parentWidget()->inherits("QMdiSubWindow")) {
+            parentWidget()->close();
+        } else {
+            QWidget::close();
+        }
+    });
+    addKey(QKeySequence(Qt::Key_F2), newDocument);
+    addKey(QKeySequence(Qt::Key_F3), open);
+    connect(grid_, &QTableView::doubleClicked, open, &QPushButton::click);
+    return commands;
+}
+
+void DocumentSearchWindow::bindButton(QPushButton* button, const QString& procName,
+                                      std::function<void(DocumentSearchScreen&)> action) {
+    connect(button, &QPushButton::clicked, this,
+            [this, procName, action] { command(procName, [&] { action(*screen_); }); });
+}
+
+void DocumentSearchWindow::addKey(const QKeySequence& sequence, QPushButton* button) {
+    auto* shortcut = new QShortcut(sequence, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+}
 
 bool DocumentSearchWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
@@ -327,44 +358,23 @@ bool DocumentSearchWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void DocumentSearchWindow::readFilters() {
-    DocumentSearchScreen& s = *screen_;
-    s.typeIndex = type_->currentIndex();
-    s.fromDate = from_->text();
-    s.toDate = to_->text();
-    s.customer = customer_->text();
-}
-
 void DocumentSearchWindow::command(const QString& procName, const std::function<void()>& action) {
-    readFilters();
+    binder_->read();
     safely(run_, procName, action);
     showState();
 }
 
 void DocumentSearchWindow::showState() {
-    const DocumentSearchScreen& s = *screen_;
-    from_->setText(s.fromDate);
-    to_->setText(s.toDate);
-    from_->setReadOnly(!s.datesEditable());
-    to_->setReadOnly(!s.datesEditable());
-    period_->setCurrentIndex(s.periodIndex());
-    customer_->setText(s.customer);
-    company_->setText(s.customerName());
+    binder_->show();
     {
         const QSignalBlocker quiet(grid_->selectionModel());
         model_->reset();
     }
-    const int row = s.currentRow();
+    const int row = screen_->currentRow();
     if (row >= 0) {
         grid_->setCurrentIndex(model_->index(row, 0));
         grid_->scrollTo(model_->index(row, 0));
     }
-    const DocumentTotals& t = s.totals();
-    total_->setText(DocumentSearchScreen::totalText(t.total));
-    taxable_->setText(DocumentSearchScreen::totalText(t.taxable));
-    vat_->setText(DocumentSearchScreen::totalText(t.vat));
-    count_->setText(t.count == 1 ? QStringLiteral("1 documento")
-                                 : QStringLiteral("%1 documenti").arg(t.count));
 }
 
 void registerDocumentListScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run) {

@@ -8,13 +8,18 @@
 #include <memory>
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableView;
 
 namespace velmora {
 
 class DocumentSearchScreen;
+class FieldBinder;
 class MainWindow;
 class QtDialogs;
 struct RunContext;
@@ -59,13 +64,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The filters and what each is bound to in the screen.
+    void declareFilters();
+    QGridLayout* buildFilters();
+    QTableView* buildGrid();
+    QHBoxLayout* buildTotals();
+    QHBoxLayout* buildCommands();
+    void bindButton(QPushButton* button, const QString& procName,
+                    std::function<void(DocumentSearchScreen&)> action);
+    void addKey(const QKeySequence& sequence, QPushButton* button);
     // Runs a command of the screen, then shows its state again.
     void command(const QString& procName, const std::function<void()>& action);
-    void readFilters();
     void showState();
 
     std::unique_ptr<DocumentSearchScreen> screen_;
     RunContext& run_;
+    FieldBinder* binder_;
     QComboBox* type_;
     QComboBox* period_;
     QLineEdit* from_;
@@ -74,10 +88,6 @@ private:
     QLabel* company_;
     QTableView* grid_;
     DocumentGridModel* model_;
-    QLabel* total_;
-    QLabel* taxable_;
-    QLabel* vat_;
-    QLabel* count_;
 };
 
 // "Documenti" of the main window opens the list; the references screen is

@@ -2,6 +2,7 @@
 
 #include "frame/input_rules.h"
 #include "frame/run_context.h"
+#include "frame/widgets/field_binding.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
@@ -166,44 +167,82 @@ QVariant BoardGridModel::headerData(int section, Qt::Orientation orientation, in
 BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, QWidget* parent)
     : QWidget(parent), screen_(std::move(screen)), run_(run) {
     SetWindowTitle(this, BoardScreen::title());
-    BoardScreen& s = *screen_;
-    safely(run_, BoardScreen::title(), [&] { s.loadHalls(); });
-
+    safely(run_, BoardScreen::title(), [this] { screen_->loadHalls(); });
+    // A field left: the screen's rule, then the filters as it made them.
+    binder_ = new FieldBinder(this, [this](const std::function<void()>& left) {
+        left();
+        binder_->show();
+    });
     auto* layout = new QVBoxLayout(this);
-    auto* filters = new QGridLayout;
-    filters->setHorizontalSpacing(8);
-    const int letter = fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    layout->addLayout(buildFilters());
+    layout->addWidget(buildGrid(), 1);
+    layout->addLayout(buildCommands());
+    addKey(QKeySequence(Qt::Key_F11), [this] {
+        if (screen_->toggleTestFilter()) {
+            showTestFilter();
+        }
+    });
+    // The filters start as the screen sets them, before the first extraction reads them.
+    binder_->show();
+    showTestFilter();
+    command(QStringLiteral("Estrai"), [this] { screen_->extract(); });
+    hall_->setFocus();
+}
 
+BoardWindow::~BoardWindow() = default;
+
+void BoardWindow::declareFilters() {
+    BoardScreen& s = *screen_;
+    const int letter = fontMetrics().horizontalAdvance(QLatin1Char('M'));
     hall_ = new QComboBox(this);
     hall_->addItem(QStringLiteral("(tutte)"), QString());
     for (const auto& [code, description] : s.halls()) {
         hall_->addItem(code + QStringLiteral(" - ") + description, code);
     }
-    from_ = new QLineEdit(s.fromDate, this);
-    to_ = new QLineEdit(s.toDate, this);
-    for (QLineEdit* date : {from_, to_}) {
-        DateField::attach(date, [this] { return run_.WorkingYear; });
-        date->setFixedWidth(letter * 8);
-    }
+    binder_->choice(
+        hall_, [this] { return qMax(0, hall_->findData(screen_->hall)); },
+        [this](int index) { screen_->hall = hall_->itemData(index).toString(); });
+    from_ = new QLineEdit(this);
+    to_ = new QLineEdit(this);
+    binder_->date(from_, &s.fromDate, [this] { return run_.WorkingYear; });
+    binder_->date(to_, &s.toDate, [this] { return run_.WorkingYear; });
+    from_->setFixedWidth(letter * 8);
+    to_->setFixedWidth(letter * 8);
     state_ = new QComboBox(this);
     state_->addItems(BoardScreen::stateChoices());
+    binder_->choice(
+        state_, [&s] { return s.stateIndex; }, [&s](int index) { s.stateIndex = index; });
     test_ = new QComboBox(this);
     test_->addItems(BoardScreen::testChoices());
-    table_ = new QLineEdit(this);
-    table_->setMaxLength(10);
+    binder_->choice(
+        test_, [&s] { return s.testIndex; }, [&s](int index) { s.testIndex = index; });
+    table_ = lineEdit(this, 10, 0);
     table_->setFixedWidth(letter * 6);
-    reference_ = new QLineEdit(this);
-    reference_->setMaxLength(50);
-    customer_ = new QLineEdit(this);
-    customer_->setMaxLength(8);
+    binder_->text(table_, &s.table).onLeft([this] { screen_->tableLeft(); });
+    reference_ = lineEdit(this, 50, 0);
+    binder_->text(reference_, &s.reference);
+    customer_ = lineEdit(this, 8, 0);
     customer_->setFixedWidth(letter * 7);
-    auto* findCustomer = lookupButton(QStringLiteral("Cerca Cliente:"), this);
-    findCustomer->setFixedWidth(letter * 2);
+    // Only a customer typed anew is looked up for its company.
+    binder_->text(customer_, &s.customer)
+        .leftWhen([this](QEvent*) { return customer_->text() != screen_->customer; })
+        .onLeft(
+            [this] { command(QStringLiteral("Cliente"), [this] { screen_->customerLeft(); }); });
     company_ = new QLabel(this);
     company_->setMinimumWidth(letter * 16);
+    binder_->label(company_, [this] { return screen_->customerName(); });
+}
+
+QGridLayout* BoardWindow::buildFilters() {
+    declareFilters();
+    const int letter = fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    auto* findCustomer = lookupButton(QStringLiteral("Cerca Cliente:"), this);
+    findCustomer->setFixedWidth(letter * 2);
     auto* extract = commandButton(QStringLiteral("&Estrai"), this);
     extract->setToolTip(QStringLiteral("Estrai i conti (F5)"));
 
+    auto* filters = new QGridLayout;
+    filters->setHorizontalSpacing(8);
     filters->addWidget(captionFor(QStringLiteral("Sala:"), hall_, this), 0, 0);
     filters->addWidget(hall_, 0, 1);
     filters->addWidget(captionFor(QStringLiteral("Da Data:"), from_, this), 0, 2);
@@ -227,8 +266,19 @@ BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, Q
     filters->addLayout(customerRow, 1, 7, 1, 3);
     filters->setColumnStretch(10, 1);
     filters->addWidget(extract, 0, 11, 2, 1);
-    layout->addLayout(filters);
 
+    bindButton(extract, QStringLiteral("Estrai"), &BoardScreen::extract);
+    bindButton(findCustomer, QStringLiteral("CercaCliente"), &BoardScreen::searchCustomer);
+    addKey(QKeySequence(Qt::Key_F5), [extract] { extract->click(); });
+    // Choosing a hall, a state or the test bills lists again at once.
+    for (QComboBox* choice : {hall_, state_, test_}) {
+        connect(choice, &QComboBox::activated, this,
+                [this] { command(QStringLiteral("Estrai"), [this] { screen_->extract(); }); });
+    }
+    return filters;
+}
+
+QTableView* BoardWindow::buildGrid() {
     grid_ = new QTableView(this);
     model_ = new BoardGridModel(grid_);
     grid_->setModel(model_);
@@ -241,9 +291,13 @@ BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, Q
     header->setSectionResizeMode(Company, QHeaderView::Stretch);
     grid_->setMinimumSize(qMin(width, digit * 110), grid_->fontMetrics().height() * 12);
     grid_->installEventFilter(this);
-    layout->addWidget(grid_, 1);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { screen_->select(current.row()); });
+    return grid_;
+}
 
-    auto* commands = new QHBoxLayout;
+QHBoxLayout* BoardWindow::buildCommands() {
+    BoardScreen& s = *screen_;
     auto* newBill = commandButton(QStringLiteral("&Nuovo"), this);
     auto* newAndServe = commandButton(QStringLiteral("Nuovo e servi (F2)"), this);
     auto* manage = commandButton(QStringLiteral("&Gestisci (F3)"), this);
@@ -256,34 +310,32 @@ BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, Q
     auto* close = commandButton(QStringLiteral("&Uscita"), this);
     reopen->setVisible(s.reopenAvailable());
     transfer->setVisible(s.transferAvailable());
-    count_ = new QLabel(this);
+    auto* count = new QLabel(this);
+    binder_->label(count, [this] {
+        const auto listed = screen_->rows().size();
+        return listed == 1 ? QStringLiteral("1 conto") : QStringLiteral("%1 conti").arg(listed);
+    });
+
+    auto* commands = new QHBoxLayout;
     for (QPushButton* b : {newBill, newAndServe, manage, remove, reopen, totals, print}) {
         commands->addWidget(b);
     }
     commands->addStretch();
-    commands->addWidget(count_);
+    commands->addWidget(count);
     commands->addStretch();
     for (QPushButton* b : {terminal, transfer, close}) {
         commands->addWidget(b);
     }
-    layout->addLayout(commands);
 
-    auto bind = [this](QPushButton* button, const QString& procName,
-                       std::function<void(BoardScreen&)> action) {
-        connect(button, &QPushButton::clicked, this,
-                [this, procName, action] { command(procName, [&] { action(*screen_); }); });
-    };
-    bind(extract, QStringLiteral("Estrai"), [](BoardScreen& b) { b.extract(); });
-    bind(newBill, QStringLiteral("Nuovo"), [](BoardScreen& b) { b.newBill(); });
-    bind(newAndServe, QStringLiteral("NuovoServizio"),
-         [](BoardScreen& b) { b.newBillAndService(); });
-    bind(manage, QStringLiteral("Gestisci"), [](BoardScreen& b) { b.manage(); });
-    bind(remove, QStringLiteral("Elimina"), [](BoardScreen& b) { b.remove(); });
-    bind(reopen, QStringLiteral("Riapri"), [](BoardScreen& b) { b.reopen(); });
-    bind(totals, QStringLiteral("Totali"), [](BoardScreen& b) { b.totals(); });
-    bind(print, QStringLiteral("Stampa"), [](BoardScreen& b) { b.print(); });
-    bind(terminal, QStringLiteral("Terminale"), [](BoardScreen& b) { b.startTerminal(); });
-    bind(transfer, QStringLiteral("Trasferimento"), [](BoardScreen& b) { b.transfer(); });
+    bindButton(newBill, QStringLiteral("Nuovo"), &BoardScreen::newBill);
+    bindButton(newAndServe, QStringLiteral("NuovoServizio"), &BoardScreen::newBillAndService);
+    bindButton(manage, QStringLiteral("Gestisci"), &BoardScreen::manage);
+    bindButton(remove, QStringLiteral("Elimina"), &BoardScreen::remove);
+    bindButton(reopen, QStringLiteral("Riapri"), &BoardScreen::reopen);
+    bindButton(totals, QStringLiteral("Totali"), &BoardScreen::totals);
+    bindButton(print, QStringLiteral("Stampa"), &BoardScreen::print);
+    bindButton(terminal, QStringLiteral("Terminale"), &BoardScreen::startTerminal);
+    bindButton(transfer, QStringLiteral("Trasferimento"), &BoardScreen::transfer);
     connect(close, &QPushButton::clicked, this, [this] {
         // Inside the main window the frame around the board closes with it.
         if (parentWidget() != nullptr && parentWidget()->inherits("QMdiSubWindow")) {
@@ -292,53 +344,23 @@ BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, Q
             QWidget::close();
         }
     });
-    connect(findCustomer, &QPushButton::clicked, this, [this] {
-        command(QStringLiteral("CercaCliente"), [this] {
-            screen_->customer = customer_->text();
-            screen_->searchCustomer();
-        });
-    });
-
-    auto key = [this](const QKeySequence& sequence, std::function<void()> action) {
-        auto* shortcut = new QShortcut(sequence, this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, std::move(action));
-    };
-    key(QKeySequence(Qt::Key_F2), [newAndServe] { newAndServe->click(); });
-    key(QKeySequence(Qt::Key_F3), [manage] { manage->click(); });
-    key(QKeySequence(Qt::Key_F5), [extract] { extract->click(); });
-    key(QKeySequence(Qt::Key_F11), [this] {
-        if (screen_->toggleTestFilter()) {
-            showTestFilter();
-        }
-    });
-
-    connect(table_, &QLineEdit::editingFinished, this, [this] {
-        screen_->table = table_->text();
-        screen_->tableLeft();
-        table_->setText(screen_->table);
-    });
-    connect(customer_, &QLineEdit::editingFinished, this, [this] {
-        command(QStringLiteral("Cliente"), [this] {
-            screen_->customer = customer_->text();
-            screen_->customerLeft();
-        });
-    });
-    // Choosing a hall, a state or the test bills lists again at once.
-    for (QComboBox* choice : {hall_, state_, test_}) {
-        connect(choice, &QComboBox::activated, this,
-                [this] { command(QStringLiteral("Estrai"), [this] { screen_->extract(); }); });
-    }
+    addKey(QKeySequence(Qt::Key_F2), [newAndServe] { newAndServe->click(); });
+    addKey(QKeySequence(Qt::Key_F3), [manage] { manage->click(); });
     connect(grid_, &QTableView::doubleClicked, manage, &QPushButton::click);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { screen_->select(current.row()); });
-
-    showTestFilter();
-    command(QStringLiteral("Estrai"), [this] { screen_->extract(); });
-    hall_->setFocus();
+    return commands;
 }
 
-BoardWindow::~BoardWindow() = default;
+void BoardWindow::bindButton(QPushButton* button, const QString& procName,
+                             std::function<void(BoardScreen&)> action) {
+    connect(button, &QPushButton::clicked, this,
+            [this, procName, action] { command(procName, [&] { action(*screen_); }); });
+}
+
+void BoardWindow::addKey(const QKeySequence& sequence, std::function<void()> action) {
+    auto* shortcut = new QShortcut(sequence, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, std::move(action));
+}
 
 bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
@@ -352,31 +374,15 @@ bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void BoardWindow::readFilters() {
-    BoardScreen& s = *screen_;
-    s.hall = hall_->currentData().toString();
-    s.fromDate = from_->text();
-    s.toDate = to_->text();
-    s.stateIndex = state_->currentIndex();
-    s.testIndex = test_->currentIndex();
-    s.table = table_->text();
-    s.reference = reference_->text();
-    s.customer = customer_->text();
-}
-
 void BoardWindow::command(const QString& procName, const std::function<void()>& action) {
-    readFilters();
+    binder_->read();
     safely(run_, procName, action);
     showRows();
 }
 
 void BoardWindow::showRows() {
+    binder_->show();
     const BoardScreen& s = *screen_;
-    from_->setText(s.fromDate);
-    to_->setText(s.toDate);
-    table_->setText(s.table);
-    customer_->setText(s.customer);
-    company_->setText(s.customerName());
     const QSignalBlocker quiet(grid_->selectionModel());
     model_->setRows(s.rows());
     const int row = s.currentRow();
@@ -384,8 +390,6 @@ void BoardWindow::showRows() {
         grid_->setCurrentIndex(model_->index(row, 0));
         grid_->scrollTo(model_->index(row, 0));
     }
-    count_->setText(s.rows().size() == 1 ? QStringLiteral("1 conto")
-                                         : QStringLiteral("%1 conti").arg(s.rows().size()));
 }
 
 void BoardWindow::showTestFilter() {

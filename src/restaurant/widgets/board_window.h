@@ -8,6 +8,9 @@
 #include <memory>
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,6 +19,7 @@ class QTableView;
 namespace velmora {
 
 class BoardScreen;
+class FieldBinder;
 class MainWindow;
 class ProcessLauncher;
 struct RunContext;
@@ -53,14 +57,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The filters and what each is bound to in the screen.
+    void declareFilters();
+    QGridLayout* buildFilters();
+    QTableView* buildGrid();
+    QHBoxLayout* buildCommands();
+    void bindButton(QPushButton* button, const QString& procName,
+                    std::function<void(BoardScreen&)> action);
+    void addKey(const QKeySequence& sequence, std::function<void()> action);
     // Runs a command of the screen, then shows its rows again.
     void command(const QString& procName, const std::function<void()>& action);
-    void readFilters();
     void showRows();
     void showTestFilter();
 
     std::unique_ptr<BoardScreen> screen_;
     RunContext& run_;
+    FieldBinder* binder_;
     QComboBox* hall_;
     QLineEdit* from_;
     QLineEdit* to_;
@@ -73,7 +85,6 @@ private:
     QLabel* company_;
     QTableView* grid_;
     BoardGridModel* model_;
-    QLabel* count_;
 };
 
 // "Gestione Conti" of the main window opens the board.
