@@ -48,7 +48,7 @@ QString BillLines::quantityText(const Decimal& quantity) {
     return quantity.toPlainString().replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString BillLines::text(int row, int column) const {
+QString BillLines::cellText(int row, int column) const {
     const BillLine& l = lines_.at(row);
     switch (column) {
     case Id:

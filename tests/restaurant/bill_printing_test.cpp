@@ -350,7 +350,8 @@ TEST_F(BillPrintingTest, AFailedPrintChangesNothing) {
     } cases[] = {
         {"a missing layout", [&] { data.run.InstallDir = missingDir; },
          [&](const QString& layout) {
-             return QStringLiteral("il file ") + missingDir + layout + QStringLiteral(" non esiste");
+             return QStringLiteral("il file ") + missingDir + layout +
+                    QStringLiteral(" non esiste");
          }},
         {"a temporary database that cannot be written",
          [&] { data.run.TempDatabasePath = home.path(); },
@@ -493,7 +494,7 @@ TEST_F(BillPrintingTest, TheBillScreensCommandsFollowThePreBill) {
     for (const int level : {3, 2}) {
         data.run.AccessLevel = level;
         BillScreen screen(data.run);
-        ASSERT_TRUE(screen.load(QString::number(billId)));
+        ASSERT_TRUE(screen.open(QString::number(billId)));
         EXPECT_TRUE(screen.canPrint()) << level;
         EXPECT_EQ(screen.canPreBill(), level != 3) << level;
         if (level == 3) {
