@@ -350,8 +350,7 @@ TEST_F(BillPrintingTest, AFailedPrintChangesNothing) {
     } cases[] = {
         {"a missing layout", [&] { data.run.InstallDir = missingDir; },
          [&](const QString& layout) {
-             return QStringLiteral("il file ") + missingDir + layout +
-                    QStringLiteral(" non esiste");
+             return QStringLiteral("il file ") + missingDir + layout + QStringLiteral(" non esiste");
          }},
         {"a temporary database that cannot be written",
          [&] { data.run.TempDatabasePath = home.path(); },
