@@ -373,7 +373,7 @@ bool DocumentEditorScreen::dateInYear(const QString& text) const {
     return text.trimmed().size() <= 4 || text.trimmed().right(4) == run_.WorkingYear;
 }
 
-bool DocumentEditorScreen::storeLine() {
+bool DocumentEditorScreen::saveLine() {
     if (mode_ == Mode::Idle) {
         return false;
     }

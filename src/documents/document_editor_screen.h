@@ -139,7 +139,7 @@ public:
     Mode mode() const { return mode_; }
     bool canAdd() const { return mode_ == Mode::Idle && !locked_ && !saving_; }
     bool canModify() const { return canAdd() && current_ >= 0; }
-    bool canStore() const { return mode_ != Mode::Idle; }
+    bool canSaveLine() const { return mode_ != Mode::Idle; }
     bool canDelete() const { return canModify(); }
     bool canSave() const { return mode_ == Mode::Idle && !locked_ && !saving_; }
     QString addCaption() const;    // "&Aggiungi" or "&Annulla"
@@ -147,7 +147,7 @@ public:
     void add();
     void modify();
     // "&Registra": the line into the work table; false when refused.
-    bool storeLine();
+    bool saveLine();
     void deleteLine();
     // "&Trova": the dish search for the line's code.
     void findArticle();
@@ -167,7 +167,7 @@ public:
     // Which field the operator is sent to after a refusal.
     Field focus() const { return focus_; }
     // The same, once: the window moves the focus and forgets it.
-    Field takeFocus() { return std::exchange(focus_, Field::None); }
+    Field takeFocusRequest() { return std::exchange(focus_, Field::None); }
 
 private:
     bool openBill(int billId, bool fixedMenu, const QString& presetType);

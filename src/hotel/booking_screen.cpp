@@ -198,7 +198,7 @@ void BookingScreen::checkDocument(bool tell) {
 
 // --- Fields
 
-void BookingScreen::leave(Field field) {
+void BookingScreen::fieldLeft(Field field) {
     switch (field) {
     case Field::Arrival:
         arrival = input::NormalizeDate(arrival.trimmed(), run_.WorkingYear);
@@ -399,12 +399,12 @@ bool BookingScreen::refuse(const QString& message, const QString& title, Field f
 std::optional<Booking> BookingScreen::fromFields() {
     const auto dailyPrice = amountOf(price);
     if (!dailyPrice) {
-        leave(Field::Price);
+        fieldLeft(Field::Price);
         return std::nullopt;
     }
     const auto off = amountOf(discount);
     if (!off) {
-        leave(Field::Discount);
+        fieldLeft(Field::Discount);
         return std::nullopt;
     }
     Booking b;
@@ -440,7 +440,7 @@ bool BookingScreen::save() {
         roomLeft();
     }
     for (Field f : {Field::Reference, Field::Note, Field::Note2}) {
-        leave(f);
+        fieldLeft(f);
     }
 
     // Each failing check takes the focus from the one before.
@@ -473,7 +473,7 @@ bool BookingScreen::save() {
                       kWarning, Field::Guest);
     }
     if (!company.isEmpty()) {
-        leave(Field::Company);
+        fieldLeft(Field::Company);
     }
     const auto booking = fromFields();
     if (!booking) {
@@ -700,7 +700,7 @@ void BookingScreen::pickCompany() {
         run_.dialogs->pick(PickRequest(AccountSearchKind::Customers, company));
     if (!picked.value.isEmpty()) {
         company = picked.value;
-        leave(Field::Company);
+        fieldLeft(Field::Company);
     }
 }
 

@@ -99,7 +99,7 @@ public:
     QString deleteCaption() const;
 
     // Leaving a field: dates, room, guest, company, amounts.
-    void leave(Field field);
+    void fieldLeft(Field field);
     // A room type chosen in the list.
     void roomTypeChosen(int position);
 

@@ -205,8 +205,8 @@ bool BillScreen::refuse(Field field) {
     return false;
 }
 
-bool BillScreen::save() {
-    if (!canSave()) {
+bool BillScreen::saveLine() {
+    if (!canSaveLine()) {
         return false;
     }
     const bool codeTyped = !code.trimmed().isEmpty();

@@ -44,7 +44,7 @@ int BillLines::rowOf(int lineId) const {
     return -1;
 }
 
-QString BillLines::text(int row, int column) const {
+QString BillLines::cellText(int row, int column) const {
     const BillLine& l = lines_.at(row);
     switch (column) {
     case Id:

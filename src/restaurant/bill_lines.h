@@ -36,7 +36,7 @@ public:
     // The row of the line with that id; -1 when it is not listed.
     int rowOf(int lineId) const;
     // The text of a cell as the list shows it.
-    QString text(int row, int column) const;
+    QString cellText(int row, int column) const;
 
     // The sum of the lines' totals.
     Decimal dishesTotal() const;

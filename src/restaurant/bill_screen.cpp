@@ -36,7 +36,7 @@ QString BillScreen::title() const {
     return QStringLiteral("Gestione conto id: ") + QString::number(header_.id);
 }
 
-bool BillScreen::load(const QString& idText) {
+bool BillScreen::open(const QString& idText) {
     const auto id = input::WholeNumber(idText, 1, std::numeric_limits<int>::max());
     if (!id) {
         run_.dialogs->tell(QStringLiteral("Parametro Ricevuto non valido"),
@@ -172,6 +172,32 @@ bool BillScreen::headerRefused(const QString& message, Field field) {
     return false;
 }
 
+void BillScreen::fieldLeft(Field field) {
+    switch (field) {
+    case Field::Code:
+        codeLeft();
+        break;
+    case Field::Quantity:
+        quantityLeft();
+        break;
+    case Field::Weight:
+        weightLeft();
+        break;
+    case Field::Price:
+        priceLeft();
+        break;
+    case Field::Description:
+        descriptionLeft();
+        break;
+    case Field::Notes:
+        notesLeft();
+        break;
+    default:
+        headerFieldLeft(field);
+        break;
+    }
+}
+
 void BillScreen::headerFieldLeft(Field field) {
     if (!headerEditing_) {
         return;
@@ -278,7 +304,7 @@ void BillScreen::pickCustomer() {
     }
 }
 
-bool BillScreen::saveHeader() {
+bool BillScreen::save() {
     if (!headerEditing_) {
         return false;
     }

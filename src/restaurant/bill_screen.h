@@ -51,9 +51,9 @@ public:
 
     explicit BillScreen(RunContext& run);
 
-    // Loads the bill whose id the board handed over. False when there is
-    // none (the operator was told): the screen closes.
-    bool load(const QString& idText);
+    // Loads the bill whose id the board handed over, with its lines. False
+    // when there is none (the operator was told): the screen closes.
+    bool open(const QString& idText);
     int id() const { return header_.id; }
     QString title() const;
 
@@ -91,18 +91,19 @@ public:
     HeaderTexts head;
     bool headerEditable() const { return headerEditing_; }
     bool canModifyHeader() const;
-    bool canSaveHeader() const { return headerEditing_; }
+    bool canSave() const { return headerEditing_; }
     void modifyHeader();
     // "Salva": the checks, then the header and its totals in one write. False
     // when a check refused (the operator was told, nothing written).
-    bool saveHeader();
+    bool save();
     // Drops what was typed and locks the header again; the service
     // percentage and the discount keep what their fields stored.
     void cancelHeader();
-    // Leaving a header field: covers and cover price recompute the totals;
-    // the service percentage and the discount are stored at once; the room
-    // must exist.
-    void headerFieldLeft(Field field);
+    // Leaving any field, of the header or of the line editor. The header:
+    // covers and cover price recompute the totals; the service percentage
+    // and the discount are stored at once; the room must exist. The line:
+    // the code looks its dish up, the quantity and the weight price it.
+    void fieldLeft(Field field);
     // The account search for the customer code.
     void pickCustomer();
 
@@ -176,7 +177,7 @@ public:
     Mode mode() const { return mode_; }
     bool canAdd() const;
     bool canModify() const;
-    bool canSave() const { return mode_ != Mode::Idle; }
+    bool canSaveLine() const { return mode_ != Mode::Idle; }
     bool canDelete() const;
     bool canExit() const { return mode_ == Mode::Idle && !headerEditing_; }
     bool listEnabled() const { return mode_ == Mode::Idle; }
@@ -186,19 +187,13 @@ public:
     void add();
     void modify();
     // "&Registra": the checks in order, then the line and the bill's totals.
-    bool save();
+    bool saveLine();
     // "&Elimina" while browsing, "&Annulla" while adding or editing.
     void deleteOrCancel();
     // "&Uscita": stores the bill's state and totals.
     void exit();
 
-    // Leaving the editor's fields.
-    void codeLeft();
-    void quantityLeft();
-    void weightLeft();
-    void priceLeft();
-    void descriptionLeft();
-    void notesLeft();
+    // Ticking the half portion prices the dish again.
     void halfPortionChanged(bool on);
     // The dish search, from the code typed so far.
     void pickDish();
@@ -235,6 +230,13 @@ private:
     std::optional<int> typedCovers() const;
     std::optional<Decimal> typedCoverPrice() const;
     bool headerRefused(const QString& message, Field field);
+    void headerFieldLeft(Field field);
+    void codeLeft();
+    void quantityLeft();
+    void weightLeft();
+    void priceLeft();
+    void descriptionLeft();
+    void notesLeft();
     void servicePercentLeft();
     void discountLeft();
     bool roomLeft();

@@ -433,7 +433,7 @@ TEST_F(DocumentEditor, LinesAreEnteredByHand) {
     EXPECT_EQ(screen->linePrice, QStringLiteral("5,00"));
     screen->lineQuantity = QStringLiteral("3");
     EXPECT_EQ(screen->lineTotalText(), QStringLiteral("15,00"));
-    ASSERT_TRUE(screen->storeLine());
+    ASSERT_TRUE(screen->saveLine());
     // A lump sum is its price whatever the quantity; a zero price asks first.
     screen->add();
     screen->lineCode = QStringLiteral("PASTI");
@@ -441,25 +441,25 @@ TEST_F(DocumentEditor, LinesAreEnteredByHand) {
     screen->lineQuantity = QStringLiteral("4");
     screen->linePrice = QStringLiteral("0");
     data.dialogs.answerAsk(false);
-    EXPECT_FALSE(screen->storeLine());
+    EXPECT_FALSE(screen->saveLine());
     EXPECT_EQ(data.dialogs.takeQuestions(),
               QStringList{QStringLiteral("Prezzo non indicato. Confermi lo stesso la riga ?")});
     screen->linePrice = QStringLiteral("40,00");
-    ASSERT_TRUE(screen->storeLine());
+    ASSERT_TRUE(screen->saveLine());
     // Letters in a price and a date of another year are refused.
     screen->add();
     screen->lineDescription = QStringLiteral("COPERTO EXTRA");
     screen->linePrice = QStringLiteral("dieci");
-    EXPECT_FALSE(screen->storeLine());
+    EXPECT_FALSE(screen->saveLine());
     EXPECT_EQ(screen->focus(), Field::LinePrice);
     screen->linePrice = QStringLiteral("3");
     screen->head.date = QStringLiteral("01/01/2025");
-    EXPECT_FALSE(screen->storeLine());
+    EXPECT_FALSE(screen->saveLine());
     EXPECT_EQ(data.dialogs.takeTexts(),
               (QStringList{QStringLiteral("Dato non valido o non inserito"),
                            QStringLiteral("Data non appartentente all'esercizio")}));
     screen->head.date = QStringLiteral("12/12/2026");
-    ASSERT_TRUE(screen->storeLine());
+    ASSERT_TRUE(screen->saveLine());
     ASSERT_EQ(screen->lines().size(), 3);
     EXPECT_EQ(screen->lines()[1].totale, data.money("40.00"));
     EXPECT_EQ(screen->lines()[2].codiva, QStringLiteral("10")); // the default VAT code
@@ -483,7 +483,7 @@ TEST_F(DocumentEditor, ASixthVatRateIsRefusedAtTheSave) {
         screen->add();
         screen->lineCode = code;
         screen->fieldLeft(Field::LineCode);
-        ASSERT_TRUE(screen->storeLine());
+        ASSERT_TRUE(screen->saveLine());
     }
     EXPECT_FALSE(screen->save());
     EXPECT_TRUE(data.dialogs.takeTexts().value(0).contains(QStringLiteral("il sesto è N")));
@@ -743,21 +743,21 @@ TEST_F(DocumentEditor, ALineEditedKeepsTheDecimalsItWasNotChangedIn) {
     screen->lineDescription = QStringLiteral("ACQUA");
     screen->lineQuantity = QStringLiteral("3,3333");
     screen->linePrice = QStringLiteral("3,3333");
-    ASSERT_TRUE(screen->storeLine());
+    ASSERT_TRUE(screen->saveLine());
     screen->modify();
     EXPECT_EQ(screen->lineQuantity, QStringLiteral("3,33"));
-    ASSERT_TRUE(screen->storeLine()); // unchanged
+    ASSERT_TRUE(screen->saveLine()); // unchanged
     EXPECT_EQ(screen->lines()[0].quantita, data.money("3.3333"));
     EXPECT_EQ(screen->lines()[0].prezzoUn, data.money("3.3333"));
     EXPECT_EQ(screen->lines()[0].totale, data.money("11.11"));
     screen->modify();
     screen->lineQuantity = QStringLiteral("2");
-    ASSERT_TRUE(screen->storeLine());
+    ASSERT_TRUE(screen->saveLine());
     EXPECT_EQ(screen->lines()[0].quantita, Decimal(2));
     EXPECT_EQ(screen->lines()[0].prezzoUn, data.money("3.3333"));
     screen->modify();
     screen->linePrice = QStringLiteral("3,50");
-    ASSERT_TRUE(screen->storeLine());
+    ASSERT_TRUE(screen->saveLine());
     EXPECT_EQ(screen->lines()[0].prezzoUn, data.money("3.50"));
     EXPECT_EQ(screen->lines()[0].totale, data.money("7.00"));
 }
@@ -903,7 +903,7 @@ protected:
         screen.fieldLeft(Field::LineCode);
         screen.lineQuantity = QLatin1String(quantity);
         screen.linePrice = QLatin1String(price);
-        ASSERT_TRUE(screen.storeLine());
+        ASSERT_TRUE(screen.saveLine());
     }
     std::unique_ptr<DocumentEditorScreen> reopen(const QString& reference) {
         return data.editor({{QStringLiteral("mode"), QStringLiteral("LOAD")},
@@ -1035,7 +1035,7 @@ TEST_F(DocumentEditorFiscal, ANegativeLineIsRefusedBeforeTheReceiptIsStored) {
     screen->lineDescription = QStringLiteral("BUONO SCONTO");
     screen->lineQuantity = QStringLiteral("1");
     screen->linePrice = QStringLiteral("-2,00");
-    ASSERT_TRUE(screen->storeLine());
+    ASSERT_TRUE(screen->saveLine());
     EXPECT_FALSE(screen->save());
     EXPECT_EQ(data.dialogs.takeTexts(),
               QStringList{QStringLiteral("La riga BUONO SCONTO ha un importo negativo, che il "

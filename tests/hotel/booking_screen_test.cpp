@@ -31,15 +31,15 @@ protected:
     void fill(BookingScreen& s, const QString& room, const QString& arrival, const QString& nights,
               int posti, int guest = 0) {
         s.arrival = arrival;
-        s.leave(Field::Arrival);
+        s.fieldLeft(Field::Arrival);
         s.nights = nights;
-        s.leave(Field::Nights);
+        s.fieldLeft(Field::Nights);
         s.room = room;
-        s.leave(Field::Room);
+        s.fieldLeft(Field::Room);
         s.roomTypeChosen(posti);
         if (guest > 0) {
             s.guestId = QString::number(guest);
-            s.leave(Field::Guest);
+            s.fieldLeft(Field::Guest);
         }
     }
     int newBooking(const QString& room, const QString& arrival, const QString& nights, int posti,
@@ -64,7 +64,7 @@ TEST_F(BookingScreenTest, ThreeNightsAtTheBandPriceCloseTheNewBooking) {
     EXPECT_FALSE(s.canCharges() || s.canGuests() || s.canBill() || s.canDocument());
 
     s.nights = QStringLiteral("3");
-    s.leave(Field::Nights);
+    s.fieldLeft(Field::Nights);
     EXPECT_EQ(s.lastNight(), QStringLiteral("12/03/2027"));
     EXPECT_EQ(s.departure(), QStringLiteral("13/03/2027"));
     EXPECT_EQ(s.notice(), QString());
@@ -72,7 +72,7 @@ TEST_F(BookingScreenTest, ThreeNightsAtTheBandPriceCloseTheNewBooking) {
     EXPECT_EQ(s.price, QStringLiteral("30,00"));
     EXPECT_EQ(s.notice(), kPriceComputed);
     s.guestId = QString::number(bandB_);
-    s.leave(Field::Guest);
+    s.fieldLeft(Field::Guest);
     EXPECT_EQ(s.guestName(), QStringLiteral("ROSSI MARIO"));
     EXPECT_EQ(s.guestBand(), QStringLiteral("B"));
     EXPECT_EQ(s.price, QStringLiteral("203,00"));
@@ -119,7 +119,7 @@ TEST_F(BookingScreenTest, ThePriceFollowsTheGuestAndTheRoomTypeNotTheRoom) {
         {"another room",
          [](BookingScreen& s) {
              s.room = QStringLiteral("102");
-             s.leave(Field::Room);
+             s.fieldLeft(Field::Room);
          },
          "55,00", false},
         {"the same room type again", [](BookingScreen& s) { s.roomTypeChosen(1); }, "55,00", false},
@@ -127,7 +127,7 @@ TEST_F(BookingScreenTest, ThePriceFollowsTheGuestAndTheRoomTypeNotTheRoom) {
         {"a guest of band B",
          [this](BookingScreen& s) {
              s.guestId = QString::number(bandB_);
-             s.leave(Field::Guest);
+             s.fieldLeft(Field::Guest);
          },
          "201,00", true},
     };
@@ -138,7 +138,7 @@ TEST_F(BookingScreenTest, ThePriceFollowsTheGuestAndTheRoomTypeNotTheRoom) {
         fill(s, QStringLiteral("101"), QStringLiteral("10/03/2027"), QStringLiteral("2"), 1);
         EXPECT_EQ(s.price, QStringLiteral("10,00"));
         s.price = QStringLiteral("55");
-        s.leave(Field::Price);
+        s.fieldLeft(Field::Price);
         EXPECT_EQ(s.notice(), QString());
         c.change(s);
         EXPECT_EQ(s.price, QLatin1String(c.price));
@@ -237,7 +237,7 @@ TEST_F(BookingScreenTest, BadInputIsRefusedWithNothingWritten) {
         {"guest deleted meanwhile",
          [&](BookingScreen& s) {
              s.guestId = QString::number(gone);
-             s.leave(Field::Guest);
+             s.fieldLeft(Field::Guest);
              data.db().deleteRecords(QStringLiteral("Albergo_Clienti"),
                                      {{QStringLiteral("ID"), gone}});
          },

@@ -39,7 +39,7 @@ protected:
     }
     std::unique_ptr<BillScreen> open(int id = 0) {
         auto s = std::make_unique<BillScreen>(data.run);
-        EXPECT_TRUE(s->load(QString::number(id == 0 ? billId : id)));
+        EXPECT_TRUE(s->open(QString::number(id == 0 ? billId : id)));
         return s;
     }
     BillHeader stored(int id = 0) { return *bills::header(data.db(), id == 0 ? billId : id); }
@@ -79,7 +79,7 @@ protected:
 TEST_F(BillClosingTest, TheHeaderEditStoresEveryFieldAndTheTotalsTogether) {
     auto s = open();
     EXPECT_TRUE(s->canModifyHeader());
-    EXPECT_FALSE(s->canSaveHeader());
+    EXPECT_FALSE(s->canSave());
     s->modifyHeader();
     EXPECT_TRUE(s->headerEditable());
     EXPECT_EQ(s->takeFocusRequest(), Field::Covers);
@@ -90,7 +90,7 @@ TEST_F(BillClosingTest, TheHeaderEditStoresEveryFieldAndTheTotalsTogether) {
 
     // The covers count in the totals as soon as they are typed, stored on "Salva".
     s->head.covers = QStringLiteral("3");
-    s->headerFieldLeft(Field::Covers);
+    s->fieldLeft(Field::Covers);
     EXPECT_EQ(s->totals().covers, money("6.00"));
     EXPECT_EQ(s->totals().toPay, money("90.50"));
     EXPECT_EQ(stored().coperti, 2);
@@ -102,7 +102,7 @@ TEST_F(BillClosingTest, TheHeaderEditStoresEveryFieldAndTheTotalsTogether) {
     s->head.room = QStringLiteral("104");
     s->head.coverPrice = QStringLiteral("2");
     s->head.discount = QStringLiteral("10");
-    ASSERT_TRUE(s->saveHeader());
+    ASSERT_TRUE(s->save());
     EXPECT_FALSE(s->headerEditable());
     EXPECT_TRUE(s->canAdd());
     EXPECT_TRUE(s->canIssueDocument());
@@ -132,13 +132,13 @@ TEST_F(BillClosingTest, ServiceAndDiscountAreStoredWhenTheirFieldsAreLeft) {
     s->modifyHeader();
     s->takeFocusRequest();
     s->head.servicePercent = QStringLiteral("10");
-    s->headerFieldLeft(Field::ServicePercent);
+    s->fieldLeft(Field::ServicePercent);
     EXPECT_EQ(stored().percserv, Decimal(10));
     EXPECT_EQ(stored().totservizio, Decimal(9)); // 8.45 up to 9
     EXPECT_EQ(s->totals().service, Decimal(9));
 
     s->head.discount = QStringLiteral("7,5");
-    s->headerFieldLeft(Field::Discount);
+    s->fieldLeft(Field::Discount);
     EXPECT_EQ(stored().totsconto, money("7.50"));
     EXPECT_EQ(stored().apagare, money("81.00")); // 84.50 + 4.00 − 7.50
     EXPECT_EQ(s->head.discount, QStringLiteral("7,50"));
@@ -161,7 +161,7 @@ TEST_F(BillClosingTest, ServiceAndDiscountAreStoredWhenTheirFieldsAreLeft) {
     };
     for (const auto& c : refused) {
         s->head.*c.text = QLatin1String(c.typed);
-        s->headerFieldLeft(c.field);
+        s->fieldLeft(c.field);
         const auto messages = data.dialogs.takeMessages();
         ASSERT_EQ(messages.size(), 1) << c.typed;
         EXPECT_EQ(messages[0].text, QString::fromUtf8(c.message));
@@ -216,7 +216,7 @@ TEST_F(BillClosingTest, BadHeaderInputIsRefusedAndNothingIsStored) {
         s->takeFocusRequest();
         s->head.reference = QStringLiteral("VERDI"); // a good change that must not be stored
         s->head.*c.text = QLatin1String(c.typed);
-        EXPECT_FALSE(s->saveHeader()) << c.typed;
+        EXPECT_FALSE(s->save()) << c.typed;
         const auto messages = data.dialogs.takeMessages();
         ASSERT_EQ(messages.size(), 1) << c.typed;
         EXPECT_EQ(messages[0].text, c.message);
@@ -234,10 +234,10 @@ TEST_F(BillClosingTest, BadHeaderInputIsRefusedAndNothingIsStored) {
     // Fewer covers bring the total under a discount that fitted before.
     s->modifyHeader();
     s->head.discount = QStringLiteral("87");
-    s->headerFieldLeft(Field::Discount);
+    s->fieldLeft(Field::Discount);
     EXPECT_EQ(stored().totsconto, Decimal(87));
     s->head.covers = QStringLiteral("1"); // 84.50 + 2.00
-    EXPECT_FALSE(s->saveHeader());
+    EXPECT_FALSE(s->save());
     EXPECT_EQ(data.dialogs.takeTexts(),
               QStringList{QStringLiteral("Lo sconto di 87,00 supera il totale del conto (86,50)")});
     EXPECT_EQ(s->takeFocusRequest(), Field::Discount);
@@ -258,7 +258,7 @@ TEST_F(BillClosingTest, ATestBillNeedsAReferenceOrACustomer) {
         ASSERT_TRUE(s->setTestFlag(true));
         s->head.reference = QLatin1String(c.reference);
         s->head.customer = QLatin1String(c.customer);
-        EXPECT_EQ(s->saveHeader(), c.saved) << c.reference << "/" << c.customer;
+        EXPECT_EQ(s->save(), c.saved) << c.reference << "/" << c.customer;
         EXPECT_EQ(stored(id).flagtest, c.saved);
         if (!c.saved) {
             EXPECT_EQ(data.dialogs.takeTexts(),
@@ -285,7 +285,7 @@ TEST_F(BillClosingTest, AClosedBillKeepsItsHeader) {
     s->modifyHeader();
     s->head.covers = QStringLiteral("5");
     bills::setReference(data.db(), billId, QStringLiteral("PRE-CONTO"));
-    EXPECT_FALSE(s->saveHeader());
+    EXPECT_FALSE(s->save());
     EXPECT_EQ(data.dialogs.takeTexts(),
               QStringList{QStringLiteral("Il conto è stato chiuso da un'altra postazione: la "
                                          "testata non è stata salvata.")});
@@ -451,12 +451,12 @@ TEST_F(BillClosingTest, FieldsStoredAtOnceKeepTheHeadersUnsavedChoices) {
     ASSERT_TRUE(s->setTestFlag(true));
     s->head.reference = QStringLiteral("prova");
     s->head.servicePercent = QStringLiteral("10");
-    s->headerFieldLeft(Field::ServicePercent);
+    s->fieldLeft(Field::ServicePercent);
     s->head.discount = QStringLiteral("4");
-    s->headerFieldLeft(Field::Discount);
+    s->fieldLeft(Field::Discount);
     EXPECT_EQ(s->bookingCaption(), QString::number(booking));
     EXPECT_TRUE(s->header().flagtest);
-    ASSERT_TRUE(s->saveHeader());
+    ASSERT_TRUE(s->save());
     const BillHeader saved = stored();
     EXPECT_EQ(saved.idprenotazione, booking);
     EXPECT_EQ(saved.camera, QStringLiteral("104"));
@@ -476,7 +476,7 @@ TEST_F(BillClosingTest, ABillTiedToABookingButNotChargedStaysOpen) {
     EXPECT_TRUE(s->canModifyHeader());
     s->modifyHeader();
     s->head.reference = QStringLiteral("rossi");
-    ASSERT_TRUE(s->saveHeader());
+    ASSERT_TRUE(s->save());
     EXPECT_EQ(stored().riferimento, QStringLiteral("ROSSI"));
     EXPECT_TRUE(billprint::markPreBilled(data.db(), billId));
     EXPECT_EQ(bills::billState(data.db(), billId), BillState::PreBilled);
@@ -573,7 +573,7 @@ TEST_F(BillClosingTest, TheMealCaptionFollowsTheHourTyped) {
     EXPECT_EQ(s->mealCaption(), QStringLiteral("Cena")); // 20:15
     s->modifyHeader();
     s->head.hours = QStringLiteral("13");
-    s->headerFieldLeft(Field::Hours);
+    s->fieldLeft(Field::Hours);
     EXPECT_EQ(s->mealCaption(), QStringLiteral("Pranzo"));
     s->cancelHeader();
     EXPECT_EQ(s->mealCaption(), QStringLiteral("Cena"));
@@ -600,7 +600,7 @@ TEST_F(BillClosingTest, TheBookingIsChosenForTheHeaderAndDetached) {
     EXPECT_EQ(s->bookingCaption(), QString::number(booking));
     EXPECT_EQ(s->head.room, QStringLiteral("104"));
     EXPECT_EQ(stored().idprenotazione, 0); // not before "Salva"
-    ASSERT_TRUE(s->saveHeader());
+    ASSERT_TRUE(s->save());
     EXPECT_EQ(stored().idprenotazione, booking);
     EXPECT_EQ(stored().camera, QStringLiteral("104"));
 

@@ -483,7 +483,7 @@ TEST_F(BillPrintingTest, TheBillScreensCommandsFollowThePreBill) {
     for (const int level : {3, 2}) {
         data.run.AccessLevel = level;
         BillScreen screen(data.run);
-        ASSERT_TRUE(screen.load(QString::number(billId)));
+        ASSERT_TRUE(screen.open(QString::number(billId)));
         EXPECT_TRUE(screen.canPrint()) << level;
         EXPECT_EQ(screen.canPreBill(), level != 3) << level;
         if (level == 3) {

@@ -30,7 +30,7 @@ protected:
     // The screen on the bill, loaded.
     std::unique_ptr<BillScreen> open(int id = 0) {
         auto s = std::make_unique<BillScreen>(data.run);
-        EXPECT_TRUE(s->load(QString::number(id == 0 ? billId : id)));
+        EXPECT_TRUE(s->open(QString::number(id == 0 ? billId : id)));
         return s;
     }
     // Adds a line as the waiter types it: code, quantity, weight, then save.
@@ -38,14 +38,14 @@ protected:
                       const QString& weight = {}) {
         s.add();
         s.code = code;
-        s.codeLeft();
+        s.fieldLeft(Field::Code);
         s.quantity = quantity;
-        s.quantityLeft();
+        s.fieldLeft(Field::Quantity);
         if (!weight.isEmpty()) {
             s.weight = weight;
-            s.weightLeft();
+            s.fieldLeft(Field::Weight);
         }
-        return s.save();
+        return s.saveLine();
     }
     QList<BillLine> stored() { return bills::lines(data.db(), billId); }
 
@@ -64,16 +64,16 @@ TEST_F(BillScreenTest, AWeighedDishIsPricedFromItsGramsRoundedHalfToEven) {
     for (const auto& c : cases) {
         s->add();
         s->code = QLatin1String(c.code);
-        s->codeLeft();
+        s->fieldLeft(Field::Code);
         EXPECT_TRUE(s->weightEnabled());
         EXPECT_EQ(s->price, QStringLiteral("0,00")); // nothing until weighed
         s->quantity = QStringLiteral("3");
-        s->quantityLeft();
+        s->fieldLeft(Field::Quantity);
         EXPECT_EQ(s->takeFocusRequest(), Field::Weight);
         s->weight = QLatin1String(c.grams);
-        s->weightLeft();
+        s->fieldLeft(Field::Weight);
         EXPECT_EQ(s->price, QLatin1String(c.price)) << c.code;
-        ASSERT_TRUE(s->save()) << c.code;
+        ASSERT_TRUE(s->saveLine()) << c.code;
     }
     const auto lines = stored();
     ASSERT_EQ(lines.size(), 2);
@@ -110,7 +110,7 @@ TEST_F(BillScreenTest, AHalfPortionTakesTheSecondPriceAndUntickingLooksTheDishUp
     auto s = open();
     s->add();
     s->code = QStringLiteral("CARB");
-    s->codeLeft();
+    s->fieldLeft(Field::Code);
     EXPECT_EQ(s->price, QStringLiteral("11,00"));
     s->halfPortionChanged(true);
     EXPECT_EQ(s->price, QStringLiteral("7,00"));
@@ -118,10 +118,57 @@ TEST_F(BillScreenTest, AHalfPortionTakesTheSecondPriceAndUntickingLooksTheDishUp
     EXPECT_EQ(s->price, QStringLiteral("11,00"));
     s->halfPortionChanged(true);
     s->quantity = QStringLiteral("1");
-    ASSERT_TRUE(s->save());
+    ASSERT_TRUE(s->saveLine());
     EXPECT_TRUE(stored()[0].flgMezzaporzione);
     EXPECT_EQ(stored()[0].totale, RestaurantData::money("7.00"));
-    EXPECT_EQ(s->lines().text(0, BillLines::Half), QStringLiteral("Sì"));
+    EXPECT_EQ(s->lines().cellText(0, BillLines::Half), QStringLiteral("Sì"));
+}
+
+// Leaving a field of the line or of the header goes through the one entry
+// point, which tidies what that very field holds and no other. (The code,
+// which looks its dish up and fills the line, has tests of its own.)
+TEST_F(BillScreenTest, LeavingAFieldTidiesThatFieldOnly) {
+    struct Case {
+        Field field;
+        QString BillScreen::*line;              // a field of the line editor, or
+        QString BillScreen::HeaderTexts::*head; // one of the header
+        const char* typed;
+        const char* tidied;
+    };
+    const Case cases[] = {
+        {Field::Price, &BillScreen::price, nullptr, "12,5", "12,50"},
+        {Field::Description, &BillScreen::description, nullptr, "  PASTA  ", "PASTA"},
+        {Field::Notes, &BillScreen::notes, nullptr, " senza sale ", "senza sale"},
+        {Field::Hours, nullptr, &BillScreen::HeaderTexts::hours, "9", "09"},
+        {Field::Minutes, nullptr, &BillScreen::HeaderTexts::minutes, "5", "05"},
+        {Field::Reference, nullptr, &BillScreen::HeaderTexts::reference, " CENA ", "CENA"},
+        {Field::CoverPrice, nullptr, &BillScreen::HeaderTexts::coverPrice, "3", "3,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto s = open();
+        if (c.line != nullptr) {
+            s->add();
+        } else {
+            s->modifyHeader();
+        }
+        QString& value = c.line != nullptr ? (*s).*c.line : s->head.*c.head;
+        value = QString::fromUtf8(c.typed);
+        // Every other field of the same kind keeps its untidy text.
+        const QString untidy = QStringLiteral(" x ");
+        for (const Case& other : cases) {
+            if (other.field != c.field && (other.line != nullptr) == (c.line != nullptr)) {
+                (other.line != nullptr ? (*s).*other.line : s->head.*other.head) = untidy;
+            }
+        }
+        s->fieldLeft(c.field);
+        EXPECT_EQ(value, QString::fromUtf8(c.tidied));
+        for (const Case& other : cases) {
+            if (other.field != c.field && (other.line != nullptr) == (c.line != nullptr)) {
+                EXPECT_EQ(other.line != nullptr ? (*s).*other.line : s->head.*other.head, untidy);
+            }
+        }
+    }
 }
 
 TEST_F(BillScreenTest, ANewLineStartsAtTheHighestCourseOnTheBill) {
@@ -136,9 +183,9 @@ TEST_F(BillScreenTest, ANewLineStartsAtTheHighestCourseOnTheBill) {
     // A course chosen by hand stays.
     s->course = 2;
     s->code = QStringLiteral("CARB");
-    s->codeLeft();
+    s->fieldLeft(Field::Code);
     s->quantity = QStringLiteral("1");
-    ASSERT_TRUE(s->save());
+    ASSERT_TRUE(s->saveLine());
     QList<int> courses;
     for (const BillLine& l : stored()) {
         courses << l.portata;
@@ -163,11 +210,11 @@ TEST_F(BillScreenTest, SaveChecksRunInOrderWithTheirMessagesAndFocus) {
     for (const auto& c : missing) {
         s->add();
         s->code = QLatin1String(c.code);
-        s->codeLeft();
+        s->fieldLeft(Field::Code);
         s->takeFocusRequest();
         s->description = QLatin1String(c.description);
         s->quantity = QLatin1String(c.quantity);
-        EXPECT_FALSE(s->save()) << c.code << "/" << c.description << "/" << c.quantity;
+        EXPECT_FALSE(s->saveLine()) << c.code << "/" << c.description << "/" << c.quantity;
         const auto messages = data.dialogs.takeMessages();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(messages[0].text, QStringLiteral("Dato non valido o non inserito"));
@@ -179,30 +226,30 @@ TEST_F(BillScreenTest, SaveChecksRunInOrderWithTheirMessagesAndFocus) {
     // A price of 0 is asked about; No leaves the line on the price.
     s->add();
     s->code = QStringLiteral("ACQUA");
-    s->codeLeft();
+    s->fieldLeft(Field::Code);
     s->quantity = QStringLiteral("2");
     data.dialogs.answerAsk(false);
-    EXPECT_FALSE(s->save());
+    EXPECT_FALSE(s->saveLine());
     EXPECT_EQ(data.dialogs.takeQuestions(),
               QStringList{QStringLiteral("Prezzo non indicato. Confermi ugualmente ?")});
     EXPECT_EQ(s->takeFocusRequest(), Field::Price);
     EXPECT_EQ(s->mode(), BillScreen::Mode::Adding);
     EXPECT_TRUE(stored().isEmpty());
     data.dialogs.answerAsk(true);
-    EXPECT_TRUE(s->save());
+    EXPECT_TRUE(s->saveLine());
     data.dialogs.takeQuestions();
     EXPECT_EQ(stored().size(), 1);
 
     // A weighed dish without its weight: only the focus moves, nothing is asked.
     s->add();
     s->code = QStringLiteral("PESCE");
-    s->codeLeft();
+    s->fieldLeft(Field::Code);
     s->quantity = QStringLiteral("1");
-    EXPECT_FALSE(s->save());
+    EXPECT_FALSE(s->saveLine());
     EXPECT_EQ(s->takeFocusRequest(), Field::Weight);
     EXPECT_TRUE(data.dialogs.takeQuestions().isEmpty());
     s->weight = QStringLiteral("10000");
-    EXPECT_FALSE(s->save());
+    EXPECT_FALSE(s->saveLine());
     EXPECT_EQ(data.dialogs.takeTexts(),
               QStringList{QStringLiteral("Peso non valido: da 1 a 9.999 grammi")});
     EXPECT_EQ(s->takeFocusRequest(), Field::Weight);
@@ -219,16 +266,16 @@ TEST_F(BillScreenTest, TypedPricesReadTheItalianWay) {
     for (const auto& c : cases) {
         s->add();
         s->code = QStringLiteral("CARB");
-        s->codeLeft();
+        s->fieldLeft(Field::Code);
         s->price = QLatin1String(c.typed);
-        s->priceLeft();
+        s->fieldLeft(Field::Price);
         if (*c.shown == '\0') {
             EXPECT_EQ(data.dialogs.takeTexts(),
                       QStringList{QStringLiteral("Valore inserito non valido")})
                 << c.typed;
             EXPECT_EQ(s->takeFocusRequest(), Field::Price);
             s->quantity = QStringLiteral("1");
-            EXPECT_FALSE(s->save()) << c.typed;
+            EXPECT_FALSE(s->saveLine()) << c.typed;
             data.dialogs.takeTexts();
         } else {
             EXPECT_EQ(s->price, QLatin1String(c.shown)) << c.typed;
@@ -242,7 +289,7 @@ TEST_F(BillScreenTest, AnUnknownOrDeletedDishIsTold) {
     auto s = open();
     s->add();
     s->code = QStringLiteral("nessuno");
-    s->codeLeft();
+    s->fieldLeft(Field::Code);
     EXPECT_EQ(data.dialogs.takeTexts(), QStringList{QStringLiteral("Piatto NESSUNO inesistente")});
     EXPECT_EQ(s->code, QString());
     EXPECT_EQ(s->price, QStringLiteral("0,00"));
@@ -250,10 +297,10 @@ TEST_F(BillScreenTest, AnUnknownOrDeletedDishIsTold) {
 
     // Deleted by another workstation between the lookup and the save.
     s->code = QStringLiteral("CARB");
-    s->codeLeft();
+    s->fieldLeft(Field::Code);
     s->quantity = QStringLiteral("1");
     data.db().execute(QStringLiteral("DELETE FROM articoli WHERE codart = 'CARB'"));
-    EXPECT_FALSE(s->save());
+    EXPECT_FALSE(s->saveLine());
     EXPECT_EQ(data.dialogs.takeTexts(), QStringList{QStringLiteral("Piatto CARB inesistente")});
     EXPECT_EQ(s->takeFocusRequest(), Field::Code);
     EXPECT_TRUE(stored().isEmpty());
@@ -295,7 +342,7 @@ TEST_F(BillScreenTest, EditingDeletingAndCancelling) {
 
     s->modify();
     s->notes = QStringLiteral("senza glutine");
-    ASSERT_TRUE(s->save());
+    ASSERT_TRUE(s->saveLine());
     EXPECT_EQ(stored()[1].note, QStringLiteral("senza glutine"));
     EXPECT_EQ(stored().size(), 2);
 
@@ -323,7 +370,7 @@ TEST_F(BillScreenTest, ALineChangedMeanwhileIsReadAgain) {
     auto other = bills::line(data.db(), lineId);
     other->note = QStringLiteral("BEN COTTO");
     ASSERT_EQ(bills::saveLine(data.db(), *other).outcome, bills::LineWrite::Saved);
-    EXPECT_FALSE(s->save());
+    EXPECT_FALSE(s->saveLine());
     EXPECT_EQ(data.dialogs.takeTexts().size(), 1);
     EXPECT_EQ(s->notes, QStringLiteral("BEN COTTO"));
     EXPECT_EQ(stored()[0].quantita, Decimal(1));
@@ -334,10 +381,10 @@ TEST_F(BillScreenTest, ABillDeletedUnderTheScreenIsToldAndGetsNoLine) {
     auto s = open();
     s->add();
     s->code = QStringLiteral("CARB");
-    s->codeLeft();
+    s->fieldLeft(Field::Code);
     s->quantity = QStringLiteral("1");
     data.db().execute(QStringLiteral("DELETE FROM risto_contitesta WHERE id = ?"), {billId});
-    EXPECT_FALSE(s->save());
+    EXPECT_FALSE(s->saveLine());
     EXPECT_EQ(data.dialogs.takeTexts(),
               QStringList{QStringLiteral("Conto ") + QString::number(billId) +
                           QStringLiteral(" inesistente ")});
@@ -358,7 +405,7 @@ TEST_F(BillScreenTest, AMissingOrWrongIdIsTold) {
     };
     for (const auto& c : cases) {
         BillScreen s(data.run);
-        EXPECT_FALSE(s.load(c.id)) << c.id.toStdString();
+        EXPECT_FALSE(s.open(c.id)) << c.id.toStdString();
         const auto messages = data.dialogs.takeMessages();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(messages[0].text, c.message);

@@ -37,7 +37,7 @@ TEST(BillWindow, AWaiterEntersLinesWithTheKeyboardOnly) {
               "FO");
     const int id = data.bill();
     BillScreen screen(data.run);
-    ASSERT_TRUE(screen.load(QString::number(id)));
+    ASSERT_TRUE(screen.open(QString::number(id)));
     BillWindow window(screen, data.run);
     QAbstractItemModelTester tester(window.grid()->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -157,7 +157,7 @@ TEST(BillWindow, EnterOnTheNotesSavesTheLine) {
     data.dish(QStringLiteral("0000001"), QStringLiteral("SPAGHETTI ALLA CARBONARA"), "11.00");
     const int id = data.bill();
     BillScreen screen(data.run);
-    ASSERT_TRUE(screen.load(QString::number(id)));
+    ASSERT_TRUE(screen.open(QString::number(id)));
     BillWindow window(screen, data.run);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -192,7 +192,7 @@ TEST(BillWindow, ThePrintCommandsFollowTheBill) {
     const int id = data.bill();
     data.line(id, QStringLiteral("0000001"), 1);
     BillScreen screen(data.run);
-    ASSERT_TRUE(screen.load(QString::number(id)));
+    ASSERT_TRUE(screen.open(QString::number(id)));
     BillWindow window(screen, data.run);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -250,7 +250,7 @@ TEST(BillWindow, TheHeaderIsEditedAndTheTotalsFollow) {
     const int id = data.bill(); // 2 covers at 2.00
     data.line(id, QStringLiteral("CARB"), 1, "84.50");
     BillScreen screen(data.run);
-    ASSERT_TRUE(screen.load(QString::number(id)));
+    ASSERT_TRUE(screen.open(QString::number(id)));
     BillWindow window(screen, data.run);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -304,7 +304,7 @@ TEST(BillWindow, TheHalfPortionBoxFollowsAToggleWithoutAClick) {
     data.dish(QStringLiteral("0000001"), QStringLiteral("SPAGHETTI ALLA CARBONARA"), "11.00",
               "7.00");
     BillScreen screen(data.run);
-    ASSERT_TRUE(screen.load(QString::number(data.bill())));
+    ASSERT_TRUE(screen.open(QString::number(data.bill())));
     BillWindow window(screen, data.run);
     window.show();
     QApplication::setActiveWindow(&window);

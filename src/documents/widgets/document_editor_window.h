@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/document_editor_screen.h"
+#include "documents/document_lines.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -9,14 +10,18 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 namespace velmora {
 
+class FieldBinder;
 class QtDialogs;
 struct RunContext;
 
@@ -25,7 +30,9 @@ class DocumentLinesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit DocumentLinesModel(const DocumentEditorScreen& screen, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), screen_(screen), lines_(screen.lines()) {}
+        : QAbstractTableModel(parent), screen_(screen) {
+        lines_.reset(screen.lines());
+    }
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -35,7 +42,7 @@ public:
 
 private:
     const DocumentEditorScreen& screen_;
-    QList<documents::WorkLine> lines_; // what the grid shows
+    DocumentLines lines_; // what the grid shows
 };
 
 // The VAT breakdown as its grid shows it.
@@ -43,7 +50,9 @@ class VatBreakdownModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit VatBreakdownModel(const DocumentEditorScreen& screen, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), screen_(screen), slots_(screen.totals().breakdown) {}
+        : QAbstractTableModel(parent), screen_(screen) {
+        slots_.reset(screen.totals().breakdown);
+    }
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -53,7 +62,7 @@ public:
 
 private:
     const DocumentEditorScreen& screen_;
-    QList<documents::VatSlot> slots_; // what the grid shows
+    VatBreakdownLines slots_; // what the grid shows
 };
 
 // "Gestione documenti".
@@ -62,7 +71,7 @@ class DocumentEditorWindow : public QDialog {
 public:
     DocumentEditorWindow(DocumentEditorScreen& screen, RunContext& run, QWidget* parent = nullptr);
 
-    QLineEdit* field(DocumentEditorScreen::Field field) const { return fields_.value(field); }
+    QLineEdit* field(DocumentEditorScreen::Field field) const;
     QPushButton* command(const QString& accessibleName) const;
     QLabel* caption(const QString& accessibleName) const { return captions_.value(accessibleName); }
     QTableView* linesView() const { return lines_; }
@@ -73,34 +82,39 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* addField(DocumentEditorScreen::Field f, QWidget* parent, int maxLength,
-                        int characters, bool amount = false);
-    QLabel* valueLabel(const QString& accessibleName, QWidget* parent, bool bold = false);
-    QPushButton* addCommand(const QString& caption, const std::function<void()>& action);
+    void buildTypeAndSource(QWidget* header, QGridLayout* grid);
+    void buildParties(QWidget* header, QGridLayout* grid);
+    void buildAmounts(QWidget* header, QGridLayout* grid);
+    QWidget* buildPeriod();
+    void buildLines(QVBoxLayout* layout);
+    QHBoxLayout* buildCommands();
+    QHBoxLayout* buildTotals();
+    QLineEdit* addField(DocumentEditorScreen::Field f, QString* value, QWidget* parent,
+                        int maxLength, int characters, bool amount = false);
+    // A value the screen shows, by its accessible name; text empty: set by refresh().
+    QLabel* valueLabel(const QString& accessibleName, QWidget* parent,
+                       std::function<QString()> text, bool bold = false);
+    // A command button: the fields into the model, then the command.
+    QPushButton* addCommand(const QString& caption, const std::function<void()>& command,
+                            std::function<bool()> enabled);
     DocumentEditorScreen::Field fieldWithFocus() const;
-    void readWidgets();
     void refresh();
-    void act(const std::function<void()>& action);
+    // A model command: run guarded, then the window shown again, closed when
+    // the screen is done, or the field the screen asks for focused.
+    void runCommand(const std::function<void()>& command);
 
     DocumentEditorScreen& screen_;
     RunContext& run_;
-    QHash<DocumentEditorScreen::Field, QLineEdit*> fields_;
+    FieldBinder* binder_ = nullptr;
     QHash<QString, QLabel*> captions_;
     QHash<QString, QLabel*> sourceCaptions_; // the captions beside the source's values
     QList<QPushButton*> commands_;
+    QPushButton* add_ = nullptr;
+    QPushButton* modify_ = nullptr;
     QComboBox* type_ = nullptr;
-    QLineEdit* time_ = nullptr;
     QComboBox* payment_ = nullptr;
-    QLineEdit* heading_[3] = {};
-    QLineEdit* description_ = nullptr;
-    QCheckBox* inserting_ = nullptr;
-    QCheckBox* manual_ = nullptr;
-    QCheckBox* secondary_ = nullptr;
     QCheckBox* fiscal_ = nullptr;
-    QCheckBox* halfPortion_ = nullptr;
-    QLineEdit* lineDescription_ = nullptr;
     QGroupBox* period_ = nullptr;
-    QLabel* coversCaption_ = nullptr;
     QTableView* lines_ = nullptr;
     DocumentLinesModel* linesModel_ = nullptr;
     VatBreakdownModel* vatModel_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "frame/lookups.h"
 #include "frame/run_context.h"
+#include "frame/widgets/field_binding.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -40,28 +40,81 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     : QDialog(parent), screen_(screen), run_(run) {
     SetWindowTitle(this, BookingScreen::title());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    binder_ = new FieldBinder(
+        this, [this](const std::function<void()>& command) { runCommand(command); });
+    // Going to "&Annulla" drops the change: the field's checks do not hold it up.
+    binder_->setLeftWhen([this](QEvent*) {
+        return screen_.fieldsEnabled() && QApplication::focusWidget() != delete_;
+    });
     auto* layout = new QVBoxLayout(this);
 
     // Id and the document label, outside the frame of the fields.
     auto* top = plainRow();
     top->addWidget(new QLabel(QStringLiteral("Record ID:"), this));
-    top->addWidget(valueLabel(QStringLiteral("Record ID"), true));
+    top->addWidget(valueLabel(
+        QStringLiteral("Record ID"), [this] { return screen_.idCaption(); }, true));
     top->addStretch();
-    QLabel* document = valueLabel(QStringLiteral("Documento emesso"), true);
+    QLabel* document = valueLabel(
+        QStringLiteral("Documento emesso"), [this] { return screen_.documentLabel(); }, true);
     document->setStyleSheet(QStringLiteral("color: #b00000;"));
     top->addWidget(document);
     layout->addLayout(top);
 
     frame_ = new QGroupBox(this);
-    auto* form = new QFormLayout(frame_);
-    form_ = form;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form_ = new QFormLayout(frame_);
+    form_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(frame_);
+    buildStay();
+    buildParties();
+    buildAmounts();
+    layout->addLayout(buildTotals());
+    layout->addSpacing(6);
+    layout->addLayout(buildCommands());
 
-    // Dates
-    QLineEdit* arrival = addField(Field::Arrival, 10, 10);
+    // Enter goes from field to field in this order, then to "&Registra".
+    QWidget* chain[] = {field(Field::Arrival),
+                        field(Field::Nights),
+                        field(Field::Room),
+                        roomType_,
+                        field(Field::Guest),
+                        guestSearch_,
+                        field(Field::Company),
+                        field(Field::Reference),
+                        field(Field::Note),
+                        field(Field::Note2),
+                        field(Field::Price),
+                        field(Field::Discount),
+                        board_,
+                        toConfirm_,
+                        test_,
+                        arrived_,
+                        notReady_,
+                        save_,
+                        delete_,
+                        add_,
+                        modify_,
+                        exit_,
+                        charges_,
+                        guests_,
+                        bill_,
+                        document_};
+    for (std::size_t i = 1; i < std::size(chain); ++i) {
+        setTabOrder(chain[i - 1], chain[i]);
+    }
+    setTabOrder(guestSearch_, field(Field::Company));
+    setTabOrder(companySearch_, field(Field::Reference));
+    refresh();
+    setMinimumWidth(760);
+    adjustSize();
+    CenterWindow(this);
+    focusRequested();
+}
+
+// The arrival, the nights, the room and its type.
+void BookingWindow::buildStay() {
+    QLineEdit* arrival = addField(Field::Arrival, &screen_.arrival, 10, 10);
     DateField::attach(arrival, [this] { return run_.WorkingYear; });
-    QLineEdit* nights = addField(Field::Nights, 4, 4);
+    QLineEdit* nights = addField(Field::Nights, &screen_.nights, 4, 4);
     KeyFilter::attach(nights, KeyFilter::Kind::Digits);
     nights->setAlignment(Qt::AlignRight);
     auto* dates = plainRow();
@@ -71,23 +124,38 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     dates->addWidget(nights);
     dates->addSpacing(12);
     dates->addWidget(new QLabel(QStringLiteral("Data Partenza:"), frame_));
-    dates->addWidget(valueLabel(QStringLiteral("Data Partenza"), true));
+    dates->addWidget(valueLabel(
+        QStringLiteral("Data Partenza"), [this] { return screen_.departure(); }, true));
     dates->addStretch();
-    form->addRow(captionFor(QStringLiteral("&Data Arrivo:"), arrival, frame_), dates);
+    form_->addRow(captionFor(QStringLiteral("&Data Arrivo:"), arrival, frame_), dates);
 
-    // Room and room type
-    QLineEdit* room = addField(Field::Room, 10, 6);
+    // The room the caller proposed stays: the field keeps it.
+    auto* room = new QLineEdit(frame_);
+    room->setMaxLength(10);
+    room->setFixedWidth(widthFor(room, 6));
+    binder_
+        ->text(
+            room, [this] { return screen_.room; },
+            [this](const QString& typed) {
+                if (!screen_.roomLocked()) {
+                    screen_.room = typed;
+                }
+            })
+        .id(Field::Room)
+        .onLeft([this] { screen_.fieldLeft(Field::Room); })
+        .readOnlyWhen([this] { return screen_.roomLocked(); });
     // A room code is letters and digits: nothing else gets into the field.
     room->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,10}")), room));
     roomType_ = new QComboBox(frame_);
     roomType_->addItems(hotel::roomTypes());
     roomType_->setMinimumWidth(widthFor(roomType_, 14));
-    roomType_->installEventFilter(this);
+    // The model's through roomTypeChosen(), which prices the room again.
+    binder_->choice(roomType_, [this] { return screen_.posti; }).id(Field::RoomType);
     connect(roomType_, &QComboBox::activated, this, [this](int index) {
         if (index != screen_.posti) {
-            readWidgets();
-            act([&] { screen_.roomTypeChosen(index); });
+            binder_->read();
+            runCommand([this, index] { screen_.roomTypeChosen(index); });
         }
     });
     auto* roomRow = plainRow();
@@ -96,66 +164,82 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     roomRow->addWidget(captionFor(QStringLiteral("&Tipo:"), roomType_, frame_));
     roomRow->addWidget(roomType_);
     roomRow->addStretch();
-    form->addRow(captionFor(QStringLiteral("&Camera:"), room, frame_), roomRow);
+    form_->addRow(captionFor(QStringLiteral("&Camera:"), room, frame_), roomRow);
+}
 
-    // Guest: search, F5 for a new one, and what the registry says of it.
-    QLineEdit* guest = addField(Field::Guest, 9, 8);
+// The guest (search, F5 for a new one, what the registry says of it), the
+// company, the reference and the notes.
+void BookingWindow::buildParties() {
+    QLineEdit* guest = addField(Field::Guest, &screen_.guestId, 9, 8);
     KeyFilter::attach(guest, KeyFilter::Kind::Digits);
     guest->setAlignment(Qt::AlignRight);
-    QPushButton* guestSearch = lookupButton(QStringLiteral("Cerca Ospite"), frame_);
-    guestSearch->setMaximumWidth(32);
-    connect(guestSearch, &QPushButton::clicked, this, [this] {
-        readWidgets();
-        act([this] { screen_.pickGuest(); });
+    guest->installEventFilter(this); // F5
+    guestSearch_ = lookupButton(QStringLiteral("Cerca Ospite"), frame_);
+    guestSearch_->setMaximumWidth(32);
+    connect(guestSearch_, &QPushButton::clicked, this, [this] {
+        binder_->read();
+        runCommand([this] { screen_.pickGuest(); });
     });
     auto* guestRow = plainRow();
     guestRow->addWidget(guest);
-    guestRow->addWidget(guestSearch);
-    guestRow->addWidget(valueLabel(QStringLiteral("Nominativo ospite"), true), 1);
+    guestRow->addWidget(guestSearch_);
+    guestRow->addWidget(
+        valueLabel(
+            QStringLiteral("Nominativo ospite"), [this] { return screen_.guestName(); }, true),
+        1);
     guestRow->addWidget(new QLabel(QStringLiteral("Fascia:"), frame_));
-    guestRow->addWidget(valueLabel(QStringLiteral("Fascia"), true));
+    guestRow->addWidget(valueLabel(
+        QStringLiteral("Fascia"), [this] { return screen_.guestBand(); }, true));
     guestRow->addSpacing(12);
     guestRow->addWidget(new QLabel(QStringLiteral("Premi F5 per nuovo"), frame_));
-    form->addRow(captionFor(QStringLiteral("&Ospite:"), guest, frame_), guestRow);
+    form_->addRow(captionFor(QStringLiteral("&Ospite:"), guest, frame_), guestRow);
     guestMore_ = plainRow();
-    guestMore_->addWidget(valueLabel(QStringLiteral("Indirizzo ospite")), 1);
-    guestMore_->addWidget(valueLabel(QStringLiteral("Telefoni ospite")));
-    form->addRow(QString(), guestMore_);
+    guestMore_->addWidget(
+        valueLabel(QStringLiteral("Indirizzo ospite"), [this] { return screen_.guestAddress(); }),
+        1);
+    guestMore_->addWidget(
+        valueLabel(QStringLiteral("Telefoni ospite"), [this] { return screen_.guestPhones(); }));
+    form_->addRow(QString(), guestMore_);
 
-    // Company
-    QLineEdit* company = addField(Field::Company, 8, 9);
-    QPushButton* companySearch = lookupButton(QStringLiteral("Cerca Azienda"), frame_);
-    companySearch->setMaximumWidth(32);
-    connect(companySearch, &QPushButton::clicked, this, [this] {
-        readWidgets();
-        act([this] { screen_.pickCompany(); });
+    QLineEdit* company = addField(Field::Company, &screen_.company, 8, 9);
+    company->installEventFilter(this); // F5
+    companySearch_ = lookupButton(QStringLiteral("Cerca Azienda"), frame_);
+    companySearch_->setMaximumWidth(32);
+    connect(companySearch_, &QPushButton::clicked, this, [this] {
+        binder_->read();
+        runCommand([this] { screen_.pickCompany(); });
     });
     auto* companyRow = plainRow();
     companyRow->addWidget(company);
-    companyRow->addWidget(companySearch);
-    companyRow->addWidget(valueLabel(QStringLiteral("Ragione sociale")), 1);
+    companyRow->addWidget(companySearch_);
+    companyRow->addWidget(
+        valueLabel(QStringLiteral("Ragione sociale"), [this] { return screen_.companyName(); }), 1);
     companyRow->addWidget(new QLabel(QStringLiteral("Premi F5 per nuovo"), frame_));
-    form->addRow(captionFor(QStringLiteral("A&zienda:"), company, frame_), companyRow);
+    form_->addRow(captionFor(QStringLiteral("A&zienda:"), company, frame_), companyRow);
 
-    QLineEdit* reference = addField(Field::Reference, 50, 0);
-    form->addRow(captionFor(QStringLiteral("Ri&ferimento:"), reference, frame_), reference);
-    QLineEdit* note = addField(Field::Note, 60, 0);
-    QLineEdit* note2 = addField(Field::Note2, 60, 0);
+    QLineEdit* reference = addField(Field::Reference, &screen_.reference, 50, 0);
+    form_->addRow(captionFor(QStringLiteral("Ri&ferimento:"), reference, frame_), reference);
+    QLineEdit* note = addField(Field::Note, &screen_.note, 60, 0);
+    QLineEdit* note2 = addField(Field::Note2, &screen_.note2, 60, 0);
     note2->setAccessibleName(QStringLiteral("Note 2"));
     auto* notes = plainRow();
     notes->addWidget(note);
     notes->addWidget(note2);
-    form->addRow(captionFor(QStringLiteral("&Note:"), note, frame_), notes);
+    form_->addRow(captionFor(QStringLiteral("&Note:"), note, frame_), notes);
+}
 
-    // Price, discount, board
-    QLineEdit* price = addField(Field::Price, 14, 10);
-    QLineEdit* discount = addField(Field::Discount, 14, 10);
+// The price, the discount, the board, the notice and the boxes.
+void BookingWindow::buildAmounts() {
+    QLineEdit* price = addField(Field::Price, &screen_.price, 14, 10);
+    QLineEdit* discount = addField(Field::Discount, &screen_.discount, 14, 10);
     for (QLineEdit* amount : {price, discount}) {
         KeyFilter::attach(amount, KeyFilter::Kind::Decimal);
         amount->setAlignment(Qt::AlignRight);
     }
     board_ = new QComboBox(frame_);
     board_->addItems(BookingScreen::boardList());
+    binder_->choice(
+        board_, [this] { return screen_.board; }, [this](int index) { screen_.board = index; });
     auto* priceRow = plainRow();
     priceRow->addWidget(price);
     priceRow->addSpacing(12);
@@ -165,53 +249,96 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     priceRow->addWidget(captionFor(QStringLiteral("&Pensione:"), board_, frame_));
     priceRow->addWidget(board_);
     priceRow->addStretch();
-    form->addRow(captionFor(QStringLiteral("Pr&ezzo giorno:"), price, frame_), priceRow);
+    form_->addRow(captionFor(QStringLiteral("Pr&ezzo giorno:"), price, frame_), priceRow);
     // The price the guest or the room type just gave: said here, so that the
     // typing goes on.
-    QLabel* notice = valueLabel(QStringLiteral("Avviso"), true);
+    QLabel* notice = valueLabel(
+        QStringLiteral("Avviso"), [this] { return screen_.notice(); }, true);
     notice->setStyleSheet(QStringLiteral("color: #b00000;"));
-    form->addRow(QString(), notice);
+    form_->addRow(QString(), notice);
 
-    toConfirm_ = new QCheckBox(QStringLiteral("Da confermare"), frame_);
-    test_ = new QCheckBox(QStringLiteral("Test"), frame_);
-    arrived_ = new QCheckBox(QStringLiteral("Arrivato"), frame_);
-    notReady_ = new QCheckBox(QStringLiteral("Non Pronta"), frame_);
     auto* flags = plainRow();
-    for (QCheckBox* box : {toConfirm_, test_, arrived_, notReady_}) {
-        box->setAccessibleName(box->text());
+    const auto flag = [&](const QString& caption, bool* value) {
+        auto* box = new QCheckBox(caption, frame_);
+        box->setAccessibleName(caption);
+        binder_->check(
+            box, [value] { return *value; }, [value](bool on) { *value = on; });
         flags->addWidget(box);
         flags->addSpacing(12);
-    }
+        return box;
+    };
+    toConfirm_ = flag(QStringLiteral("Da confermare"), &screen_.toConfirm);
+    test_ = flag(QStringLiteral("Test"), &screen_.test);
+    arrived_ = flag(QStringLiteral("Arrivato"), &screen_.arrived);
+    notReady_ = flag(QStringLiteral("Non Pronta"), &screen_.notReady);
     flags->addStretch();
-    form->addRow(QString(), flags);
+    form_->addRow(QString(), flags);
+}
 
-    // Totals
+QHBoxLayout* BookingWindow::buildTotals() {
     auto* totals = plainRow();
     totals->addStretch();
     totals->addWidget(new QLabel(QStringLiteral("Addebiti:"), this));
-    QLabel* charges = valueLabel(QStringLiteral("Addebiti"), true);
+    QLabel* charges = valueLabel(
+        QStringLiteral("Addebiti"), [this] { return screen_.chargesText(); }, true);
     charges->setMinimumWidth(widthFor(charges, 10));
     charges->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totals->addWidget(charges);
     totals->addSpacing(24);
     totals->addWidget(new QLabel(QStringLiteral("TOTALE:"), this));
-    QLabel* total = valueLabel(QStringLiteral("TOTALE"), true);
+    QLabel* total = valueLabel(
+        QStringLiteral("TOTALE"), [this] { return screen_.totalText(); }, true);
     total->setMinimumWidth(widthFor(total, 10));
     total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totals->addWidget(total);
-    layout->addLayout(totals);
+    return totals;
+}
 
-    // Commands
-    auto* commands = plainRow();
-    add_ = commandButton(QStringLiteral("&Aggiungi"), this);
-    modify_ = commandButton(QStringLiteral("&Modifica"), this);
-    save_ = commandButton(QStringLiteral("&Registra"), this);
-    delete_ = commandButton(QStringLiteral("&Annulla"), this);
+QHBoxLayout* BookingWindow::buildCommands() {
+    // A command button, enabled as the screen says; reading first: the
+    // fields typed so far go to the model.
+    const auto addCommand = [this](QPushButton*& button, const QString& caption,
+                                   std::function<bool()> enabled, std::function<void()> command,
+                                   bool reading) -> FieldBinder::Binding& {
+        button = commandButton(caption, this);
+        connect(button, &QPushButton::clicked, this, [this, command, reading] {
+            if (reading) {
+                binder_->read();
+            }
+            runCommand(command);
+        });
+        return binder_->button(button).enabledWhen(std::move(enabled));
+    };
+    addCommand(
+        add_, QStringLiteral("&Aggiungi"), [this] { return screen_.canAdd(); },
+        [this] { screen_.add(); }, false);
+    addCommand(
+        modify_, QStringLiteral("&Modifica"), [this] { return screen_.canModify(); },
+        [this] { screen_.modify(); }, false);
+    addCommand(
+        save_, QStringLiteral("&Registra"), [this] { return screen_.canSave(); },
+        [this] { screen_.save(); }, true);
+    addCommand(
+        delete_, QStringLiteral("&Annulla"), [this] { return screen_.canDelete(); },
+        [this] { screen_.deleteOrCancel(); }, true)
+        .captionFrom([this] { return screen_.deleteCaption(); });
     exit_ = commandButton(QStringLiteral("&Uscita"), this);
-    charges_ = commandButton(QStringLiteral("Adde&biti"), this);
-    guests_ = commandButton(QStringLiteral("Ospiti"), this);
-    bill_ = commandButton(QStringLiteral("Conto"), this);
-    document_ = commandButton(QStringLiteral("Documento"), this);
+    binder_->button(exit_).enabledWhen([this] { return screen_.canExit(); });
+    connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
+    addCommand(
+        charges_, QStringLiteral("Adde&biti"), [this] { return screen_.canCharges(); },
+        [this] { screen_.charges(); }, false);
+    addCommand(
+        guests_, QStringLiteral("Ospiti"), [this] { return screen_.canGuests(); },
+        [this] { screen_.guests(); }, false);
+    addCommand(
+        bill_, QStringLiteral("Conto"), [this] { return screen_.canBill(); },
+        [this] { screen_.bill(); }, false);
+    addCommand(
+        document_, QStringLiteral("Documento"), [this] { return screen_.canDocument(); },
+        [this] { screen_.document(); }, false);
+
+    auto* commands = plainRow();
     for (QPushButton* b : {add_, modify_, save_, delete_, exit_}) {
         commands->addWidget(b);
     }
@@ -219,44 +346,10 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     for (QPushButton* b : {charges_, guests_, bill_, document_}) {
         commands->addWidget(b);
     }
-    layout->addSpacing(6);
-    layout->addLayout(commands);
-
-    connect(add_, &QPushButton::clicked, this, [this] { act([this] { screen_.add(); }); });
-    connect(modify_, &QPushButton::clicked, this, [this] { act([this] { screen_.modify(); }); });
-    connect(save_, &QPushButton::clicked, this, [this] {
-        readWidgets();
-        act([this] { screen_.save(); });
-    });
-    connect(delete_, &QPushButton::clicked, this, [this] {
-        readWidgets();
-        act([this] { screen_.deleteOrCancel(); });
-    });
-    connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(charges_, &QPushButton::clicked, this, [this] { act([this] { screen_.charges(); }); });
-    connect(guests_, &QPushButton::clicked, this, [this] { act([this] { screen_.guests(); }); });
-    connect(bill_, &QPushButton::clicked, this, [this] { act([this] { screen_.bill(); }); });
-    connect(document_, &QPushButton::clicked, this,
-            [this] { act([this] { screen_.document(); }); });
-
-    // Enter goes from field to field in this order, then to "&Registra".
-    QWidget* chain[] = {
-        arrival, nights, room,     roomType_, guest,      guestSearch, company,  reference, note,
-        note2,   price,  discount, board_,    toConfirm_, test_,       arrived_, notReady_, save_,
-        delete_, add_,   modify_,  exit_,     charges_,   guests_,     bill_,    document_};
-    for (std::size_t i = 1; i < std::size(chain); ++i) {
-        setTabOrder(chain[i - 1], chain[i]);
-    }
-    setTabOrder(guestSearch, company);
-    setTabOrder(companySearch, reference);
-    refresh();
-    setMinimumWidth(760);
-    adjustSize();
-    CenterWindow(this);
-    focusRequested();
+    return commands;
 }
 
-QLineEdit* BookingWindow::addField(Field f, int maxLength, int characters) {
+QLineEdit* BookingWindow::addField(Field f, QString* value, int maxLength, int characters) {
     auto* edit = new QLineEdit(frame_);
     if (maxLength > 0) {
         edit->setMaxLength(maxLength);
@@ -264,15 +357,20 @@ QLineEdit* BookingWindow::addField(Field f, int maxLength, int characters) {
     if (characters > 0) {
         edit->setFixedWidth(widthFor(edit, characters));
     }
-    edit->installEventFilter(this);
-    fields_.insert(f, edit);
+    binder_->text(edit, value).id(f).onLeft([this, f] { screen_.fieldLeft(f); });
     return edit;
 }
 
-QLabel* BookingWindow::valueLabel(const QString& accessibleName, bool bold) {
+QLabel* BookingWindow::valueLabel(const QString& accessibleName, std::function<QString()> text,
+                                  bool bold) {
     QLabel* label = velmora::valueLabel(this, accessibleName, bold);
+    binder_->label(label, std::move(text));
     captions_.insert(accessibleName, label);
     return label;
+}
+
+QLineEdit* BookingWindow::field(Field field) const {
+    return qobject_cast<QLineEdit*>(binder_->widget(field));
 }
 
 QPushButton* BookingWindow::command(const QString& accessibleName) const {
@@ -289,8 +387,8 @@ QLabel* BookingWindow::caption(const QString& accessibleName) const {
     return captions_.value(accessibleName);
 }
 
-void BookingWindow::act(const std::function<void()>& action) {
-    safely(run_, kProc, action);
+void BookingWindow::runCommand(const std::function<void()>& command) {
+    safely(run_, kProc, command);
     refresh();
     if (screen_.closeRequested()) {
         accept();
@@ -299,96 +397,28 @@ void BookingWindow::act(const std::function<void()>& action) {
     focusRequested();
 }
 
-void BookingWindow::readWidgets() {
-    screen_.arrival = fields_[Field::Arrival]->text();
-    screen_.nights = fields_[Field::Nights]->text();
-    if (!screen_.roomLocked()) {
-        screen_.room = fields_[Field::Room]->text();
-    }
-    screen_.guestId = fields_[Field::Guest]->text();
-    screen_.company = fields_[Field::Company]->text();
-    screen_.reference = fields_[Field::Reference]->text();
-    screen_.note = fields_[Field::Note]->text();
-    screen_.note2 = fields_[Field::Note2]->text();
-    screen_.price = fields_[Field::Price]->text();
-    screen_.discount = fields_[Field::Discount]->text();
-    screen_.board = board_->currentIndex();
-    screen_.toConfirm = toConfirm_->isChecked();
-    screen_.test = test_->isChecked();
-    screen_.arrived = arrived_->isChecked();
-    screen_.notReady = notReady_->isChecked();
-}
-
 void BookingWindow::refresh() {
-    const QList<QPair<Field, QString>> values{
-        {Field::Arrival, screen_.arrival}, {Field::Nights, screen_.nights},
-        {Field::Room, screen_.room},       {Field::Guest, screen_.guestId},
-        {Field::Company, screen_.company}, {Field::Reference, screen_.reference},
-        {Field::Note, screen_.note},       {Field::Note2, screen_.note2},
-        {Field::Price, screen_.price},     {Field::Discount, screen_.discount}};
-    for (const auto& [f, text] : values) {
-        QLineEdit* edit = fields_[f];
-        if (edit->text() != text) {
-            edit->setText(text);
-        }
-    }
-    fields_[Field::Room]->setReadOnly(screen_.roomLocked());
-    roomType_->setCurrentIndex(screen_.posti);
-    board_->setCurrentIndex(screen_.board);
-    toConfirm_->setChecked(screen_.toConfirm);
-    test_->setChecked(screen_.test);
-    arrived_->setChecked(screen_.arrived);
-    notReady_->setChecked(screen_.notReady);
-
-    captions_[QStringLiteral("Record ID")]->setText(screen_.idCaption());
-    captions_[QStringLiteral("Documento emesso")]->setText(screen_.documentLabel());
-    captions_[QStringLiteral("Avviso")]->setText(screen_.notice());
-    captions_[QStringLiteral("Data Partenza")]->setText(screen_.departure());
-    captions_[QStringLiteral("Nominativo ospite")]->setText(screen_.guestName());
-    captions_[QStringLiteral("Fascia")]->setText(screen_.guestBand());
-    captions_[QStringLiteral("Indirizzo ospite")]->setText(screen_.guestAddress());
-    captions_[QStringLiteral("Telefoni ospite")]->setText(screen_.guestPhones());
-    captions_[QStringLiteral("Ragione sociale")]->setText(screen_.companyName());
+    binder_->show();
     // The guest's address and phones take room only when there is a guest.
     form_->setRowVisible(guestMore_,
                          !screen_.guestAddress().isEmpty() || !screen_.guestPhones().isEmpty());
-    captions_[QStringLiteral("Addebiti")]->setText(screen_.chargesText());
-    captions_[QStringLiteral("TOTALE")]->setText(screen_.totalText());
-
     frame_->setEnabled(screen_.fieldsEnabled());
-    add_->setEnabled(screen_.canAdd());
-    modify_->setEnabled(screen_.canModify());
-    save_->setEnabled(screen_.canSave());
-    delete_->setEnabled(screen_.canDelete());
-    delete_->setText(screen_.deleteCaption());
-    delete_->setAccessibleName(QString(screen_.deleteCaption()).remove(QLatin1Char('&')));
-    exit_->setEnabled(screen_.canExit());
-    charges_->setEnabled(screen_.canCharges());
-    guests_->setEnabled(screen_.canGuests());
-    bill_->setEnabled(screen_.canBill());
-    document_->setEnabled(screen_.canDocument());
 }
 
 void BookingWindow::focusRequested() {
     const Field f = screen_.takeFocusRequest();
-    QWidget* target = nullptr;
-    if (f == Field::RoomType) {
-        target = roomType_;
-    } else if (f != Field::None) {
-        target = fields_.value(f);
+    if (f != Field::None) {
+        binder_->focus(f);
     } else if (!screen_.fieldsEnabled()) {
-        target = screen_.canModify() ? modify_ : exit_;
-    }
-    if (target != nullptr && target->isEnabled()) {
-        QTimer::singleShot(0, target, qOverload<>(&QWidget::setFocus));
+        focusLater(screen_.canModify() ? modify_ : exit_);
     }
 }
 
 void BookingWindow::reject() {
     // Esc cancels a change; the window is left through "&Uscita".
     if (screen_.mode() != BookingScreen::Mode::View) {
-        readWidgets();
-        act([this] { screen_.deleteOrCancel(); });
+        binder_->read();
+        runCommand([this] { screen_.deleteOrCancel(); });
     } else {
         QDialog::reject();
     }
@@ -396,26 +426,15 @@ void BookingWindow::reject() {
 
 bool BookingWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
-        if (watched == fields_.value(Field::Guest)) {
-            readWidgets();
-            act([this] { screen_.newGuest(); });
+        if (watched == field(Field::Guest)) {
+            binder_->read();
+            runCommand([this] { screen_.newGuest(); });
             return true;
         }
-        if (watched == fields_.value(Field::Company)) {
-            readWidgets();
-            act([this] { screen_.pickCompany(); });
+        if (watched == field(Field::Company)) {
+            binder_->read();
+            runCommand([this] { screen_.pickCompany(); });
             return true;
-        }
-    }
-    if (leftByOperator(event) && screen_.fieldsEnabled() &&
-        QApplication::focusWidget() != delete_) {
-        for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
-            if (it.value() == watched) {
-                const Field left = it.key();
-                readWidgets();
-                act([&] { screen_.leave(left); });
-                break;
-            }
         }
     }
     return QDialog::eventFilter(watched, event);

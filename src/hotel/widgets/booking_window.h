@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace velmora {
 
+class FieldBinder;
 class MainWindow;
 class QtDialogs;
 struct RunContext;
@@ -27,7 +28,7 @@ class BookingWindow : public QDialog {
 public:
     BookingWindow(BookingScreen& screen, RunContext& run, QWidget* parent = nullptr);
 
-    QLineEdit* field(BookingScreen::Field field) const { return fields_.value(field); }
+    QLineEdit* field(BookingScreen::Field field) const;
     QComboBox* roomTypeList() const { return roomType_; }
     QComboBox* boardList() const { return board_; }
     QPushButton* command(const QString& accessibleName) const;
@@ -39,19 +40,27 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* addField(BookingScreen::Field f, int maxLength, int characters);
-    QLabel* valueLabel(const QString& accessibleName, bool bold = false);
-    void readWidgets();
+    void buildStay();
+    void buildParties();
+    void buildAmounts();
+    QHBoxLayout* buildTotals();
+    QHBoxLayout* buildCommands();
+    QLineEdit* addField(BookingScreen::Field f, QString* value, int maxLength, int characters);
+    // A value the screen shows, by its accessible name.
+    QLabel* valueLabel(const QString& accessibleName, std::function<QString()> text,
+                       bool bold = false);
     void refresh();
     void focusRequested();
-    void act(const std::function<void()>& action);
+    // A model command: run guarded, then the window shown again, closed when
+    // the screen is done, or the field the screen asks for focused.
+    void runCommand(const std::function<void()>& command);
 
     BookingScreen& screen_;
     RunContext& run_;
+    FieldBinder* binder_ = nullptr;
     QGroupBox* frame_ = nullptr;
     QFormLayout* form_ = nullptr;
     QHBoxLayout* guestMore_ = nullptr;
-    QHash<BookingScreen::Field, QLineEdit*> fields_;
     QHash<QString, QLabel*> captions_;
     QComboBox* roomType_ = nullptr;
     QComboBox* board_ = nullptr;
@@ -59,6 +68,8 @@ private:
     QCheckBox* test_ = nullptr;
     QCheckBox* arrived_ = nullptr;
     QCheckBox* notReady_ = nullptr;
+    QPushButton* guestSearch_ = nullptr;
+    QPushButton* companySearch_ = nullptr;
     QPushButton* add_ = nullptr;
     QPushButton* modify_ = nullptr;
     QPushButton* save_ = nullptr;

@@ -66,16 +66,14 @@ BillWindow::BillWindow(BillScreen& screen, RunContext& run, QWidget* parent)
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // A field left: the screen's rule, then the whole window shown again.
-    const auto runCommand = [this](const std::function<void()>& command) {
-        guarded(command);
-        refresh();
-        focusRequested();
+    const FieldBinder::Runner runner = [this](const std::function<void()>& command) {
+        runCommand(command);
     };
-    line_ = new FieldBinder(this, runCommand);
+    line_ = new FieldBinder(this, runner);
     line_->showFromStart(true);
     line_->setLeftWhen(
         [this](QEvent* event) { return screen_.editorEnabled() && !leavingTowardsCancel(event); });
-    head_ = new FieldBinder(this, runCommand);
+    head_ = new FieldBinder(this, runner);
     head_->showFromStart(true);
     head_->setLeftWhen([this](QEvent*) {
         return screen_.headerEditable() && QApplication::focusWidget() != modifyHeader_;
@@ -158,7 +156,7 @@ QLineEdit* BillWindow::headerField(const QString& caption, int width,
 QLineEdit* BillWindow::headerField(const QString& caption, int width, BillScreen::Field field,
                                    QString* value, int maxLength) {
     QLineEdit* edit = headerEdit(caption, width, maxLength);
-    head_->text(edit, value).id(field).onLeft([this, field] { screen_.headerFieldLeft(field); });
+    head_->text(edit, value).id(field).onLeft([this, field] { screen_.fieldLeft(field); });
     headerFields_.insert(field, edit);
     return edit;
 }
@@ -245,21 +243,17 @@ QWidget* BillWindow::buildHeader() {
     modifyHeader_ = commandButton(QStringLiteral("Mod&ifica"), box);
     saveHeader_ = commandButton(QStringLiteral("&Salva"), box);
     connect(modifyHeader_, &QPushButton::clicked, this, [this] {
-        guarded([this] {
+        runCommand([this] {
             if (screen_.headerEditable()) {
                 screen_.cancelHeader();
             } else {
                 screen_.modifyHeader();
             }
         });
-        refresh();
-        focusRequested();
     });
     connect(saveHeader_, &QPushButton::clicked, this, [this] {
         head_->read();
-        guarded([this] { screen_.saveHeader(); });
-        refresh();
-        focusRequested();
+        runCommand([this] { screen_.save(); });
     });
     auto* headerCommands = new QHBoxLayout;
     headerCommands->addStretch();
@@ -350,46 +344,40 @@ QWidget* BillWindow::buildEditor() {
     using Field = BillScreen::Field;
     editor_ = new QGroupBox(QStringLiteral("Riga"), this);
     auto* grid = new QGridLayout(editor_);
-    auto add = [&](Field f, QString* value, void (BillScreen::*left)(), int maxLength,
-                   int characters) {
+    auto add = [&](Field f, QString* value, int maxLength, int characters) {
         QLineEdit* edit = lineEdit(editor_, maxLength, characters);
-        line_->text(edit, value).id(f).onLeft([this, left] { (screen_.*left)(); });
+        line_->text(edit, value).id(f).onLeft([this, f] { screen_.fieldLeft(f); });
         return edit;
     };
-    QLineEdit* code = add(Field::Code, &screen_.code, &BillScreen::codeLeft, 20, 12);
+    QLineEdit* code = add(Field::Code, &screen_.code, 20, 12);
     code->installEventFilter(this); // F4: the dish search
-    QLineEdit* quantity = add(Field::Quantity, &screen_.quantity, &BillScreen::quantityLeft, 9, 6);
+    QLineEdit* quantity = add(Field::Quantity, &screen_.quantity, 9, 6);
     KeyFilter::attach(quantity, KeyFilter::Kind::Decimal);
     quantity->setAlignment(Qt::AlignRight);
     QLineEdit* weight = lineEdit(editor_, 4, 5);
     line_->text(weight, &screen_.weight)
         .id(Field::Weight)
-        .onLeft([this] { screen_.weightLeft(); })
+        .onLeft([this] { screen_.fieldLeft(Field::Weight); })
         .enabledWhen([this] { return screen_.editorEnabled() && screen_.weightEnabled(); });
     KeyFilter::attach(weight, KeyFilter::Kind::Digits);
     weight->setAlignment(Qt::AlignRight);
-    QLineEdit* price = add(Field::Price, &screen_.price, &BillScreen::priceLeft, 16, 9);
+    QLineEdit* price = add(Field::Price, &screen_.price, 16, 9);
     KeyFilter::attach(price, KeyFilter::Kind::Decimal);
     price->setAlignment(Qt::AlignRight);
-    QLineEdit* description =
-        add(Field::Description, &screen_.description, &BillScreen::descriptionLeft, 60, 0);
-    QLineEdit* notes = add(Field::Notes, &screen_.notes, &BillScreen::notesLeft, 255, 0);
+    QLineEdit* description = add(Field::Description, &screen_.description, 60, 0);
+    QLineEdit* notes = add(Field::Notes, &screen_.notes, 255, 0);
 
     pickDish_ = lookupButton(QStringLiteral("Cerca Piatto"), editor_);
     pickDish_->setMaximumWidth(32);
     pickDish_->setToolTip(QStringLiteral("Ricerca Piatti (F4)"));
     connect(pickDish_, &QPushButton::clicked, this, [this] {
         line_->read();
-        guarded([this] { screen_.pickDish(); });
-        refresh();
-        focusRequested();
+        runCommand([this] { screen_.pickDish(); });
     });
     save_ = commandButton(QStringLiteral("&Registra"), editor_);
     connect(save_, &QPushButton::clicked, this, [this] {
         line_->read();
-        guarded([this] { screen_.save(); });
-        refresh();
-        focusRequested();
+        runCommand([this] { screen_.saveLine(); });
     });
 
     course_ = new QComboBox(editor_);
@@ -463,16 +451,9 @@ void BillWindow::buildCommands(QHBoxLayout* row) {
     row->addWidget(printBox_);
     row->addStretch();
     row->addWidget(exit_);
-    connect(add_, &QPushButton::clicked, this, [this] {
-        guarded([this] { screen_.add(); });
-        refresh();
-        focusRequested();
-    });
-    connect(modify_, &QPushButton::clicked, this, [this] {
-        guarded([this] { screen_.modify(); });
-        refresh();
-        focusRequested();
-    });
+    connect(add_, &QPushButton::clicked, this, [this] { runCommand([this] { screen_.add(); }); });
+    connect(modify_, &QPushButton::clicked, this,
+            [this] { runCommand([this] { screen_.modify(); }); });
     connect(delete_, &QPushButton::clicked, this, [this] {
         guarded([this] { screen_.deleteOrCancel(); });
         refresh();
@@ -514,6 +495,12 @@ void BillWindow::guarded(const std::function<void()>& action) {
     safely(run_, kBillProc, action);
 }
 
+void BillWindow::runCommand(const std::function<void()>& command) {
+    guarded(command);
+    refresh();
+    focusRequested();
+}
+
 void BillWindow::refresh() {
     if (screen_.closeRequested()) {
         leaving_ = true;
@@ -537,7 +524,7 @@ void BillWindow::refresh() {
     modifyHeader_->setText(headerOpen ? QStringLiteral("Annu&lla") : QStringLiteral("Mod&ifica"));
     modifyHeader_->setAccessibleName(headerOpen ? QStringLiteral("Annulla modifica testata")
                                                 : QStringLiteral("Modifica testata"));
-    saveHeader_->setEnabled(screen_.canSaveHeader());
+    saveHeader_->setEnabled(screen_.canSave());
     issueDocument_->setEnabled(screen_.canIssueDocument());
     chargeRoom_->setEnabled(screen_.canChargeRoom());
     for (QPushButton* button : std::as_const(payButtons_)) {
@@ -570,7 +557,7 @@ void BillWindow::refresh() {
 
     line_->show();
     editor_->setEnabled(screen_.editorEnabled());
-    save_->setEnabled(screen_.canSave());
+    save_->setEnabled(screen_.canSaveLine());
     add_->setEnabled(screen_.canAdd());
     modify_->setEnabled(screen_.canModify());
     delete_->setEnabled(screen_.canDelete());

@@ -63,7 +63,7 @@ QVariant BillLinesModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == Qt::DisplayRole) {
-        return lines_.text(index.row(), index.column());
+        return lines_.cellText(index.row(), index.column());
     }
     if (role == Qt::TextAlignmentRole) {
         return QVariant::fromValue(
@@ -98,7 +98,7 @@ int openBillOpening(RunContext& run, const QString& hall, QWidget* parent) {
 void openBill(RunContext& run, const QString& id, QWidget* parent) {
     safely(run, kBillProc, [&] {
         BillScreen screen(run);
-        if (!screen.load(id)) {
+        if (!screen.open(id)) {
             return;
         }
         BillWindow window(screen, run, parent);

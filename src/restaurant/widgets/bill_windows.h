@@ -108,6 +108,9 @@ private:
     void focusRequested();
     bool leavingTowardsCancel(QEvent* event) const;
     void guarded(const std::function<void()>& action);
+    // A model command: run guarded, then the window shown again and the
+    // field the screen asks for focused.
+    void runCommand(const std::function<void()>& command);
     void showLocked(QLineEdit* edit, bool locked);
     // A header field the screen only shows, and one "Modifica" opens for typing.
     QLineEdit* headerField(const QString& caption, int width, std::function<QString()> shown);
