@@ -48,8 +48,4 @@ private:
     QList<documents::VatSlot> slots_;
 };
 
-// A quantity or a rate as the grids show it: whole numbers without decimals
-// ("2", "10"), the others with two ("0,50", "5,50").
-QString gridNumberText(const Decimal& value);
-
 } // namespace velmora
