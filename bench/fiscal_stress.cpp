@@ -118,7 +118,6 @@ public:
     QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
     PickResult pick(const PickRequest&) override { return {}; }
     ScreenResult openScreen(const ScreenRequest&) override { return {}; }
-    bool hasScreen(ScreenKind) const override { return false; }
 
 private:
     QString journal_;

@@ -15,7 +15,6 @@ public:
     QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
     PickResult pick(const PickRequest&) override { return {}; }
     ScreenResult openScreen(const ScreenRequest&) override { return {}; }
-    bool hasScreen(ScreenKind) const override { return false; }
 };
 
 } // namespace velmora::bench

@@ -17,7 +17,6 @@ public:
     PickResult pick(const PickRequest& request) override;
     // No screen opens on the command line.
     ScreenResult openScreen(const ScreenRequest& request) override;
-    bool hasScreen(ScreenKind) const override { return false; }
 };
 
 } // namespace velmora

@@ -116,9 +116,6 @@ public:
     virtual PickResult pick(const PickRequest& request) = 0;
     // Opens another screen modally and waits until it is closed.
     virtual ScreenResult openScreen(const ScreenRequest& request) = 0;
-    // Whether this program has the screen: a command whose screen is not
-    // there yet says so and changes nothing.
-    virtual bool hasScreen(ScreenKind kind) const = 0;
     // Waits until `done` says yes (asked every `pollMs`), the operator
     // cancels ("Annulla") or `timeoutMs` pass, showing the message meanwhile;
     // the program keeps answering. Without an operator it only waits.

@@ -38,7 +38,6 @@ public:
     // runs the scripted action when one is queued (a nested screen model).
     ScreenResult openScreen(const ScreenRequest& request) override;
     // Every screen is there unless the test says otherwise.
-    bool hasScreen(ScreenKind) const override { return true; }
     // Waits for real (polling) unless the test said the operator cancels.
     WaitEnd waitUntil(const QString& message, const QString& title,
                       const std::function<bool()>& done, int timeoutMs, int pollMs) override;

@@ -23,7 +23,6 @@ public:
                        const QString& filters) override;
     PickResult pick(const PickRequest& request) override;
     ScreenResult openScreen(const ScreenRequest& request) override;
-    bool hasScreen(ScreenKind kind) const override { return screens_.contains(kind); }
     // The wait window with "Annulla".
     WaitEnd waitUntil(const QString& message, const QString& title,
                       const std::function<bool()>& done, int timeoutMs, int pollMs) override;
