@@ -75,7 +75,7 @@ void BillOpens(benchmark::State& state) {
     timer.start();
     for (auto _ : state) {
         BillScreen screen(r.run);
-        screen.load(QString::number(r.billId));
+        screen.open(QString::number(r.billId));
         benchmark::DoNotOptimize(screen.totals().toPay.units());
     }
     const double screenMs =
@@ -99,17 +99,17 @@ BENCHMARK(BillOpens)->Arg(15000)->Arg(150000)->Unit(benchmark::kMillisecond);
 void BillLineSaved(benchmark::State& state) {
     Restaurant& r = restaurant(static_cast<int>(state.range(0)));
     BillScreen screen(r.run);
-    screen.load(QString::number(r.billId));
+    screen.open(QString::number(r.billId));
     qint64 elapsed = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         screen.add();
         screen.code = kDish;
-        screen.codeLeft();
+        screen.fieldLeft(BillScreen::Field::Code);
         screen.quantity = QStringLiteral("2");
-        screen.quantityLeft();
-        screen.save();
+        screen.fieldLeft(BillScreen::Field::Quantity);
+        screen.saveLine();
         elapsed += timer.nsecsElapsed();
         state.PauseTiming();
         bills::deleteLine(r.db(), r.billId, screen.lines().at(screen.currentRow()).id);

@@ -117,7 +117,7 @@ int worker(const QString& location, int count, int firstConnection) {
                     screen.openNew(QStringLiteral("101"),
                                    firstNight(mine.base, k).toString(QStringLiteral("dd/MM/yyyy")));
                     screen.nights = QString::number(nightsOf(k));
-                    screen.leave(BookingScreen::Field::Nights);
+                    screen.fieldLeft(BookingScreen::Field::Nights);
                     screen.roomTypeChosen(2);
                     screen.reference = QStringLiteral("POSTAZIONE %1").arg(k);
                     dialogs.told.clear();
