@@ -357,10 +357,11 @@ QList<EditorCommand> dishCommands(RunContext& run) {
                                   return labelsAvailable(run) && editor.currentRow() != nullptr;
                               }};
     // The price list of the dishes, by category and groups.
-    commands << EditorCommand{
-        QStringLiteral("Listino piatti"),
-        [&run](RecordEditor&) { run.dialogs->openScreen({ScreenKind::DishList, {}}); },
-        {}};
+    commands << EditorCommand{QStringLiteral("Listino piatti"),
+                              [&run](RecordEditor&) {
+                                  run.dialogs->openScreen({ScreenKind::DishList, {}});
+                              },
+                              {}};
     return commands;
 }
 

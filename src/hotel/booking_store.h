@@ -1,7 +1,6 @@
 #pragma once
 
 #include "frame/decimal.h"
-#include "hotel/hotel_schema.h"
 #include "hotel/booking_status.h"
 #include "hotel/hotel_store.h"
 #include "shared_windows/record_store.h"

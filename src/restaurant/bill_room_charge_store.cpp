@@ -45,8 +45,7 @@ Charge chargeOnce(Database& db, int billId, const QString& mealArticle,
                                    mealArticle, Decimal::fromVariant(bill->value(3)))) {
         return Charge::NoBooking;
     }
-    bills::setReference(db, billId,
-                        billstate::toStored(BillState::ChargedToRoom));
+    bills::setReference(db, billId, billstate::toStored(BillState::ChargedToRoom));
     tx.commit();
     return Charge::Charged;
 }

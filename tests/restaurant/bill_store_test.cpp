@@ -49,8 +49,7 @@ TEST_F(BillRoutinesTest, TheDocumentOfABillOrABookingCountsWhenLongerThanFiveCha
 
 TEST_F(BillRoutinesTest, TheReferenceGoesToTheBill) {
     const int id = bill();
-    EXPECT_TRUE(
-        bills::setReference(data.db(), id, QStringLiteral("PRE-CONTO")));
+    EXPECT_TRUE(bills::setReference(data.db(), id, QStringLiteral("PRE-CONTO")));
     EXPECT_EQ(state(id), QStringLiteral("PRE-CONTO"));
     EXPECT_FALSE(bills::setReference(data.db(), id + 100, QStringLiteral("X")));
 }
