@@ -11,6 +11,7 @@
 #include "frame/schema.h"
 #include "frame/settings_store.h"
 #include "hotel/booking_store.h"
+#include "hotel/hotel_store.h"
 #include "restaurant/bill_store.h"
 #include "restaurant/bill_totals.h"
 
@@ -110,7 +111,7 @@ bool DocumentEditorScreen::fiscalEligible() const {
 
 bool DocumentEditorScreen::alreadyIssued(bool booking, int id) {
     const QString issued =
-        bills::documentFor(*run_.db, booking ? bills::Owner::Booking : bills::Owner::Bill, id);
+        booking ? hotel::bookingDocument(*run_.db, id) : bills::documentFor(*run_.db, id);
     if (issued.left(4).toInt() > 2000) {
         tell(QStringLiteral("Per questo conto è già stato emesso il documento ") + issued.mid(4),
              kWarning);

@@ -82,7 +82,7 @@ void BillScreen::issueDocument() {
 }
 
 QString BillScreen::tellIssuedDocument() {
-    const QString document = bills::documentFor(*run_.db, bills::Owner::Bill, header_.id);
+    const QString document = bills::documentFor(*run_.db, header_.id);
     if (!document.isEmpty()) {
         run_.dialogs->tell(QStringLiteral("Per questo conto è stato già emesso il documento ") +
                                document,
@@ -249,7 +249,7 @@ void BillScreen::openDocumentEditor() {
     }
     run_.dialogs->openScreen(ScreenRequest{ScreenKind::DocumentEditor, params});
     // Only a document really issued closes the bill.
-    const QString document = bills::documentFor(*run_.db, bills::Owner::Bill, header_.id);
+    const QString document = bills::documentFor(*run_.db, header_.id);
     if (!document.isEmpty()) {
         newState(BillState::Documented, document);
     }

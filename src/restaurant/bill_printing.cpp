@@ -283,7 +283,7 @@ std::optional<QString> BillPrinting::preBill(int billId) {
     if (bill.lines.isEmpty()) {
         return std::nullopt;
     }
-    const QString document = bills::documentFor(*run_.db, bills::Owner::Bill, billId);
+    const QString document = bills::documentFor(*run_.db, billId);
     if (!document.isEmpty()) {
         run_.dialogs->tell(QStringLiteral("Per questo conto è stato già emesso il documento ") +
                                document,

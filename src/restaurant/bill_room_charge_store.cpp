@@ -30,7 +30,7 @@ Charge chargeOnce(Database& db, int billId, const QString& mealArticle,
         return Charge::AlreadyCharged;
     }
     // Paid by its receipt meanwhile: the guest must not pay it again.
-    const QString document = bills::documentFor(db, bills::Owner::Bill, billId);
+    const QString document = bills::documentFor(db, billId);
     if (!document.isEmpty()) {
         if (documentReference != nullptr) {
             *documentReference = document;

@@ -384,7 +384,7 @@ bool BillScreen::save() {
 
 bool BillScreen::setTestFlag(bool on) {
     if (on) {
-        const QString document = bills::documentFor(*run_.db, bills::Owner::Bill, header_.id);
+        const QString document = bills::documentFor(*run_.db, header_.id);
         if (!document.isEmpty()) {
             run_.dialogs->tell(QStringLiteral("Documento gia emesso ") + document,
                                QStringLiteral("Attenzione!"));

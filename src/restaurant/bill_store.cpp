@@ -1,8 +1,6 @@
 #include "restaurant/bill_store.h"
 
 #include "frame/database.h"
-#include "hotel/booking_store.h"
-#include "hotel/hotel_store.h"
 #include "hotel/room_charge_store.h"
 #include "restaurant/bill_totals.h"
 
@@ -107,13 +105,10 @@ bool setReference(Database& db, int billId, const QString& value) {
                       {value, billId}) > 0;
 }
 
-QString documentFor(Database& db, Owner owner, int id) {
-    if (owner == Owner::Booking) {
-        return hotel::bookingDocument(db, id);
-    }
+QString documentFor(Database& db, int billId) {
     const QString reference = db.selectValue(
         QStringLiteral("SELECT rifdoc FROM tabfat01 WHERE webid = ? ORDER BY rifdoc LIMIT 1"),
-        {id});
+        {billId});
     return reference.size() > 5 ? reference : QString();
 }
 
@@ -201,7 +196,7 @@ bool tableHasOpenBill(Database& db, const QDate& day, const QString& table, cons
 }
 
 BillState billState(Database& db, int billId, QString* reference) {
-    const QString document = documentFor(db, Owner::Bill, billId);
+    const QString document = documentFor(db, billId);
     if (reference != nullptr) {
         *reference = document;
     }

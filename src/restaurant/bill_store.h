@@ -60,20 +60,14 @@ struct BillLine {
 // every restaurant screen shares.
 namespace bills {
 
-// Whose document is looked up or whose state is set.
-enum class Owner {
-    Bill,    // a restaurant bill (risto_contitesta)
-    Booking, // a hotel booking (Alb_Prenotazioni)
-};
-
 // The state a bill takes: its rifdoc as billstate::toStored writes it. False
 // when there is no such bill.
 bool setReference(Database& db, int billId, const QString& value);
 
 // The reference of the document issued for the bill (through the document's
-// WEBID) or for the booking (through NUMBOL); "" when there is none, and when
-// what is stored is 5 characters or fewer.
-QString documentFor(Database& db, Owner owner, int id);
+// WEBID); "" when there is none, and when what is stored is 5 characters or
+// fewer. A booking's: hotel::bookingDocument.
+QString documentFor(Database& db, int billId);
 
 // --- Headers
 

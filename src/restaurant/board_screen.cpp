@@ -275,7 +275,7 @@ void BoardScreen::remove() {
     if (id <= 0 || !billStillThere(id)) {
         return;
     }
-    const QString document = bills::documentFor(*run_.db, bills::Owner::Bill, id);
+    const QString document = bills::documentFor(*run_.db, id);
     if (!document.isEmpty()) {
         run_.dialogs->tell(QStringLiteral("Per questo conto è stato già emesso il documento ") +
                                document,

@@ -326,7 +326,7 @@ Deletion deleteBill(Database& db, int id, QString* documentReference) {
         }
         return why;
     };
-    const QString document = bills::documentFor(db, bills::Owner::Bill, id);
+    const QString document = bills::documentFor(db, id);
     if (!document.isEmpty()) {
         return refused(Deletion::HasDocument, document);
     }

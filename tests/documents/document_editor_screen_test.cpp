@@ -2,6 +2,7 @@
 #include "documents/document_search_store.h"
 #include "documents/fiscal_fixture.h"
 #include "frame/sql_dialect.h"
+#include "hotel/hotel_store.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -349,8 +350,7 @@ TEST_F(DocumentEditor, ABookingBecomesAServiceNoteLinkedToIt) {
                     {QStringLiteral("2026O200000001")}),
               QString::number(booking));
     EXPECT_EQ(value(QStringLiteral("SELECT webid FROM tabfat01")).toInt(), 0);
-    EXPECT_EQ(bills::documentFor(data.db(), bills::Owner::Booking, booking),
-              QStringLiteral("2026O200000001"));
+    EXPECT_EQ(hotel::bookingDocument(data.db(), booking), QStringLiteral("2026O200000001"));
 }
 
 TEST_F(DocumentEditor, ADeferredInvoiceGathersTheServiceNotesOfThePeriod) {

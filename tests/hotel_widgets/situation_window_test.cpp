@@ -2,6 +2,7 @@
 #include "hotel/hotel_fixture.h"
 #include "hotel/situation_screen.h"
 #include "hotel/widgets/situation_window.h"
+#include "support/model_reset_check.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,42 +19,67 @@ struct NoOpener : FileOpener {
     bool open(const QString&) override { return true; }
 };
 
-// The window lists what "&Estrai" finds, with its totals below; the import
-// is shown only at the assistance's level.
-TEST(SituationWindow, ExtractsAndShowsTheTotals) {
+// One stay of two nights with a charge, and the window over it.
+class SituationWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data.run.TempDatabasePath = home.path() + QStringLiteral("/temp_risto.db");
+        data.run.AccessLevel = 2;
+        data.pricedRoom(QStringLiteral("101"));
+        const int stay = data.booking(QStringLiteral("101"), "01/12/2026", "03/12/2026", "50");
+        data.db().execute(
+            QStringLiteral("UPDATE alb_prenotazioni SET riferimento = 'ROSSI' WHERE id = ?"),
+            {stay});
+        data.charge(stay, QStringLiteral("BAR"), "2", "4");
+        auto screen = std::make_unique<SituationScreen>(data.run, opener);
+        screen->fromDate = QStringLiteral("01/12/2026");
+        window = std::make_unique<SituationWindow>(std::move(screen), data.run);
+    }
+
+    void extract() {
+        QPushButton* button = nullptr;
+        for (auto* b : window->findChildren<QPushButton*>()) {
+            if (b->text() == QStringLiteral("&Estrai")) {
+                button = b;
+            }
+        }
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
     QTemporaryDir home;
     test::HotelData data;
-    data.run.TempDatabasePath = home.path() + QStringLiteral("/temp_risto.db");
-    data.run.AccessLevel = 2;
-    data.pricedRoom(QStringLiteral("101"));
-    const int stay = data.booking(QStringLiteral("101"), "01/12/2026", "03/12/2026", "50");
-    data.db().execute(
-        QStringLiteral("UPDATE alb_prenotazioni SET riferimento = 'ROSSI' WHERE id = ?"), {stay});
-    data.charge(stay, QStringLiteral("BAR"), "2", "4");
     NoOpener opener;
-    auto screen = std::make_unique<SituationScreen>(data.run, opener);
-    screen->fromDate = QStringLiteral("01/12/2026");
-    SituationWindow window(std::move(screen), data.run);
-    window.resize(1280, 600);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Situazione Conti Albergo"));
-    EXPECT_FALSE(window.importButton()->isVisible());
+    std::unique_ptr<SituationWindow> window;
+};
 
-    QPushButton* extract = nullptr;
-    for (auto* b : window.findChildren<QPushButton*>()) {
-        if (b->text() == QStringLiteral("&Estrai")) {
-            extract = b;
-        }
-    }
-    ASSERT_NE(extract, nullptr);
-    QTest::mouseClick(extract, Qt::LeftButton);
-    QAbstractItemModel* model = window.grid()->model();
+// The window lists what "&Estrai" finds, with its totals below; the import
+// is shown only at the assistance's level.
+TEST_F(SituationWindowTest, ExtractsAndShowsTheTotals) {
+    window->resize(1280, 600);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Situazione Conti Albergo"));
+    EXPECT_FALSE(window->importButton()->isVisible());
+
+    extract();
+    QAbstractItemModel* model = window->grid()->model();
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->index(0, 1).data().toString(), QStringLiteral("04/12/2026"));
     EXPECT_EQ(model->index(0, 14).data().toString(), QStringLiteral("158,00"));
-    EXPECT_EQ(window.totals()->text(),
+    EXPECT_EQ(window->totals()->text(),
               QStringLiteral("Totali:   Pernottamenti 150,00   Addebiti 8,00"));
+}
+
+// "&Estrai" fills the grid: the reset comes before the rows.
+TEST_F(SituationWindowTest, TheGridResetsBeforeShowingTheExtract) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    test::ResetCheck check(window->grid()->model());
+    extract();
+    ASSERT_EQ(window->grid()->model()->rowCount(), 1);
+    EXPECT_GE(check.changedResets(), 1);
+    EXPECT_EQ(check.changedEarly(), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "frame/database.h"
 #include "frame/schema.h"
+#include "hotel/hotel_store.h"
 #include "hotel/printing_copies_store.h"
 #include "restaurant/bill_store.h"
 #include "support/schema_database.h"
@@ -38,13 +39,11 @@ TEST_F(BillRoutinesTest, TheDocumentOfABillOrABookingCountsWhenLongerThanFiveCha
     document("2026RI00000012", "WebId", first);
     document("2026", "WebId", second); // too short to be a document
     document("2026FA00000003", "NumBol", third);
-    EXPECT_EQ(bills::documentFor(data.db(), bills::Owner::Bill, first),
-              QStringLiteral("2026RI00000012"));
-    EXPECT_EQ(bills::documentFor(data.db(), bills::Owner::Bill, second), QString());
-    EXPECT_EQ(bills::documentFor(data.db(), bills::Owner::Bill, third), QString());
-    EXPECT_EQ(bills::documentFor(data.db(), bills::Owner::Booking, third),
-              QStringLiteral("2026FA00000003"));
-    EXPECT_EQ(bills::documentFor(data.db(), bills::Owner::Booking, 999), QString());
+    EXPECT_EQ(bills::documentFor(data.db(), first), QStringLiteral("2026RI00000012"));
+    EXPECT_EQ(bills::documentFor(data.db(), second), QString());
+    EXPECT_EQ(bills::documentFor(data.db(), third), QString());
+    EXPECT_EQ(hotel::bookingDocument(data.db(), third), QStringLiteral("2026FA00000003"));
+    EXPECT_EQ(hotel::bookingDocument(data.db(), 999), QString());
 }
 
 TEST_F(BillRoutinesTest, TheReferenceGoesToTheBill) {
