@@ -26,17 +26,21 @@ ReceiptParametersDialog::ReceiptParametersDialog(ReceiptParametersScreen& screen
     const auto addRow = [&](Field field, const QString& caption, const QString& value,
                             int characters, QPushButton* browse = nullptr) {
         auto* edit = new QLineEdit(value, this);
-        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * characters);
+        const int width = edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * characters;
+        edit->setMinimumWidth(width);
         auto* label = new QLabel(caption, this);
         labelField(label, edit);
+        auto* row = new QHBoxLayout;
         if (browse != nullptr) {
-            auto* row = new QHBoxLayout;
             row->addWidget(edit, 1);
             row->addWidget(browse);
-            form->addRow(label, row);
         } else {
-            form->addRow(label, edit);
+            // A date, a port or a number of seconds: a field as wide as what it holds.
+            edit->setMaximumWidth(width + 2 * edit->fontMetrics().averageCharWidth());
+            row->addWidget(edit);
+            row->addStretch();
         }
+        form->addRow(label, row);
         fields.insert(field, edit);
         return edit;
     };
@@ -46,7 +50,7 @@ ReceiptParametersDialog::ReceiptParametersDialog(ReceiptParametersScreen& screen
     QLineEdit* fromDate =
         addRow(Field::FromDate,
                QStringLiteral("Attiva la stampa sul driver per i documenti successivi al :"),
-               screen.fromDate, 10);
+               screen.fromDate, 12);
     addRow(Field::Port, QStringLiteral("Porta del registratore (COM):"), screen.port, 5);
     addRow(Field::Line, QStringLiteral("Parametri di linea:"), screen.line, 20);
     addRow(Field::Third, QStringLiteral("Terzo parametro:"), screen.third, 20);
