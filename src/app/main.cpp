@@ -1,4 +1,5 @@
 #include "app/suite.h"
+#include "dishes/dish_editor_screen.h"
 #include "dishes/widgets/dish_screens.h"
 #include "dishes/widgets/dish_search_windows.h"
 #include "documents/widgets/document_editor_window.h"
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     run.reportViewer = &preview;
     velmora::registerSharedPickers(dialogs, run);
     velmora::registerDishPickers(dialogs, run, [&dialogs](const QString& code) {
-        dialogs.openScreen({velmora::ScreenKind::DishEditor, {{QStringLiteral("code"), code}}});
+        dialogs.openScreen(velmora::DishEditorRequest{code});
     });
     velmora::registerFrameScreens(window, run);
     velmora::registerDayPicker(dialogs, run);

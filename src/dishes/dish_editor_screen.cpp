@@ -358,9 +358,7 @@ QList<EditorCommand> dishCommands(RunContext& run) {
                               }};
     // The price list of the dishes, by category and groups.
     commands << EditorCommand{QStringLiteral("Listino piatti"),
-                              [&run](RecordEditor&) {
-                                  run.dialogs->openScreen({ScreenKind::DishList, {}});
-                              },
+                              [&run](RecordEditor&) { run.dialogs->openScreen(DishListRequest{}); },
                               {}};
     return commands;
 }

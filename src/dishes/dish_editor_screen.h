@@ -6,6 +6,19 @@ namespace velmora {
 
 struct RunContext;
 
+// Opens the dishes, showing one first.
+struct DishEditorRequest {
+    static constexpr const char* kScreenName = "Piatti";
+    QString code{}; // the dish to show first (may be empty)
+    bool operator==(const DishEditorRequest&) const = default;
+};
+
+// Opens the dishes' price list, by category and groups.
+struct DishListRequest {
+    static constexpr const char* kScreenName = "Listino piatti";
+    bool operator==(const DishListRequest&) const = default;
+};
+
 // "Anagrafica Piatti": the dishes of the shared article table.
 EditorDefinition dishEditorScreen(RunContext& run);
 

@@ -4,6 +4,7 @@
 #include "documents/document_sources_store.h"
 #include "documents/document_totals.h"
 #include "documents/fiscal_exchange.h"
+#include "shared_windows/document_editor_request.h"
 
 #include <QDate>
 #include <QHash>
@@ -47,12 +48,10 @@ public:
     explicit DocumentEditorScreen(RunContext& run);
     ~DocumentEditorScreen();
 
-    // Opens as the caller asks: "mode" ("N", "NF", "NA", "LOAD", "LOA2"),
-    // "id" (the bill or booking), "type", "manual", "reference", and for a
-    // new document "payment" (the code chosen on the bill; cash otherwise).
-    // False when there is nothing to show (the operator was told): the
-    // screen closes.
-    bool open(const QVariantMap& params);
+    // Opens as the caller asks; a new document preselects the payment chosen
+    // on the bill, cash otherwise. False when there is nothing to show (the
+    // operator was told): the screen closes.
+    bool open(const DocumentEditorRequest& request);
 
     QString title() const;       // "Gestione documenti - " and the type's description
     QString typeCaption() const; // "Inserimento - ..." or "Variazione "

@@ -44,17 +44,17 @@ QString stayArticle(int board, int persons) {
 
 } // namespace
 
-bool DocumentEditorScreen::open(const QVariantMap& params) {
-    const QString mode = params.value(QStringLiteral("mode")).toString().trimmed().toUpper();
-    const int id = params.value(QStringLiteral("id")).toInt();
-    const QString presetType = params.value(QStringLiteral("type")).toString().trimmed();
+bool DocumentEditorScreen::open(const DocumentEditorRequest& request) {
+    const QString mode = request.mode.trimmed().toUpper();
+    const int id = request.id;
+    const QString presetType = request.type.trimmed();
     payments_ = documents::restaurantPayments(*run_.db);
     worklines::clear(temp());
     head.date = run_.WorkingDate;
     bool shown = false;
     if (mode == QLatin1String("LOAD") || mode == QLatin1String("LOA2")) {
-        shown = openSaved(params.value(QStringLiteral("reference")).toString().trimmed());
-    } else if (mode == QLatin1String("N") && params.value(QStringLiteral("manual")).toBool()) {
+        shown = openSaved(request.reference.trimmed());
+    } else if (mode == QLatin1String("N") && request.manual) {
         openManual(presetType);
         shown = true;
     } else if (mode == QLatin1String("N") || mode == QLatin1String("NF")) {
@@ -69,7 +69,7 @@ bool DocumentEditorScreen::open(const QVariantMap& params) {
     }
     if (inserting) {
         // The payment chosen on the bill, when it is one of the list; else cash.
-        const QString chosen = params.value(QStringLiteral("payment")).toString().trimmed();
+        const QString chosen = request.payment.trimmed();
         const auto given = std::find_if(payments_.cbegin(), payments_.cend(), [&](const auto& p) {
             return !chosen.isEmpty() && p.code.trimmed().compare(chosen, Qt::CaseInsensitive) == 0;
         });

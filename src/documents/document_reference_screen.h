@@ -7,6 +7,13 @@ namespace velmora {
 
 struct RunContext;
 
+// Opens the reference data of a saved document.
+struct DocumentReferencesRequest {
+    static constexpr const char* kScreenName = "Riferimenti documento";
+    QString reference{};
+    bool operator==(const DocumentReferencesRequest&) const = default;
+};
+
 // The reference data of a saved document, corrected without reopening it:
 // the reference text, the three heading lines and the payment. Lines and
 // totals stay as they are.

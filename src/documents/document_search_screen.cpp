@@ -1,11 +1,13 @@
 #include "documents/document_search_screen.h"
 
+#include "documents/document_reference_screen.h"
 #include "documents/document_report.h"
 #include "documents/document_store.h"
 #include "frame/dialogs.h"
 #include "frame/input_rules.h"
 #include "frame/lookups.h"
 #include "frame/run_context.h"
+#include "shared_windows/document_editor_request.h"
 
 namespace velmora {
 
@@ -218,20 +220,15 @@ void DocumentSearchScreen::open() {
     }
     const QString mode =
         row->type.endsWith(QLatin1Char('2')) ? QStringLiteral("LOA2") : QStringLiteral("LOAD");
-    run_.dialogs->openScreen(
-        {ScreenKind::DocumentEditor,
-         {{QStringLiteral("mode"), mode}, {QStringLiteral("reference"), rifdoc}}});
+    run_.dialogs->openScreen(DocumentEditorRequest{.mode = mode, .reference = rifdoc});
     refill(rifdoc);
 }
 
 void DocumentSearchScreen::newDocument() {
     // Without a type chosen the editor asks for one.
     const QString chosen = typeIndex >= 0 ? type() : QString();
-    const ScreenResult result =
-        run_.dialogs->openScreen({ScreenKind::DocumentEditor,
-                                  {{QStringLiteral("mode"), QStringLiteral("N")},
-                                   {QStringLiteral("manual"), true},
-                                   {QStringLiteral("type"), chosen}}});
+    const ScreenResult result = run_.dialogs->openScreen(
+        DocumentEditorRequest{.mode = QStringLiteral("N"), .type = chosen, .manual = true});
     refill(result.values.value(QStringLiteral("reference")).toString());
 }
 
@@ -250,8 +247,7 @@ void DocumentSearchScreen::editReferences() {
         return;
     }
     const QString rifdoc = documents::reference(row->year, row->type, *row->number);
-    run_.dialogs->openScreen(
-        {ScreenKind::DocumentReferences, {{QStringLiteral("reference"), rifdoc}}});
+    run_.dialogs->openScreen(DocumentReferencesRequest{rifdoc});
     refill(rifdoc);
 }
 

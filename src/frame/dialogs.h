@@ -6,7 +6,11 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <utility>
 
 namespace velmora {
@@ -49,42 +53,33 @@ struct PickResult {
     QString description;
 };
 
-// The screens one screen opens over another, modally.
-enum class ScreenKind {
-    CodeTable,      // params: "mode" (halls, tables, waiters), "hall" for the tables
-    TableGenerator, // params: "hall"
-    DishEditor,     // params: "code", the dish to show first (may be empty)
-    OpenBill,       // "Apri Conto"; params: "hall"; hands back "id", the new bill (also in
-                    // PickedText)
-    Bill,           // "Gestione conto"; params: "id", the bill
-    GuestSearch,    // the guest search; params: "text", what to look for first; hands back "id"
-    GuestRegistry,  // the guest registry; params: "id", the guest to show (absent: a new one,
-                    // or the list as it is with "browse" true); hands back "id", the guest
-                    // saved or shown last
-    Booking,        // "Gestione Prenotazione"; params: "id" (absent: a new booking), "room" and
-                    // "date" to preset a new one; hands back "id"
-    BookingGuests,  // the further guests of a booking; params: "booking"
-    BookingCharges, // the charges of a booking; params: "booking"; hands back "total"
-    DocumentEditor, // the document editor; params: "mode" ("N", "NF", "NA", "LOAD", "LOA2"), "id"
-                    // the bill or booking, "type" the document type chosen (may be empty),
-                    // "manual" true for an empty manual document of "type" (mode "N"),
-                    // "reference" the saved document to open (LOAD, LOA2); hands back
-                    // "reference", the document saved
-    BookingPicker,  // the bookings a bill of a day can be charged to; params: "date"
-                    // ("dd/mm/yyyy", also in PickedText); hands back "id", the booking
-                    // chosen (also in PickedValue), absent when none
-    DishList,       // the dishes' price list, by category and groups
-    RestaurantSummary,  // "Riepilogo totali conti": the takings the board's totals left
-    RoomsSummary,       // "Riepilogo totali camere": the totals the hotel situation left
-    DocumentReferences, // the reference data of a saved document; params: "reference"
-    DayPicker,          // "Seleziona Giorno"; hands back "date", the day chosen ("dd/mm/yyyy", also
-                        // in PickedText), empty when closed without one
-};
+// A screen one screen opens over another, modally. Each screen declares its
+// own request: a struct with what the screen needs as named fields and a
+// `kScreenName` for messages, kept beside the screen model of the subsystem
+// that owns it (in shared_windows when an earlier subsystem opens it). The
+// frame carries the request without knowing it; the opener registered for
+// that struct receives it typed.
+class ScreenRequest {
+public:
+    template <class Request>
+    requires(!std::is_same_v<std::decay_t<Request>, ScreenRequest>) ScreenRequest(
+        Request request) // NOLINT: implicit, so a request reads as the screen it opens
+        : type_(typeid(Request)), name_(Request::kScreenName),
+          value_(std::make_shared<const Request>(std::move(request))) {}
 
-// A screen to open, with everything it needs as explicit parameters.
-struct ScreenRequest {
-    ScreenKind kind = ScreenKind::CodeTable;
-    QVariantMap params;
+    std::type_index type() const { return type_; }
+    // The screen's name, for messages and test failures.
+    const char* name() const { return name_; }
+    template <class Request> bool is() const { return type_ == typeid(Request); }
+    // The request as its own struct, or null when it opens another screen.
+    template <class Request> const Request* as() const {
+        return is<Request>() ? static_cast<const Request*>(value_.get()) : nullptr;
+    }
+
+private:
+    std::type_index type_;
+    const char* name_;
+    std::shared_ptr<const void> value_;
 };
 
 // What the screen hands back when it closes.

@@ -5,6 +5,13 @@
 
 namespace velmora {
 
+// Opens "Seleziona Giorno"; hands back "date", the day chosen ("dd/mm/yyyy",
+// also in PickedText), empty when closed without one.
+struct DayPickerRequest {
+    static constexpr const char* kScreenName = "Seleziona Giorno";
+    bool operator==(const DayPickerRequest&) const = default;
+};
+
 struct RunContext;
 
 // "Data operazioni": sets the date the whole program works on.

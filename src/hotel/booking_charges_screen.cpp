@@ -80,15 +80,14 @@ struct CodeLeft {
 
 } // namespace
 
-ChargedStay chargedStay(RunContext& run, int bookingId, const QString& heading,
-                        const QString& dates) {
+ChargedStay chargedStay(RunContext& run, const BookingChargesRequest& request) {
     ChargedStay stay;
-    stay.bookingId = bookingId;
-    stay.heading = heading;
-    stay.arrival = dayOf(dates.left(10));
-    stay.departure = dayOf(dates.mid(10, 10));
+    stay.bookingId = request.booking;
+    stay.heading = request.heading;
+    stay.arrival = dayOf(request.arrival.trimmed());
+    stay.departure = dayOf(request.departure.trimmed());
     if (!stay.arrival.isValid() || !stay.departure.isValid()) {
-        if (const auto booking = bookings::read(*run.db, bookingId)) {
+        if (const auto booking = bookings::read(*run.db, request.booking)) {
             stay.arrival = booking->datainizio;
             stay.departure = booking->departure();
         }

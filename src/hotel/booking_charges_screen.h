@@ -10,6 +10,16 @@ namespace velmora {
 
 struct RunContext;
 
+// Opens the charges of a booking; hands back "total" (see bookingChargesClosed).
+struct BookingChargesRequest {
+    static constexpr const char* kScreenName = "Addebiti Prenotazione";
+    int booking = 0;
+    QString heading{}; // "Camera: " room and the guest's name
+    QString arrival{}; // the stay's days as the booking screen shows them
+    QString departure{};
+    bool operator==(const BookingChargesRequest&) const = default;
+};
+
 // The stay a booking's charges must fall in: arrival to departure, both days
 // included.
 struct ChargedStay {
@@ -19,11 +29,9 @@ struct ChargedStay {
     QDate departure;
 };
 
-// The stay of a booking from what the booking screen hands over: the 20
-// characters of the arrival and departure days; days that do not read as
-// dates are taken from the booking itself.
-ChargedStay chargedStay(RunContext& run, int bookingId, const QString& heading,
-                        const QString& dates);
+// The stay of a booking from what the booking screen hands over; days that
+// do not read as dates are taken from the booking itself.
+ChargedStay chargedStay(RunContext& run, const BookingChargesRequest& request);
 
 // "Addebiti Prenotazione": the extra charges of one booking, one row each
 // (two charges of the same article stay two rows). A known article code

@@ -3,6 +3,7 @@
 #include "frame/input_rules.h"
 #include "frame/run_context.h"
 #include "hotel/booking_store.h"
+#include "hotel/guest_search_screen.h"
 #include "hotel/hotel_store.h"
 
 #include <limits>
@@ -120,8 +121,7 @@ EditorDefinition bookingGuestsScreen(RunContext& run, int bookingId, const QStri
         return guestAllowed(editor);
     };
     d.pickCode = [](RecordEditor& editor) {
-        const ScreenResult chosen = editor.run().dialogs->openScreen(
-            {ScreenKind::GuestSearch, {{QStringLiteral("text"), QString()}}});
+        const ScreenResult chosen = editor.run().dialogs->openScreen(GuestSearchRequest{});
         const int id = chosen.values.value(QStringLiteral("id")).toInt();
         return chosen.accepted && id > 0 ? QString::number(id) : QString();
     };

@@ -8,8 +8,13 @@
 #include "frame/report/print_report.h"
 #include "frame/run_context.h"
 #include "frame/schema.h"
+#include "hotel/booking_charges_screen.h"
+#include "hotel/booking_guests_screen.h"
+#include "hotel/guest_registry_screen.h"
+#include "hotel/guest_search_screen.h"
 #include "hotel/hotel_store.h"
 #include "hotel/printing_copies_store.h"
+#include "shared_windows/document_editor_request.h"
 
 #include <limits>
 #include <utility>
@@ -567,10 +572,8 @@ void BookingScreen::charges() {
         return;
     }
     run_.PickedText = QString::number(id_);
-    run_.dialogs->openScreen({ScreenKind::BookingCharges,
-                              {{QStringLiteral("booking"), id_},
-                               {QStringLiteral("heading"), heading()},
-                               {QStringLiteral("dates"), arrival + departure_}}});
+    run_.dialogs->openScreen(BookingChargesRequest{
+        .booking = id_, .heading = heading(), .arrival = arrival, .departure = departure_});
     computeTotals();
 }
 
@@ -579,10 +582,7 @@ void BookingScreen::guests() {
         return;
     }
     run_.PickedText = QString::number(id_);
-    run_.dialogs->openScreen({ScreenKind::BookingGuests,
-                              {{QStringLiteral("booking"), id_},
-                               {QStringLiteral("heading"), heading()},
-                               {QStringLiteral("dates"), arrival + departure_}}});
+    run_.dialogs->openScreen(BookingGuestsRequest{.booking = id_, .heading = heading()});
 }
 
 bool BookingScreen::priceGiven() {
@@ -660,9 +660,7 @@ void BookingScreen::document() {
     }
     run_.PickedValue = id_;
     run_.PickedText = QStringLiteral("NA");
-    run_.dialogs->openScreen(
-        {ScreenKind::DocumentEditor,
-         {{QStringLiteral("mode"), QStringLiteral("NA")}, {QStringLiteral("id"), id_}}});
+    run_.dialogs->openScreen(DocumentEditorRequest{.mode = QStringLiteral("NA"), .id = id_});
     // The document just issued shows in its label; no need to say it again.
     open(id_, false);
 }
@@ -671,8 +669,7 @@ void BookingScreen::pickGuest() {
     if (!fieldsEnabled()) {
         return;
     }
-    const ScreenResult chosen =
-        run_.dialogs->openScreen({ScreenKind::GuestSearch, {{QStringLiteral("text"), QString()}}});
+    const ScreenResult chosen = run_.dialogs->openScreen(GuestSearchRequest{});
     const int id = chosen.values.value(QStringLiteral("id")).toInt();
     if (chosen.accepted && id > 0) {
         guestId = QString::number(id);
@@ -684,7 +681,7 @@ void BookingScreen::newGuest() {
     if (!fieldsEnabled()) {
         return;
     }
-    const ScreenResult made = run_.dialogs->openScreen({ScreenKind::GuestRegistry, {}});
+    const ScreenResult made = run_.dialogs->openScreen(GuestRegistryRequest{});
     const int id = made.values.value(QStringLiteral("id")).toInt();
     if (made.accepted && id > 0) {
         guestId = QString::number(id);

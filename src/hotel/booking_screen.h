@@ -12,6 +12,16 @@ namespace velmora {
 
 struct RunContext;
 
+// Opens "Gestione Prenotazione" on a booking, or on a new one preset with a
+// room and a day; hands back "id", the booking saved.
+struct BookingRequest {
+    static constexpr const char* kScreenName = "Gestione Prenotazione";
+    int id = 0;     // 0: a new booking
+    QString room{}; // a new booking's room and arrival ("dd/mm/yyyy")
+    QString date{};
+    bool operator==(const BookingRequest&) const = default;
+};
+
 // "Gestione Prenotazione": one booking of a room for a run of nights. A new
 // booking closes the screen once saved; a saved one is shown, changed after
 // "&Modifica", deleted with the confirmation word, pre-billed with "Conto"

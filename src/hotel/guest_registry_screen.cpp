@@ -3,6 +3,7 @@
 #include "frame/dialogs.h"
 #include "frame/input_rules.h"
 #include "frame/run_context.h"
+#include "hotel/guest_search_screen.h"
 #include "hotel/hotel_store.h"
 #include "hotel/town_search_screen.h"
 
@@ -250,7 +251,7 @@ EditorDefinition guestRegistryScreen(RunContext& run, QVariant* lastSaved) {
                                    : QString();
     };
     definition.rules.find = [&run](RecordEditor&) -> QVariant {
-        const ScreenResult result = run.dialogs->openScreen({ScreenKind::GuestSearch, {}});
+        const ScreenResult result = run.dialogs->openScreen(GuestSearchRequest{});
         const int id = result.values.value(QStringLiteral("id")).toInt();
         return result.accepted && id > 0 ? QVariant(id) : QVariant();
     };

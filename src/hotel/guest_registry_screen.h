@@ -8,6 +8,15 @@ namespace velmora {
 
 struct RunContext;
 
+// Opens the guest registry on a guest, on a new one, or (browse) on the list
+// as it is; hands back "id", the guest saved or shown last.
+struct GuestRegistryRequest {
+    static constexpr const char* kScreenName = "Anagrafica Ospiti";
+    int id = 0;
+    bool browse = false;
+    bool operator==(const GuestRegistryRequest&) const = default;
+};
+
 // The guest registry ("Dati clienti"): one guest at a time with identity,
 // document, contacts, family, billing data and price band. When lastSaved is
 // given, every guest saved is put there (the caller hands it back).

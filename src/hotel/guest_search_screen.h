@@ -9,6 +9,13 @@ namespace velmora {
 
 struct RunContext;
 
+// Opens the guest search; hands back "id", the guest chosen.
+struct GuestSearchRequest {
+    static constexpr const char* kScreenName = "Ricerca ospiti";
+    QString text{}; // what to look for first
+    bool operator==(const GuestSearchRequest&) const = default;
+};
+
 // The guest search: a modal list that turns the beginning of a name or a
 // town, a guest's code or part of a phone number into one guest's id. The
 // list is read a page at a time; the next page when the operator reaches the

@@ -6,7 +6,10 @@
 #include "frame/report/print_report.h"
 #include "frame/run_context.h"
 #include "frame/schema.h"
+#include "frame/working_date_screens.h"
+#include "hotel/booking_screen.h"
 #include "hotel/booking_store.h"
+#include "hotel/guest_registry_screen.h"
 #include "hotel/hotel_schema.h"
 #include "hotel/hotel_store.h"
 #include "hotel/planning_store.h"
@@ -63,7 +66,7 @@ void PlanningScreen::goToDate() {
 }
 
 void PlanningScreen::pickDay() {
-    const ScreenResult picked = run_.dialogs->openScreen({ScreenKind::DayPicker, {}});
+    const ScreenResult picked = run_.dialogs->openScreen(DayPickerRequest{});
     const QDate day =
         QDate::fromString(picked.values.value(QStringLiteral("date")).toString(), kDayFormat);
     if (picked.accepted && day.isValid()) {
@@ -83,12 +86,12 @@ void PlanningScreen::openDay(int row, int day) {
     }
     select(row, day);
     const planning::Cell& cell = grid_.cell(row, day);
-    ScreenRequest request{ScreenKind::Booking, {}};
+    BookingRequest request;
     if (cell.bookingId > 0) {
-        request.params.insert(QStringLiteral("id"), cell.bookingId);
+        request.id = cell.bookingId;
     } else {
-        request.params.insert(QStringLiteral("room"), grid_.rooms.at(row));
-        request.params.insert(QStringLiteral("date"), grid_.week.day(day).toString(kDayFormat));
+        request.room = grid_.rooms.at(row);
+        request.date = grid_.week.day(day).toString(kDayFormat);
     }
     run_.dialogs->openScreen(request);
     refresh();
@@ -111,7 +114,7 @@ void PlanningScreen::print() {
 }
 
 void PlanningScreen::guestRegistry() {
-    run_.dialogs->openScreen({ScreenKind::GuestRegistry, {{QStringLiteral("browse"), true}}});
+    run_.dialogs->openScreen(GuestRegistryRequest{.browse = true});
 }
 
 } // namespace velmora

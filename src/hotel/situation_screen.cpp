@@ -10,6 +10,8 @@
 #include "frame/run_context.h"
 #include "frame/schema.h"
 #include "hotel/archive_transfer.h"
+#include "hotel/booking_screen.h"
+#include "hotel/guest_search_screen.h"
 #include "hotel/hotel_store.h"
 #include "hotel/situation_export.h"
 #include "hotel/summary_store.h"
@@ -69,8 +71,7 @@ void SituationScreen::pickCompany() {
 }
 
 void SituationScreen::pickGuest() {
-    const ScreenResult chosen =
-        run_.dialogs->openScreen({ScreenKind::GuestSearch, {{QStringLiteral("text"), QString()}}});
+    const ScreenResult chosen = run_.dialogs->openScreen(GuestSearchRequest{});
     const int id = chosen.values.value(QStringLiteral("id")).toInt();
     if (chosen.accepted && id > 0) {
         guest = QString::number(id);
@@ -242,7 +243,7 @@ void SituationScreen::openBooking() {
         return;
     }
     run_.PickedValue = id;
-    run_.dialogs->openScreen({ScreenKind::Booking, {{QStringLiteral("id"), id}}});
+    run_.dialogs->openScreen(BookingRequest{.id = id});
     extract();
 }
 
@@ -284,7 +285,7 @@ void SituationScreen::totals() {
         situation::roomTotals(rows_, summary::paymentDescriptions(*run_.db)));
     run_.PeriodStart = fromDate;
     run_.PeriodEnd = toDate;
-    run_.dialogs->openScreen({ScreenKind::RoomsSummary, {}});
+    run_.dialogs->openScreen(RoomsSummaryRequest{});
 }
 
 void SituationScreen::print() {

@@ -11,6 +11,13 @@
 namespace velmora {
 
 struct RunContext;
+
+// Opens "Riepilogo totali camere": the totals of the period the hotel
+// situation left.
+struct RoomsSummaryRequest {
+    static constexpr const char* kScreenName = "Riepilogo totali camere";
+    bool operator==(const RoomsSummaryRequest&) const = default;
+};
 class FileOpener;
 
 // "Situazione Conti Albergo": the bookings departing in a period with their

@@ -9,6 +9,8 @@
 #include "hotel/room_charge_store.h"
 #include "restaurant/bill_room_charge_store.h"
 #include "restaurant/bill_screen.h"
+#include "restaurant/booking_picker_screen.h"
+#include "shared_windows/document_editor_request.h"
 
 // The bill screen's closing: its document, its room charge and the booking
 // it is tied to, the payment buttons.
@@ -132,8 +134,7 @@ int BillScreen::pickBooking() {
     const QString day = header_.data.toString(QStringLiteral("dd/MM/yyyy"));
     run_.PickedText = day;
     run_.PickedValue = 0;
-    const ScreenResult result = run_.dialogs->openScreen(
-        ScreenRequest{ScreenKind::BookingPicker, {{QStringLiteral("date"), day}}});
+    const ScreenResult result = run_.dialogs->openScreen(BookingPickerRequest{day});
     const int booking = result.values.value(QStringLiteral("id")).toInt();
     return result.accepted && booking > 0 ? booking : 0;
 }
@@ -241,13 +242,10 @@ void BillScreen::openDocumentEditor() {
     }
     emptyPrintingCopies(run_);
     run_.PickedText = mode;
-    QVariantMap params{{QStringLiteral("mode"), mode},
-                       {QStringLiteral("id"), header_.id},
-                       {QStringLiteral("type"), documentTypes_.value(documentType)}};
-    if (!payment_.isEmpty()) {
-        params.insert(QStringLiteral("payment"), payment_);
-    }
-    run_.dialogs->openScreen(ScreenRequest{ScreenKind::DocumentEditor, params});
+    run_.dialogs->openScreen(DocumentEditorRequest{.mode = mode,
+                                                   .id = header_.id,
+                                                   .type = documentTypes_.value(documentType),
+                                                   .payment = payment_});
     // Only a document really issued closes the bill.
     const QString document = bills::documentFor(*run_.db, header_.id);
     if (!document.isEmpty()) {

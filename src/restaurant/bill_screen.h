@@ -14,6 +14,13 @@ namespace velmora {
 
 struct RunContext;
 
+// Opens "Gestione conto" on a bill.
+struct BillRequest {
+    static constexpr const char* kScreenName = "Gestione conto";
+    int id = 0;
+    bool operator==(const BillRequest&) const = default;
+};
+
 // "Gestione conto id: N": one bill's header, its lines by course and the
 // line editor. A bill with a document, charged to a room or pre-billed is
 // read-only; the screen is left only through "&Uscita", which stores the

@@ -13,8 +13,10 @@
 #include "hotel/room_charge_store.h"
 #include "hotel/summary_store.h"
 #include "restaurant/bill_room_charge_store.h"
+#include "restaurant/bill_screen.h"
 #include "restaurant/bill_state.h"
 #include "restaurant/bill_store.h"
+#include "restaurant/open_bill_screen.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -226,7 +228,7 @@ bool BoardScreen::billStillThere(int id) {
 
 void BoardScreen::serve(int id) {
     run_.PickedText = QString::number(id);
-    run_.dialogs->openScreen({ScreenKind::Bill, {{QStringLiteral("id"), id}}});
+    run_.dialogs->openScreen(BillRequest{id});
     reload(id);
 }
 
@@ -238,8 +240,7 @@ void BoardScreen::newBill() {
         return;
     }
     run_.PickedText = chosen;
-    const ScreenResult opened =
-        run_.dialogs->openScreen({ScreenKind::OpenBill, {{QStringLiteral("hall"), chosen}}});
+    const ScreenResult opened = run_.dialogs->openScreen(OpenBillRequest{chosen});
     const int id =
         opened.accepted ? opened.values.value(QStringLiteral("id"), run_.PickedText).toInt() : 0;
     // A cancelled opening leaves the bill the board was on.
@@ -249,8 +250,7 @@ void BoardScreen::newBill() {
 
 void BoardScreen::newBillAndService() {
     run_.PickedText = hall.trimmed();
-    const ScreenResult opened = run_.dialogs->openScreen(
-        {ScreenKind::OpenBill, {{QStringLiteral("hall"), hall.trimmed()}}});
+    const ScreenResult opened = run_.dialogs->openScreen(OpenBillRequest{hall.trimmed()});
     // Only a bill just opened is served: what PickedText held before is no new bill.
     const int id =
         opened.accepted ? opened.values.value(QStringLiteral("id"), run_.PickedText).toInt() : 0;
@@ -376,7 +376,7 @@ void BoardScreen::totals() {
     board::replaceTotals(*schema::openTemp(run_.TempDatabasePath), rows);
     run_.PeriodStart = fromDate;
     run_.PeriodEnd = toDate;
-    run_.dialogs->openScreen(ScreenRequest{ScreenKind::RestaurantSummary, {}});
+    run_.dialogs->openScreen(RestaurantSummaryRequest{});
 }
 
 void BoardScreen::print() {

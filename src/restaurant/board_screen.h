@@ -12,6 +12,12 @@ namespace velmora {
 class ProcessLauncher;
 struct RunContext;
 
+// Opens "Riepilogo totali conti": the takings of the period the board left.
+struct RestaurantSummaryRequest {
+    static constexpr const char* kScreenName = "Riepilogo totali conti";
+    bool operator==(const RestaurantSummaryRequest&) const = default;
+};
+
 // The takings of the bills by payment: the payment code (trimmed; "XXX" when
 // there is none), or "ALB", "PRE" and "DIFF" for room charges, pre-bills and
 // deferred documents; from 17 o'clock on a bill counts as dinner. The

@@ -11,6 +11,14 @@ namespace velmora {
 
 struct RunContext;
 
+// Opens the bookings a bill of a day can be charged to; hands back "id", the
+// booking chosen (also in PickedValue), absent when none.
+struct BookingPickerRequest {
+    static constexpr const char* kScreenName = "Addebito in camera";
+    QString date{}; // "dd/mm/yyyy"
+    bool operator==(const BookingPickerRequest&) const = default;
+};
+
 // The booking picker of the bill header: the bookings whose stay covers the
 // bill's day, one fixed-width row each (room, reference, board, id). A booking
 // with half or full board asks its confirmation word first.

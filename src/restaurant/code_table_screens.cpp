@@ -67,14 +67,13 @@ EditorDefinition screenFor(RunContext& run, int mode, const QString& givenHall) 
     EditorField size{QStringLiteral("TavMisura"), QStringLiteral("Misure:")};
     size.maxLength = 40;
     definition.fields << seats << shape << size;
-    definition.commands << EditorCommand{
-        QStringLiteral("&Genera Tavoli"),
-        [hall](RecordEditor& editor) {
-            editor.run().dialogs->openScreen(
-                {ScreenKind::TableGenerator, {{QStringLiteral("hall"), hall}}});
-            editor.load();
-        },
-        {}};
+    definition.commands << EditorCommand{QStringLiteral("&Genera Tavoli"),
+                                         [hall](RecordEditor& editor) {
+                                             editor.run().dialogs->openScreen(
+                                                 TableGeneratorRequest{hall});
+                                             editor.load();
+                                         },
+                                         {}};
     return definition;
 }
 
@@ -85,8 +84,7 @@ QList<QPair<QString, QString>> halls(RunContext& run) {
 void openHallTables(RunContext& run, const QString& hall) {
     run.PickedText = hall;
     run.TableEditorMode = kTables;
-    run.dialogs->openScreen({ScreenKind::CodeTable,
-                             {{QStringLiteral("mode"), kTables}, {QStringLiteral("hall"), hall}}});
+    run.dialogs->openScreen(CodeTableRequest{kTables, hall});
 }
 
 } // namespace code_tables

@@ -9,6 +9,21 @@ namespace velmora {
 
 struct RunContext;
 
+// Opens the code table of halls, tables or waiters.
+struct CodeTableRequest {
+    static constexpr const char* kScreenName = "Tabelle";
+    int mode = 0;   // code_tables::kHalls, kTables or kWaiters
+    QString hall{}; // the hall whose tables are shown
+    bool operator==(const CodeTableRequest&) const = default;
+};
+
+// Opens the generator of a hall's tables; hands back "added", the tables made.
+struct TableGeneratorRequest {
+    static constexpr const char* kScreenName = "Generazione tavoli";
+    QString hall{};
+    bool operator==(const TableGeneratorRequest&) const = default;
+};
+
 // The restaurant's code tables in `multicodici`: halls (21), the tables of
 // one hall (23) and waiters (24), each a mode of one maintenance screen.
 namespace code_tables {

@@ -6,6 +6,7 @@
 #include "frame/lookups.h"
 #include "frame/run_context.h"
 #include "frame/settings_store.h"
+#include "hotel/guest_search_screen.h"
 #include "hotel/hotel_store.h"
 #include "restaurant/bill_store.h"
 #include "restaurant/bill_totals.h"
@@ -171,7 +172,7 @@ void OpenBillScreen::showGuest(int id) {
 }
 
 void OpenBillScreen::pickGuest() {
-    const ScreenResult chosen = run_.dialogs->openScreen({ScreenKind::GuestSearch, {}});
+    const ScreenResult chosen = run_.dialogs->openScreen(GuestSearchRequest{});
     const int id = chosen.values.value(QStringLiteral("id")).toInt();
     if (chosen.accepted && id > 0) {
         guestId = QString::number(id);

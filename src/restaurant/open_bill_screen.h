@@ -8,6 +8,13 @@ namespace velmora {
 
 struct RunContext;
 
+// Opens "Apri Conto" on a hall; hands back "id", the new bill (also in PickedText).
+struct OpenBillRequest {
+    static constexpr const char* kScreenName = "Apri Conto";
+    QString hall{};
+    bool operator==(const OpenBillRequest&) const = default;
+};
+
 // "Apri Conto": the header of a new bill for a table, written on "&Registra".
 // The hall chosen on the board comes in; the new bill's id goes out (also in
 // PickedText, where the board reads it).

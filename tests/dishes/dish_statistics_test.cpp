@@ -453,7 +453,7 @@ TEST_F(DishStatisticsTest, TheDishEditorOpensThePriceList) {
     list->run(editor);
     const auto opened = data.dialogs.takeScreenRequests();
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0].kind, ScreenKind::DishList);
+    EXPECT_TRUE(opened[0].is<DishListRequest>()) << opened[0].name();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "documents/document_editor_screen.h"
 #include "documents/fiscal_store.h"
 #include "frame/run_context.h"
+#include "shared_windows/document_editor_request.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_database.h"
 
@@ -71,8 +72,8 @@ TEST(DemoDocuments, AreMadeAsTheEditorMakesThem) {
     const QString invoice =
         db.selectValue(QStringLiteral("SELECT max(rifdoc) FROM tabfat01 WHERE tipdoc = 'F1'"));
     DocumentEditorScreen screen(run);
-    ASSERT_TRUE(screen.open(
-        {{QStringLiteral("mode"), QStringLiteral("LOAD")}, {QStringLiteral("reference"), invoice}}))
+    ASSERT_TRUE(
+        screen.open(DocumentEditorRequest{.mode = QStringLiteral("LOAD"), .reference = invoice}))
         << dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
     ASSERT_FALSE(screen.lines().isEmpty());
     for (const documents::WorkLine& line : screen.lines()) {

@@ -3,6 +3,7 @@
 #include "documents/fiscal_fixture.h"
 #include "frame/sql_dialect.h"
 #include "hotel/hotel_store.h"
+#include "shared_windows/document_editor_request.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -33,9 +34,8 @@ protected:
 
 TEST_F(DocumentEditor, AClosedBillBecomesReceiptOneWithItsBreakdown) {
     const int billId = dinner({}, "1.50");
-    auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                               {QStringLiteral("id"), billId},
-                               {QStringLiteral("type"), QStringLiteral("R1")}});
+    auto screen = data.editor(DocumentEditorRequest{
+        .mode = QStringLiteral("N"), .id = billId, .type = QStringLiteral("R1")});
     EXPECT_EQ(screen->types(), QStringList{QStringLiteral("R1")}); // no customer: receipts only
     EXPECT_EQ(screen->head.number, QStringLiteral("1"));
     EXPECT_EQ(screen->typeCaption(), QStringLiteral("Inserimento - RICEVUTA RISTORANTE"));
@@ -160,9 +160,8 @@ TEST_F(DocumentEditor, TheSaveChecksRunInOrderAndTheLastFailingOneDecides) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                                   {QStringLiteral("id"), billId},
-                                   {QStringLiteral("type"), QLatin1String(c.type)}});
+        auto screen = data.editor(DocumentEditorRequest{
+            .mode = QStringLiteral("N"), .id = billId, .type = QLatin1String(c.type)});
         if (QLatin1String(c.name) == QLatin1String("no lines")) {
             for (int row = int(screen->lines().size()) - 1; row >= 0; --row) {
                 screen->moveTo(row);
@@ -187,9 +186,8 @@ TEST_F(DocumentEditor, TheSaveChecksRunInOrderAndTheLastFailingOneDecides) {
                   QStringLiteral("0"));
     }
     // The word is compared upper-cased: typed in lower case it is accepted.
-    auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                               {QStringLiteral("id"), billId},
-                               {QStringLiteral("type"), QStringLiteral("R1")}});
+    auto screen = data.editor(DocumentEditorRequest{
+        .mode = QStringLiteral("N"), .id = billId, .type = QStringLiteral("R1")});
     data.dialogs.answerPrompt(QStringLiteral("varlo"));
     EXPECT_TRUE(screen->save());
     EXPECT_EQ(value(QStringLiteral("SELECT codcf FROM tabfat01")), QStringLiteral("02010001"));
@@ -197,15 +195,14 @@ TEST_F(DocumentEditor, TheSaveChecksRunInOrderAndTheLastFailingOneDecides) {
 
 TEST_F(DocumentEditor, ASavedDocumentKeepsItsNumberAndHasItsLinesReplaced) {
     const int billId = dinner(QStringLiteral("02010001"));
-    auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                               {QStringLiteral("id"), billId},
-                               {QStringLiteral("type"), QStringLiteral("F1")}});
+    auto screen = data.editor(DocumentEditorRequest{
+        .mode = QStringLiteral("N"), .id = billId, .type = QStringLiteral("F1")});
     ASSERT_TRUE(screen->save());
     const QString ref = screen->reference();
     EXPECT_EQ(ref, QStringLiteral("2026F100000001"));
 
-    auto again = data.editor(
-        {{QStringLiteral("mode"), QStringLiteral("LOAD")}, {QStringLiteral("reference"), ref}});
+    auto again =
+        data.editor(DocumentEditorRequest{.mode = QStringLiteral("LOAD"), .reference = ref});
     EXPECT_FALSE(again->inserting);
     ASSERT_EQ(again->lines().size(), 3);
     EXPECT_EQ(again->totals().toPay, screen->totals().toPay);
@@ -230,10 +227,8 @@ TEST_F(DocumentEditor, ASavedDocumentKeepsItsNumberAndHasItsLinesReplaced) {
 TEST_F(DocumentEditor, ANumberTakenMeanwhileMovesOnAndATypedOneIsChecked) {
     const int first = dinner();
     const int second = dinner();
-    auto a =
-        data.editor({{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), first}});
-    auto b = data.editor(
-        {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), second}});
+    auto a = data.editor(DocumentEditorRequest{.mode = QStringLiteral("N"), .id = first});
+    auto b = data.editor(DocumentEditorRequest{.mode = QStringLiteral("N"), .id = second});
     EXPECT_EQ(a->head.number, QStringLiteral("1"));
     EXPECT_EQ(b->head.number, QStringLiteral("1"));
     ASSERT_TRUE(a->save());
@@ -246,8 +241,7 @@ TEST_F(DocumentEditor, ANumberTakenMeanwhileMovesOnAndATypedOneIsChecked) {
 
     // A number typed by hand is checked, and the series' counter stays where it was.
     const int third = dinner();
-    auto c =
-        data.editor({{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), third}});
+    auto c = data.editor(DocumentEditorRequest{.mode = QStringLiteral("N"), .id = third});
     EXPECT_EQ(c->head.number, QStringLiteral("3"));
     c->head.number = QStringLiteral("2");
     EXPECT_FALSE(c->save());
@@ -260,8 +254,7 @@ TEST_F(DocumentEditor, ANumberTakenMeanwhileMovesOnAndATypedOneIsChecked) {
 
 TEST_F(DocumentEditor, ABillDeletedMeanwhilePostsNothingAndGivesItsNumberBack) {
     const int billId = dinner();
-    auto screen = data.editor(
-        {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), billId}});
+    auto screen = data.editor(DocumentEditorRequest{.mode = QStringLiteral("N"), .id = billId});
     data.db().execute(QStringLiteral("DELETE FROM risto_contitesta WHERE id = ?"), {billId});
     EXPECT_FALSE(screen->save());
     EXPECT_EQ(data.dialogs.takeTexts(),
@@ -280,21 +273,18 @@ TEST_F(DocumentEditor, OpeningRefusesWhatCannotBecomeADocument) {
     const int fixed = dinner();
     const struct {
         const char* name;
-        QVariantMap params;
+        DocumentEditorRequest params;
         QString text;
     } cases[] = {
-        {"already issued",
-         {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), issued}},
+        {"already issued", DocumentEditorRequest{.mode = QStringLiteral("N"), .id = issued},
          QStringLiteral("Per questo conto è già stato emesso il documento R100000004")},
-        {"no bill",
-         {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), 999}},
+        {"no bill", DocumentEditorRequest{.mode = QStringLiteral("N"), .id = 999},
          QStringLiteral("Errore nel caricamento del conto 999")},
-        {"no fixed menu setting",
-         {{QStringLiteral("mode"), QStringLiteral("NF")}, {QStringLiteral("id"), fixed}},
+        {"no fixed menu setting", DocumentEditorRequest{.mode = QStringLiteral("NF"), .id = fixed},
          QStringLiteral("Il codice articolo per il menù fisso non è definito")},
         {"no saved document",
-         {{QStringLiteral("mode"), QStringLiteral("LOAD")},
-          {QStringLiteral("reference"), QStringLiteral("2026R100000009")}},
+         DocumentEditorRequest{.mode = QStringLiteral("LOAD"),
+                               .reference = QStringLiteral("2026R100000009")},
          QStringLiteral("Impossibile leggere documento 2026R100000009")},
     };
     for (const auto& c : cases) {
@@ -310,8 +300,7 @@ TEST_F(DocumentEditor, OpeningRefusesWhatCannotBecomeADocument) {
 TEST_F(DocumentEditor, AFixedMenuBillIsOneLineOfItsTotalLessTheDiscount) {
     data.setting(QStringLiteral("RISTO_CODMENUFISSO"), QStringLiteral("MENUF"));
     const int billId = dinner({}, "6.50");
-    auto screen = data.editor(
-        {{QStringLiteral("mode"), QStringLiteral("NF")}, {QStringLiteral("id"), billId}});
+    auto screen = data.editor(DocumentEditorRequest{.mode = QStringLiteral("NF"), .id = billId});
     ASSERT_EQ(screen->lines().size(), 1);
     EXPECT_EQ(screen->lines()[0].codart, QStringLiteral("MENUF"));
     EXPECT_EQ(screen->lines()[0].quantita, Decimal(2));
@@ -331,8 +320,7 @@ TEST_F(DocumentEditor, ABookingBecomesAServiceNoteLinkedToIt) {
                                      "codconto = ? WHERE id = ?"),
                       {guest, QStringLiteral("02010001"), booking});
     data.charge(booking, QStringLiteral("CHIA"), "1", "24.00");
-    auto screen = data.editor(
-        {{QStringLiteral("mode"), QStringLiteral("NA")}, {QStringLiteral("id"), booking}});
+    auto screen = data.editor(DocumentEditorRequest{.mode = QStringLiteral("NA"), .id = booking});
     EXPECT_EQ(screen->types(),
               (QStringList{QStringLiteral("F2"), QStringLiteral("O2"), QStringLiteral("R2")}));
     EXPECT_EQ(screen->type(), QStringLiteral("F2"));
@@ -361,9 +349,8 @@ TEST_F(DocumentEditor, ADeferredInvoiceGathersTheServiceNotesOfThePeriod) {
         const int billId = dinner(customer);
         data.db().execute(QStringLiteral("UPDATE risto_contitesta SET orario = ? WHERE id = ?"),
                           {QLatin1String(time), billId});
-        auto note = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                                 {QStringLiteral("id"), billId},
-                                 {QStringLiteral("type"), QStringLiteral("O1")}});
+        auto note = data.editor(DocumentEditorRequest{
+            .mode = QStringLiteral("N"), .id = billId, .type = QStringLiteral("O1")});
         ASSERT_TRUE(note->save());
     }
     // And a hotel note.
@@ -371,15 +358,13 @@ TEST_F(DocumentEditor, ADeferredInvoiceGathersTheServiceNotesOfThePeriod) {
     const int booking = data.booking(QStringLiteral("101"), "10/12/2026", "11/12/2026", "80");
     data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET codconto = ? WHERE id = ?"),
                       {customer, booking});
-    auto stay = data.editor(
-        {{QStringLiteral("mode"), QStringLiteral("NA")}, {QStringLiteral("id"), booking}});
+    auto stay = data.editor(DocumentEditorRequest{.mode = QStringLiteral("NA"), .id = booking});
     stay->typeIndex = int(stay->types().indexOf(QStringLiteral("O2")));
     stay->fieldLeft(Field::Type);
     ASSERT_TRUE(stay->save()) << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
 
-    auto invoice = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                                {QStringLiteral("manual"), true},
-                                {QStringLiteral("type"), QStringLiteral("FD")}});
+    auto invoice = data.editor(DocumentEditorRequest{
+        .mode = QStringLiteral("N"), .type = QStringLiteral("FD"), .manual = true});
     EXPECT_TRUE(invoice->deferredInvoice());
     invoice->generateFromServiceNotes();
     EXPECT_EQ(data.dialogs.takeTexts(),
@@ -416,9 +401,8 @@ TEST_F(DocumentEditor, ADeferredInvoiceGathersTheServiceNotesOfThePeriod) {
 }
 
 TEST_F(DocumentEditor, LinesAreEnteredByHand) {
-    auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                               {QStringLiteral("manual"), true},
-                               {QStringLiteral("type"), QStringLiteral("R1")}});
+    auto screen = data.editor(DocumentEditorRequest{
+        .mode = QStringLiteral("N"), .type = QStringLiteral("R1"), .manual = true});
     EXPECT_TRUE(screen->manual);
     EXPECT_TRUE(screen->lines().isEmpty());
     screen->deleteLine();
@@ -473,9 +457,8 @@ TEST_F(DocumentEditor, LinesAreEnteredByHand) {
 }
 
 TEST_F(DocumentEditor, ASixthVatRateIsRefusedAtTheSave) {
-    auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                               {QStringLiteral("manual"), true},
-                               {QStringLiteral("type"), QStringLiteral("R1")}});
+    auto screen = data.editor(DocumentEditorRequest{
+        .mode = QStringLiteral("N"), .type = QStringLiteral("R1"), .manual = true});
     int n = 0;
     for (const char* vat : {"04", "05", "10", "22", "E", "N"}) {
         const QString code = QStringLiteral("ART%1").arg(++n);
@@ -492,15 +475,14 @@ TEST_F(DocumentEditor, ASixthVatRateIsRefusedAtTheSave) {
 
 TEST_F(DocumentEditor, AFiscalisedReceiptOpensLocked) {
     const int billId = dinner();
-    auto screen = data.editor(
-        {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), billId}});
+    auto screen = data.editor(DocumentEditorRequest{.mode = QStringLiteral("N"), .id = billId});
     ASSERT_TRUE(screen->save());
     // Whatever number is stored, the receipt was printed.
     for (const char* number : {"12", "0", "A-17", "99999999999999999999"}) {
         SCOPED_TRACE(number);
         data.db().execute(QStringLiteral("UPDATE tabfat01 SET vsord = ?"), {QLatin1String(number)});
-        auto again = data.editor({{QStringLiteral("mode"), QStringLiteral("LOAD")},
-                                  {QStringLiteral("reference"), screen->reference()}});
+        auto again = data.editor(DocumentEditorRequest{.mode = QStringLiteral("LOAD"),
+                                                       .reference = screen->reference()});
         EXPECT_EQ(data.dialogs.takeTexts(),
                   QStringList{QStringLiteral("Emesso scontrino fiscale per questo documento")});
         EXPECT_TRUE(again->locked());
@@ -515,18 +497,16 @@ TEST_F(DocumentEditor, AFiscalisedReceiptOpensLocked) {
 
 std::unique_ptr<DocumentEditorScreen> forBill(test::DocumentData& data, int billId,
                                               const char* type = "R1") {
-    return data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                        {QStringLiteral("id"), billId},
-                        {QStringLiteral("type"), QLatin1String(type)}});
+    return data.editor(DocumentEditorRequest{
+        .mode = QStringLiteral("N"), .id = billId, .type = QLatin1String(type)});
 }
 
 TEST_F(DocumentEditor, TwoWorkstationsClosingOneBillMakeOneDocument) {
     const int billId = dinner();
     test::OtherWorkstation second(data);
     auto first = forBill(data, billId);
-    auto other = second.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                                {QStringLiteral("id"), billId},
-                                {QStringLiteral("type"), QStringLiteral("R1")}});
+    auto other = second.editor(DocumentEditorRequest{
+        .mode = QStringLiteral("N"), .id = billId, .type = QStringLiteral("R1")});
     ASSERT_TRUE(first->save());
     EXPECT_FALSE(other->save());
     EXPECT_EQ(second.dialogs.takeTexts(),
@@ -552,8 +532,7 @@ TEST_F(DocumentEditor, TwoWorkstationsClosingOneStayMakeOneDocument) {
         QStringLiteral("UPDATE alb_prenotazioni SET idospite = ?, codconto = ? WHERE id = ?"),
         {guest, QStringLiteral("02010001"), booking});
     test::OtherWorkstation second(data);
-    const QVariantMap stay{{QStringLiteral("mode"), QStringLiteral("NA")},
-                           {QStringLiteral("id"), booking}};
+    const DocumentEditorRequest stay{.mode = QStringLiteral("NA"), .id = booking};
     auto first = data.editor(stay);
     auto other = second.editor(stay);
     ASSERT_TRUE(first->save()) << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
@@ -583,9 +562,8 @@ TEST_F(DocumentEditor, ASaveWaitsForAnotherPostingOfTheSameBill) {
     // A connection belongs to its thread: the second workstation lives in its own.
     std::thread waiting([&] {
         test::OtherWorkstation second(data);
-        auto other = second.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                                    {QStringLiteral("id"), billId},
-                                    {QStringLiteral("type"), QStringLiteral("R1")}});
+        auto other = second.editor(DocumentEditorRequest{
+            .mode = QStringLiteral("N"), .id = billId, .type = QStringLiteral("R1")});
         saved = other->save();
         told = second.dialogs.takeTexts();
     });
@@ -603,8 +581,7 @@ TEST_F(DocumentEditor, ASaveWaitsForAnotherPostingOfTheSameBill) {
 TEST_F(DocumentEditor, AnEditorLeftOpenSavesOnlyOverTheDocumentItRead) {
     ASSERT_TRUE(forBill(data, dinner())->save());
     const QString ref = QStringLiteral("2026R100000001");
-    const QVariantMap load{{QStringLiteral("mode"), QStringLiteral("LOAD")},
-                           {QStringLiteral("reference"), ref}};
+    const DocumentEditorRequest load{.mode = QStringLiteral("LOAD"), .reference = ref};
     auto stale = data.editor(load);
     // Elsewhere the document is deleted and the number given to another bill's receipt.
     test::OtherWorkstation second(data);
@@ -613,9 +590,8 @@ TEST_F(DocumentEditor, AnEditorLeftOpenSavesOnlyOverTheDocumentItRead) {
               document_search::Deletion::Deleted);
     const int otherBill = data.bill();
     data.line(otherBill, "TAGL", "1", "18.00");
-    auto replacing = second.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                                    {QStringLiteral("id"), otherBill},
-                                    {QStringLiteral("type"), QStringLiteral("R1")}});
+    auto replacing = second.editor(DocumentEditorRequest{
+        .mode = QStringLiteral("N"), .id = otherBill, .type = QStringLiteral("R1")});
     ASSERT_TRUE(replacing->save());
     ASSERT_EQ(replacing->reference(), ref);
 
@@ -686,8 +662,7 @@ TEST_F(DocumentEditor, DiscountAndServiceGoBackToTheBillOnlyWhenChanged) {
     };
     const int fixed = dinner({}, "1.50");
     bills::storeTotals(data.db(), fixed);
-    auto menu = data.editor(
-        {{QStringLiteral("mode"), QStringLiteral("NF")}, {QStringLiteral("id"), fixed}});
+    auto menu = data.editor(DocumentEditorRequest{.mode = QStringLiteral("NF"), .id = fixed});
     EXPECT_EQ(menu->head.discount, QString());
     menu->fieldLeft(Field::Discount); // passed through
     EXPECT_EQ(billDiscount(fixed), data.money("1.50"));
@@ -701,8 +676,8 @@ TEST_F(DocumentEditor, DiscountAndServiceGoBackToTheBillOnlyWhenChanged) {
     const int billId = dinner({}, "1.50");
     ASSERT_TRUE(forBill(data, billId)->save());
     data.viewer.shown.clear();
-    auto reopened = data.editor({{QStringLiteral("mode"), QStringLiteral("LOAD")},
-                                 {QStringLiteral("reference"), QStringLiteral("2026R100000001")}});
+    auto reopened = data.editor(DocumentEditorRequest{
+        .mode = QStringLiteral("LOAD"), .reference = QStringLiteral("2026R100000001")});
     reopened->fieldLeft(Field::Discount);
     reopened->fieldLeft(Field::ServicePercent);
     EXPECT_EQ(billDiscount(billId), data.money("1.50"));
@@ -722,9 +697,8 @@ TEST_F(DocumentEditor, AnInvoiceForABillWithoutCustomerIsNotOpenedAsAReceipt) {
     for (const char* type : {"F1", "O1"}) {
         SCOPED_TRACE(type);
         DocumentEditorScreen screen(data.run);
-        EXPECT_FALSE(screen.open({{QStringLiteral("mode"), QStringLiteral("N")},
-                                  {QStringLiteral("id"), billId},
-                                  {QStringLiteral("type"), QLatin1String(type)}}));
+        EXPECT_FALSE(screen.open(DocumentEditorRequest{
+            .mode = QStringLiteral("N"), .id = billId, .type = QLatin1String(type)}));
         EXPECT_EQ(data.dialogs.takeTexts(),
                   QStringList{QStringLiteral("Per i documenti di tipo fattura/prestazione occorre "
                                              "indicare un cliente. Assegnarlo al conto, oppure "
@@ -736,9 +710,8 @@ TEST_F(DocumentEditor, AnInvoiceForABillWithoutCustomerIsNotOpenedAsAReceipt) {
 }
 
 TEST_F(DocumentEditor, ALineEditedKeepsTheDecimalsItWasNotChangedIn) {
-    auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                               {QStringLiteral("manual"), true},
-                               {QStringLiteral("type"), QStringLiteral("R1")}});
+    auto screen = data.editor(DocumentEditorRequest{
+        .mode = QStringLiteral("N"), .type = QStringLiteral("R1"), .manual = true});
     screen->add();
     screen->lineDescription = QStringLiteral("ACQUA");
     screen->lineQuantity = QStringLiteral("3,3333");
@@ -768,8 +741,8 @@ TEST_F(DocumentEditor, TheDateIsReadAsTypedWhenSaving) {
     ASSERT_TRUE(forBill(data, dinner())->save());
     data.viewer.shown.clear();
     const QString ref = QStringLiteral("2026R100000001");
-    auto screen = data.editor(
-        {{QStringLiteral("mode"), QStringLiteral("LOAD")}, {QStringLiteral("reference"), ref}});
+    auto screen =
+        data.editor(DocumentEditorRequest{.mode = QStringLiteral("LOAD"), .reference = ref});
     screen->head.date = QStringLiteral("31022026");
     EXPECT_FALSE(screen->save());
     EXPECT_EQ(data.dialogs.takeMessages().value(0).text,
@@ -803,10 +776,9 @@ TEST_F(DocumentEditor, ThePaymentChosenOnTheBillIsPreselected) {
                  {"POS1", "CONT|CONTANTI"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given ? c.given : "none");
-        QVariantMap params{{QStringLiteral("mode"), QStringLiteral("N")},
-                           {QStringLiteral("id"), dinner()}};
+        DocumentEditorRequest params{.mode = QStringLiteral("N"), .id = dinner()};
         if (c.given != nullptr) {
-            params.insert(QStringLiteral("payment"), QLatin1String(c.given));
+            params.payment = QLatin1String(c.given);
         }
         auto screen = data.editor(params);
         EXPECT_EQ(screen->paymentEntries().value(screen->paymentIndex), QLatin1String(c.selected));
@@ -815,8 +787,8 @@ TEST_F(DocumentEditor, ThePaymentChosenOnTheBillIsPreselected) {
 
 // The type list shows each code with its description; the type is the code.
 TEST_F(DocumentEditor, TheTypesAreShownWithTheirDescriptions) {
-    auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                               {QStringLiteral("id"), dinner(QStringLiteral("02010001"))}});
+    auto screen = data.editor(DocumentEditorRequest{.mode = QStringLiteral("N"),
+                                                    .id = dinner(QStringLiteral("02010001"))});
     EXPECT_EQ(screen->types(),
               (QStringList{QStringLiteral("F1"), QStringLiteral("O1"), QStringLiteral("R1")}));
     EXPECT_EQ(screen->typeChoices(), (QStringList{QStringLiteral("F1 - FATTURA RISTORANTE"),
@@ -853,8 +825,8 @@ TEST_F(DocumentEditor, LeavingRightAfterASaveAsksNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto screen = data.editor(
-            {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), dinner()}});
+        auto screen =
+            data.editor(DocumentEditorRequest{.mode = QStringLiteral("N"), .id = dinner()});
         if (c.save) {
             ASSERT_TRUE(screen->save())
                 << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
@@ -888,13 +860,11 @@ protected:
         const int id = data.bill({}, "1.50");
         data.line(id, "CARB", "2", "19.00");
         data.line(id, "CHIA", "1", "24.00");
-        return data.editor(
-            {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), id}});
+        return data.editor(DocumentEditorRequest{.mode = QStringLiteral("N"), .id = id});
     }
     std::unique_ptr<DocumentEditorScreen> manualReceipt() {
-        return data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                            {QStringLiteral("manual"), true},
-                            {QStringLiteral("type"), QStringLiteral("R1")}});
+        return data.editor(DocumentEditorRequest{
+            .mode = QStringLiteral("N"), .type = QStringLiteral("R1"), .manual = true});
     }
     void addLine(DocumentEditorScreen& screen, const char* code, const char* quantity,
                  const char* price) {
@@ -906,8 +876,8 @@ protected:
         ASSERT_TRUE(screen.saveLine());
     }
     std::unique_ptr<DocumentEditorScreen> reopen(const QString& reference) {
-        return data.editor({{QStringLiteral("mode"), QStringLiteral("LOAD")},
-                            {QStringLiteral("reference"), reference}});
+        return data.editor(
+            DocumentEditorRequest{.mode = QStringLiteral("LOAD"), .reference = reference});
     }
     const QString confirm = QStringLiteral("Confermi stampa su registratore PRINT-F ? ");
     test::FiscalData data;
@@ -943,8 +913,7 @@ TEST_F(DocumentEditorFiscal, AReceiptSavedGoesToTheRegisterAndLocks) {
 TEST_F(DocumentEditorFiscal, TheBoxIsOfferedOnlyForReceiptsWithTheDriverFileOnDisk) {
     const int id = data.bill(QStringLiteral("02010001"));
     data.line(id, "CARB", "2", "19.00");
-    auto invoice =
-        data.editor({{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), id}});
+    auto invoice = data.editor(DocumentEditorRequest{.mode = QStringLiteral("N"), .id = id});
     ASSERT_EQ(invoice->type(), QStringLiteral("F1"));
     EXPECT_FALSE(invoice->fiscalOffered());
     invoice->typeIndex = int(invoice->types().indexOf(QStringLiteral("R1")));

@@ -139,7 +139,7 @@ public:
         ASSERT_EQ(bills::saveLine(db(), l).outcome, bills::LineWrite::Saved);
     }
     // The editor opened on the parameters; fails the test when it does not open.
-    std::unique_ptr<DocumentEditorScreen> editor(const QVariantMap& params) {
+    std::unique_ptr<DocumentEditorScreen> editor(const DocumentEditorRequest& params) {
         auto screen = std::make_unique<DocumentEditorScreen>(run);
         EXPECT_TRUE(screen->open(params))
             << dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
@@ -161,7 +161,7 @@ public:
     explicit OtherWorkstation(DocumentData& first) : Workstation(first.tdb.location(), first.run) {
         run.reportViewer = &viewer;
     }
-    std::unique_ptr<DocumentEditorScreen> editor(const QVariantMap& params) {
+    std::unique_ptr<DocumentEditorScreen> editor(const DocumentEditorRequest& params) {
         auto screen = std::make_unique<DocumentEditorScreen>(run);
         EXPECT_TRUE(screen->open(params))
             << dialogs.takeTexts().join(QLatin1Char('|')).toStdString();

@@ -1,6 +1,7 @@
 // A receipt and an invoice saved from real bills, printed with the shipped
 // layouts and compared with the HTML committed in tests/golden/documents.
 #include "documents/document_fixture.h"
+#include "shared_windows/document_editor_request.h"
 #include "support/golden.h"
 
 namespace velmora {
@@ -19,9 +20,8 @@ TEST(DocumentPrinting, AReceiptAndAnInvoicePrintFromTheirSavedRows) {
         data.line(billId, "CARB", "2", "19.00");
         data.line(billId, "AMAT", "0.5", "5.50");
         data.line(billId, "CHIA", "1", "24.00");
-        auto screen = data.editor({{QStringLiteral("mode"), QStringLiteral("N")},
-                                   {QStringLiteral("id"), billId},
-                                   {QStringLiteral("type"), QLatin1String(c.type)}});
+        auto screen = data.editor(DocumentEditorRequest{
+            .mode = QStringLiteral("N"), .id = billId, .type = QLatin1String(c.type)});
         data.viewer.shown.clear();
         ASSERT_TRUE(screen->save())
             << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();

@@ -1,7 +1,9 @@
 #include "documents/document_data.h"
+#include "documents/document_reference_screen.h"
 #include "documents/document_search_screen.h"
 #include "frame/report/report_engine.h"
 #include "restaurant/board_data.h"
+#include "shared_windows/document_editor_request.h"
 #include "support/schema_database.h"
 
 #include <QFile>
@@ -245,8 +247,10 @@ TEST_F(DocumentSearchScreenTest, OpeningSendsTheEditorTheDocumentsReference) {
     screen.open();
     auto requests = dialogs().takeScreenRequests();
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].kind, ScreenKind::DocumentEditor);
-    EXPECT_EQ(requests[0].params, (QVariantMap{{"mode", "LOA2"}, {"reference", "2026R200000004"}}));
+    EXPECT_TRUE(requests[0].is<DocumentEditorRequest>()) << requests[0].name();
+    EXPECT_EQ(test::requestOf<DocumentEditorRequest>(requests[0]),
+              (DocumentEditorRequest{.mode = QStringLiteral("LOA2"),
+                                     .reference = QStringLiteral("2026R200000004")}));
     EXPECT_EQ(screen.rows().at(0).reference, QStringLiteral("CAMERA 12"));
 
     listType(QStringLiteral("FD"));
@@ -255,7 +259,9 @@ TEST_F(DocumentSearchScreenTest, OpeningSendsTheEditorTheDocumentsReference) {
     screen.open();
     requests = dialogs().takeScreenRequests();
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].params, (QVariantMap{{"mode", "LOAD"}, {"reference", "2026FD00000009"}}));
+    EXPECT_EQ(test::requestOf<DocumentEditorRequest>(requests[0]),
+              (DocumentEditorRequest{.mode = QStringLiteral("LOAD"),
+                                     .reference = QStringLiteral("2026FD00000009")}));
     // Still on the document opened.
     EXPECT_EQ(screen.rows().at(screen.currentRow()).number, 9);
 }
@@ -283,8 +289,10 @@ TEST_F(DocumentSearchScreenTest, ANewDocumentIsAManualOneOfTheChosenType) {
     screen.newDocument();
     auto requests = dialogs().takeScreenRequests();
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].kind, ScreenKind::DocumentEditor);
-    EXPECT_EQ(requests[0].params, (QVariantMap{{"mode", "N"}, {"manual", true}, {"type", "O1"}}));
+    EXPECT_TRUE(requests[0].is<DocumentEditorRequest>()) << requests[0].name();
+    EXPECT_EQ(test::requestOf<DocumentEditorRequest>(requests[0]),
+              (DocumentEditorRequest{
+                  .mode = QStringLiteral("N"), .type = QStringLiteral("O1"), .manual = true}));
     EXPECT_EQ(listed(), QList<int>{1});
     EXPECT_EQ(screen.currentRow(), 0);
 
@@ -294,7 +302,7 @@ TEST_F(DocumentSearchScreenTest, ANewDocumentIsAManualOneOfTheChosenType) {
     screen.newDocument();
     requests = dialogs().takeScreenRequests();
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].params.value("type"), QString());
+    EXPECT_EQ(test::requestOf<DocumentEditorRequest>(requests[0]).type, QString());
 }
 
 TEST_F(DocumentSearchScreenTest, DeletingAsksTheExactPassword) {
@@ -424,8 +432,9 @@ TEST_F(DocumentSearchScreenTest, TheReferencesAreEditedOnTheirOwnScreen) {
     screen.editReferences();
     const auto requests = dialogs().takeScreenRequests();
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].kind, ScreenKind::DocumentReferences);
-    EXPECT_EQ(requests[0].params, (QVariantMap{{"reference", "2026F200000006"}}));
+    EXPECT_TRUE(requests[0].is<DocumentReferencesRequest>()) << requests[0].name();
+    EXPECT_EQ(test::requestOf<DocumentReferencesRequest>(requests[0]).reference,
+              QStringLiteral("2026F200000006"));
     EXPECT_EQ(screen.rows().at(0).reference, QStringLiteral("NUOVO"));
     EXPECT_EQ(screen.rows().at(0).payment, QStringLiteral("POS1"));
 }

@@ -3,6 +3,7 @@
 #include "documents/widgets/document_editor_window.h"
 #include "frame/sql_dialect.h"
 #include "frame/widgets/field_rules.h"
+#include "shared_windows/document_editor_request.h"
 #include "support/keyboard.h"
 
 #include <QAction>
@@ -34,8 +35,7 @@ TEST(DocumentEditorWindow, ABillIsClosedIntoAReceiptFromTheKeyboard) {
     data.line(billId, "CARB", "2", "19.00");
     data.line(billId, "CHIA", "1", "24.00");
     DocumentEditorScreen screen(data.run);
-    ASSERT_TRUE(screen.open(
-        {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), billId}}));
+    ASSERT_TRUE(screen.open(DocumentEditorRequest{.mode = QStringLiteral("N"), .id = billId}));
     DocumentEditorWindow window(screen, data.run);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -73,8 +73,7 @@ TEST(DocumentEditorWindow, TheMenuEntrySavesTheDocument) {
     const int billId = data.bill();
     data.line(billId, "CARB", "2", "19.00");
     DocumentEditorScreen screen(data.run);
-    ASSERT_TRUE(screen.open(
-        {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), billId}}));
+    ASSERT_TRUE(screen.open(DocumentEditorRequest{.mode = QStringLiteral("N"), .id = billId}));
     DocumentEditorWindow window(screen, data.run);
     const auto combos = window.findChildren<QComboBox*>();
     const auto found = std::find_if(combos.cbegin(), combos.cend(), [](QComboBox* c) {
@@ -104,14 +103,13 @@ TEST(DocumentEditorWindow, F12SavesWhatTheFieldBeingTypedShows) {
     data.line(billId, "CARB", "2", "19.00");
     {
         DocumentEditorScreen first(data.run);
-        ASSERT_TRUE(first.open(
-            {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), billId}}));
+        ASSERT_TRUE(first.open(DocumentEditorRequest{.mode = QStringLiteral("N"), .id = billId}));
         ASSERT_TRUE(first.save());
         data.viewer.shown.clear();
     }
     DocumentEditorScreen screen(data.run);
-    ASSERT_TRUE(screen.open({{QStringLiteral("mode"), QStringLiteral("LOAD")},
-                             {QStringLiteral("reference"), QStringLiteral("2026R100000001")}}));
+    ASSERT_TRUE(screen.open(DocumentEditorRequest{.mode = QStringLiteral("LOAD"),
+                                                  .reference = QStringLiteral("2026R100000001")}));
     DocumentEditorWindow window(screen, data.run);
     window.show();
     QApplication::setActiveWindow(&window);
@@ -146,8 +144,7 @@ TEST(DocumentEditorWindow, AReceiptGoesToTheRegisterAndTheWindowCloses) {
     const int billId = data.bill();
     data.line(billId, "CARB", "2", "19.00");
     DocumentEditorScreen screen(data.run);
-    ASSERT_TRUE(screen.open(
-        {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), billId}}));
+    ASSERT_TRUE(screen.open(DocumentEditorRequest{.mode = QStringLiteral("N"), .id = billId}));
     DocumentEditorWindow window(screen, data.run);
     window.show();
     QCheckBox* fiscal = nullptr;

@@ -4,6 +4,7 @@
 #include "documents/widgets/document_reference_dialog.h"
 #include "documents/widgets/document_search_window.h"
 #include "frame/widgets/field_rules.h"
+#include "shared_windows/document_editor_request.h"
 #include "support/keyboard.h"
 #include "support/model_reset_check.h"
 #include "support/schema_database.h"
@@ -71,8 +72,8 @@ TEST(DocumentSearchWindow, TheKeysWorkTheDocumentsOfTheGrid) {
         data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{true, {}}; });
         QTest::keyClick(grid, static_cast<Qt::Key>(key));
         const auto requests = data.dialogs.takeScreenRequests();
-        return requests.size() == 1 && requests[0].kind == ScreenKind::DocumentEditor
-                   ? requests[0].params.value(QStringLiteral("reference")).toString()
+        return requests.size() == 1 && requests[0].is<DocumentEditorRequest>()
+                   ? test::requestOf<DocumentEditorRequest>(requests[0]).reference
                    : QString();
     };
     grid->setFocus();

@@ -4,6 +4,7 @@
 #include "documents/widgets/document_editor_window.h"
 #include "documents/widgets/document_search_window.h"
 #include "frame/widgets/field_rules.h"
+#include "shared_windows/document_editor_request.h"
 #include "support/keyboard.h"
 #include "support/model_reset_check.h"
 #include "support/schema_database.h"
@@ -27,8 +28,7 @@ TEST(DocumentGridModels, TheEditorsGridsResetBeforeShowingANewLine) {
     const int billId = data.bill();
     data.line(billId, "CARB", "2", "19.00");
     DocumentEditorScreen screen(data.run);
-    ASSERT_TRUE(screen.open(
-        {{QStringLiteral("mode"), QStringLiteral("N")}, {QStringLiteral("id"), billId}}));
+    ASSERT_TRUE(screen.open(DocumentEditorRequest{.mode = QStringLiteral("N"), .id = billId}));
     DocumentEditorWindow window(screen, data.run);
     window.show();
     QApplication::setActiveWindow(&window);

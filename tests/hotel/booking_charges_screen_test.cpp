@@ -28,8 +28,10 @@ protected:
                                 {QStringLiteral("prezzo1"), HotelData::money(price).toVariant()}});
     }
     ChargedStay stay() {
-        return chargedStay(data.run, booking_, QStringLiteral("Camera: 101 ROSSI"),
-                           QStringLiteral("10/03/202713/03/2027"));
+        return chargedStay(data.run, {.booking = booking_,
+                                      .heading = QStringLiteral("Camera: 101 ROSSI"),
+                                      .arrival = QStringLiteral("10/03/2027"),
+                                      .departure = QStringLiteral("13/03/2027")});
     }
     RecordEditor editor() {
         RecordEditor e(data.run, bookingChargesScreen(data.run, stay()));
@@ -234,7 +236,8 @@ TEST_F(BookingChargesTest, AChargeFromARestaurantBillKeepsItsBill) {
 // The stay comes from the booking when the booking screen's dates do not
 // read as days.
 TEST_F(BookingChargesTest, TheStayFallsBackOnTheBooking) {
-    const ChargedStay fromBooking = chargedStay(data.run, booking_, {}, QStringLiteral("  /  /"));
+    const ChargedStay fromBooking = chargedStay(
+        data.run, {.booking = booking_, .arrival = QStringLiteral("  /  /"), .departure = {}});
     EXPECT_EQ(fromBooking.arrival, HotelData::day("10/03/2027"));
     EXPECT_EQ(fromBooking.departure, HotelData::day("13/03/2027"));
 }
@@ -246,13 +249,9 @@ TEST_F(BookingChargesTest, TheBookingScreenShowsTheNewChargesOnReturn) {
     s.open(booking_);
     EXPECT_EQ(s.totalText(), QStringLiteral("150,00")); // 3 nights at 50
     data.dialogs.answerScreen([this](const ScreenRequest& request) {
-        EXPECT_EQ(request.params.value(QStringLiteral("booking")).toInt(), booking_);
-        RecordEditor e(
-            data.run,
-            bookingChargesScreen(
-                data.run, chargedStay(data.run, booking_,
-                                      request.params.value(QStringLiteral("heading")).toString(),
-                                      request.params.value(QStringLiteral("dates")).toString())));
+        const auto opened = test::requestOf<BookingChargesRequest>(request);
+        EXPECT_EQ(opened.booking, booking_);
+        RecordEditor e(data.run, bookingChargesScreen(data.run, chargedStay(data.run, opened)));
         e.load();
         EXPECT_TRUE(addCharge(e, QStringLiteral("13/03/2027"), QStringLiteral("CAFFE"),
                               QStringLiteral("4")));

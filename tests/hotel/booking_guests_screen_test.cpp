@@ -1,4 +1,5 @@
 #include "hotel/booking_guests_screen.h"
+#include "hotel/guest_search_screen.h"
 #include "hotel/hotel_fixture.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ TEST_F(BookingGuestsTest, TheGuestSearchFillsTheGuest) {
         return ScreenResult{true, {{QStringLiteral("id"), son_}}};
     });
     EXPECT_TRUE(e.pickCode());
-    EXPECT_EQ(data.dialogs.takeScreenRequests().first().kind, ScreenKind::GuestSearch);
+    EXPECT_TRUE(data.dialogs.takeScreenRequests().first().is<GuestSearchRequest>());
     EXPECT_EQ(e.code(), QString::number(son_));
     EXPECT_EQ(e.value(QStringLiteral("ospite_nominativo")), QStringLiteral("ROSSI LUCA"));
     ASSERT_TRUE(e.save());

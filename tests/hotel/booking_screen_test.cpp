@@ -1,6 +1,9 @@
 #include "frame/report/report_engine.h"
+#include "hotel/booking_guests_screen.h"
 #include "hotel/booking_screen.h"
+#include "hotel/guest_registry_screen.h"
 #include "hotel/hotel_fixture.h"
+#include "shared_windows/document_editor_request.h"
 #include "support/workstation.h"
 
 #include <QTemporaryDir>
@@ -351,15 +354,12 @@ TEST_F(BookingScreenTest, GuestsAndDocumentOpenTheirScreensWithTheBooking) {
     s.document();
     const QList<ScreenRequest> opened = data.dialogs.takeScreenRequests();
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[0].kind, ScreenKind::BookingGuests);
-    EXPECT_EQ(opened[0].params.value(QStringLiteral("booking")).toInt(), id);
-    EXPECT_EQ(opened[0].params.value(QStringLiteral("heading")).toString(),
-              QStringLiteral("Camera: 101 GITA"));
-    EXPECT_EQ(opened[0].params.value(QStringLiteral("dates")).toString(),
-              QStringLiteral("01/03/202703/03/2027"));
-    EXPECT_EQ(opened[1].kind, ScreenKind::DocumentEditor);
-    EXPECT_EQ(opened[1].params.value(QStringLiteral("mode")).toString(), QStringLiteral("NA"));
-    EXPECT_EQ(opened[1].params.value(QStringLiteral("id")).toInt(), id);
+    EXPECT_TRUE(opened[0].is<BookingGuestsRequest>()) << opened[0].name();
+    EXPECT_EQ(test::requestOf<BookingGuestsRequest>(opened[0]),
+              (BookingGuestsRequest{.booking = id, .heading = QStringLiteral("Camera: 101 GITA")}));
+    EXPECT_TRUE(opened[1].is<DocumentEditorRequest>()) << opened[1].name();
+    EXPECT_EQ(test::requestOf<DocumentEditorRequest>(opened[1]).mode, QStringLiteral("NA"));
+    EXPECT_EQ(test::requestOf<DocumentEditorRequest>(opened[1]).id, id);
     EXPECT_EQ(data.run.PickedValue.toInt(), id);
 }
 
@@ -396,7 +396,7 @@ TEST_F(BookingScreenTest, NewGuestFromTheRegistryWithF5) {
         return ScreenResult{true, {{QStringLiteral("id"), made}}};
     });
     s.newGuest();
-    EXPECT_EQ(data.dialogs.takeScreenRequests().first().kind, ScreenKind::GuestRegistry);
+    EXPECT_TRUE(data.dialogs.takeScreenRequests().first().is<GuestRegistryRequest>());
     EXPECT_EQ(s.guestId, QString::number(made));
     EXPECT_EQ(s.guestName(), QStringLiteral("NERI LUCA"));
     // Band A has no price for one: the standard one, already there, and no message.

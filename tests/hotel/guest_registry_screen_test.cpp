@@ -1,4 +1,5 @@
 #include "hotel/guest_registry_screen.h"
+#include "hotel/guest_search_screen.h"
 #include "hotel_fixture.h"
 
 #include <gtest/gtest.h>
@@ -219,7 +220,7 @@ TEST_F(GuestRegistryTest, FindUsesTheGuestSearchAndDeleteAsks) {
     const int rossi = data.guest(QStringLiteral("ROSSI MARIO"));
     editor->load();
     data.dialogs.answerScreen([rossi](const ScreenRequest& request) {
-        EXPECT_EQ(request.kind, ScreenKind::GuestSearch);
+        EXPECT_TRUE(request.is<GuestSearchRequest>()) << request.name();
         return ScreenResult{true, {{QStringLiteral("id"), rossi}}};
     });
     editor->find();

@@ -1,5 +1,8 @@
 #include "frame/database.h"
 #include "frame/report/report_engine.h"
+#include "frame/working_date_screens.h"
+#include "hotel/booking_screen.h"
+#include "hotel/guest_registry_screen.h"
 #include "hotel/hotel_fixture.h"
 #include "hotel/planning_screen.h"
 
@@ -119,7 +122,7 @@ TEST_F(PlanningScreenTest, ADateTypedOrPickedChoosesTheWeek) {
     s.pickDay();
     const QList<ScreenRequest> opened = data.dialogs.takeScreenRequests();
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[0].kind, ScreenKind::DayPicker);
+    EXPECT_TRUE(opened[0].is<DayPickerRequest>()) << opened[0].name();
     EXPECT_EQ(s.caption(), QStringLiteral("SETTIMANA DAL 21/12/2026 AL 27/12/2026"));
     EXPECT_EQ(s.dateText, QStringLiteral("24/12/2026"));
 }
@@ -141,12 +144,12 @@ TEST_F(PlanningScreenTest, ADayOpensItsBookingOrANewOneAndTheWeekIsReadAgain) {
     s.openSelected();
     const QList<ScreenRequest> opened = data.dialogs.takeScreenRequests();
     ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[0].kind, ScreenKind::Booking);
-    EXPECT_EQ(opened[0].params, (QVariantMap{{QStringLiteral("id"), stay}}));
-    EXPECT_EQ(opened[1].kind, ScreenKind::Booking);
-    EXPECT_EQ(opened[1].params,
-              (QVariantMap{{QStringLiteral("room"), QStringLiteral("102")},
-                           {QStringLiteral("date"), QStringLiteral("09/12/2026")}}));
+    EXPECT_TRUE(opened[0].is<BookingRequest>()) << opened[0].name();
+    EXPECT_EQ(test::requestOf<BookingRequest>(opened[0]), BookingRequest{.id = stay});
+    EXPECT_TRUE(opened[1].is<BookingRequest>()) << opened[1].name();
+    EXPECT_EQ(
+        test::requestOf<BookingRequest>(opened[1]),
+        (BookingRequest{.room = QStringLiteral("102"), .date = QStringLiteral("09/12/2026")}));
     EXPECT_NE(s.grid().cell(1, 2).bookingId, 0);
     EXPECT_EQ(s.selectedRow(), 1);
     EXPECT_EQ(s.selectedDay(), 2);
@@ -176,9 +179,9 @@ TEST_F(PlanningScreenTest, TheGuestRegistryOpensOnItsList) {
     s.guestRegistry();
     const QList<ScreenRequest> opened = data.dialogs.takeScreenRequests();
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0].kind, ScreenKind::GuestRegistry);
-    EXPECT_TRUE(opened[0].params.value(QStringLiteral("browse")).toBool());
-    EXPECT_FALSE(opened[0].params.contains(QStringLiteral("id")));
+    EXPECT_TRUE(opened[0].is<GuestRegistryRequest>()) << opened[0].name();
+    EXPECT_EQ(test::requestOf<GuestRegistryRequest>(opened[0]),
+              GuestRegistryRequest{.browse = true});
 }
 
 } // namespace

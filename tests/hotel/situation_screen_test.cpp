@@ -187,7 +187,7 @@ TEST_F(SituationScreenTest, TheTotalsGoToTheRoomsSummary) {
     screen.totals();
     const auto screens = data.dialogs.takeScreenRequests();
     ASSERT_EQ(screens.size(), 1);
-    EXPECT_EQ(screens[0].kind, ScreenKind::RoomsSummary);
+    EXPECT_TRUE(screens[0].is<RoomsSummaryRequest>()) << screens[0].name();
     EXPECT_EQ(data.run.PeriodStart, QStringLiteral("01/12/2026"));
     auto temp = Database::open(data.run.TempDatabasePath);
     // 3 nights at 50, less 5, and 96 + 7 of charges.

@@ -1,6 +1,7 @@
 #include "frame/database.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/qt_dialogs.h"
+#include "hotel/guest_registry_screen.h"
 #include "hotel/guest_search_screen.h"
 #include "hotel/widgets/hotel_screens.h"
 #include "shared_windows/widgets/record_editor_view.h"
@@ -62,20 +63,19 @@ protected:
 TEST_F(GuestWindowsTest, TheSearchChoosesWithTheKeyboard) {
     // The caller's text is searched at once; Down and F12 choose the second guest.
     ScreenResult chosen =
-        openDriven({ScreenKind::GuestSearch, {{QStringLiteral("text"), QStringLiteral("ross")}}},
-                   [](QDialog& dialog) {
-                       auto* list = dialog.findChild<QListWidget*>();
-                       ASSERT_TRUE(list->hasFocus());
-                       ASSERT_EQ(list->count(), 2);
-                       QTest::keyClick(list, Qt::Key_Down);
-                       QTest::keyClick(list, Qt::Key_F12);
-                   });
+        openDriven(GuestSearchRequest{QStringLiteral("ross")}, [](QDialog& dialog) {
+            auto* list = dialog.findChild<QListWidget*>();
+            ASSERT_TRUE(list->hasFocus());
+            ASSERT_EQ(list->count(), 2);
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_F12);
+        });
     EXPECT_TRUE(chosen.accepted);
     EXPECT_EQ(chosen.values.value(QStringLiteral("id")).toInt(), rossini);
     EXPECT_FALSE(data.run.LookupOpen);
 
     // Typed, Enter searches; Esc hands nothing back.
-    chosen = openDriven({ScreenKind::GuestSearch, {}}, [](QDialog& dialog) {
+    chosen = openDriven(GuestSearchRequest{}, [](QDialog& dialog) {
         auto* text = dialog.findChild<QLineEdit*>();
         auto* list = dialog.findChild<QListWidget*>();
         ASSERT_TRUE(text->hasFocus());
@@ -95,24 +95,23 @@ TEST_F(GuestWindowsTest, TheSearchReadsTheNextPageAtTheEndOfTheList) {
         guest(QStringLiteral("BIANCHI %1").arg(i, 4, 10, QLatin1Char('0')));
     }
     const ScreenResult chosen =
-        openDriven({ScreenKind::GuestSearch, {{QStringLiteral("text"), QStringLiteral("bianchi")}}},
-                   [total](QDialog& dialog) {
-                       auto* list = dialog.findChild<QListWidget*>();
-                       ASSERT_EQ(list->count(), GuestSearchScreen::kPageSize);
-                       QTest::keyClick(list, Qt::Key_End);
-                       EXPECT_EQ(list->count(), total);
-                       QTest::keyClick(list, Qt::Key_End);
-                       EXPECT_TRUE(list->currentItem()->text().startsWith(
-                           QStringLiteral("BIANCHI %1").arg(total - 1, 4, 10, QLatin1Char('0'))));
-                       QTest::keyClick(list, Qt::Key_Return);
-                   });
+        openDriven(GuestSearchRequest{QStringLiteral("bianchi")}, [total](QDialog& dialog) {
+            auto* list = dialog.findChild<QListWidget*>();
+            ASSERT_EQ(list->count(), GuestSearchScreen::kPageSize);
+            QTest::keyClick(list, Qt::Key_End);
+            EXPECT_EQ(list->count(), total);
+            QTest::keyClick(list, Qt::Key_End);
+            EXPECT_TRUE(list->currentItem()->text().startsWith(
+                QStringLiteral("BIANCHI %1").arg(total - 1, 4, 10, QLatin1Char('0'))));
+            QTest::keyClick(list, Qt::Key_Return);
+        });
     EXPECT_TRUE(chosen.accepted);
     EXPECT_EQ(chosen.values.value(QStringLiteral("id")).toInt(), rossi + 2 + total);
 }
 
 TEST_F(GuestWindowsTest, TheRegistryHandsBackTheGuestSavedOrShown) {
     // Opened for a new guest: the name typed and saved comes back.
-    ScreenResult result = openDriven({ScreenKind::GuestRegistry, {}}, [](QDialog& dialog) {
+    ScreenResult result = openDriven(GuestRegistryRequest{}, [](QDialog& dialog) {
         auto* view = qobject_cast<RecordEditorView*>(&dialog);
         ASSERT_NE(view, nullptr);
         auto* name = qobject_cast<QLineEdit*>(view->fieldWidget(QStringLiteral("Nominativo")));
@@ -130,10 +129,10 @@ TEST_F(GuestWindowsTest, TheRegistryHandsBackTheGuestSavedOrShown) {
               QStringLiteral("NERI PAOLA"));
 
     // Opened on a guest and closed: that guest. A new one given up: nothing.
-    result = openDriven({ScreenKind::GuestRegistry, {{QStringLiteral("id"), rossi}}},
-                        [](QDialog& dialog) { dialog.reject(); });
+    result =
+        openDriven(GuestRegistryRequest{.id = rossi}, [](QDialog& dialog) { dialog.reject(); });
     EXPECT_EQ(result.values.value(QStringLiteral("id")).toInt(), rossi);
-    result = openDriven({ScreenKind::GuestRegistry, {}}, [](QDialog& dialog) {
+    result = openDriven(GuestRegistryRequest{}, [](QDialog& dialog) {
         auto* view = qobject_cast<RecordEditorView*>(&dialog);
         ASSERT_NE(view, nullptr);
         view->command(QStringLiteral("&Annulla"))->click();

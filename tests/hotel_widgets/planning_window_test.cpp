@@ -1,3 +1,4 @@
+#include "hotel/booking_screen.h"
 #include "hotel/hotel_fixture.h"
 #include "hotel/planning_screen.h"
 #include "hotel/widgets/planning_window.h"
@@ -74,14 +75,14 @@ TEST(PlanningWindow, ADoubleClickedDayOpensItsBooking) {
     };
     QList<ScreenRequest> opened = doubleClick(1, 3);
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0].kind, ScreenKind::Booking);
-    EXPECT_EQ(opened[0].params, (QVariantMap{{QStringLiteral("id"), stay}}));
+    EXPECT_TRUE(opened[0].is<BookingRequest>()) << opened[0].name();
+    EXPECT_EQ(test::requestOf<BookingRequest>(opened[0]), BookingRequest{.id = stay});
 
     opened = doubleClick(0, 6);
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0].params,
-              (QVariantMap{{QStringLiteral("room"), QStringLiteral("101")},
-                           {QStringLiteral("date"), QStringLiteral("12/12/2026")}}));
+    EXPECT_EQ(
+        test::requestOf<BookingRequest>(opened[0]),
+        (BookingRequest{.room = QStringLiteral("101"), .date = QStringLiteral("12/12/2026")}));
     // The week was drawn again, and the chosen day stays chosen.
     EXPECT_EQ(grid->currentIndex(), model->index(0, 6));
     // The room column opens nothing.

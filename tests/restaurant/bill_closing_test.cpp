@@ -5,7 +5,9 @@
 #include "restaurant/bill_print_store.h"
 #include "restaurant/bill_room_charge_store.h"
 #include "restaurant/bill_screen.h"
+#include "restaurant/booking_picker_screen.h"
 #include "restaurant/restaurant_fixture.h"
+#include "shared_windows/document_editor_request.h"
 #include "support/workstation.h"
 
 #include <QFile>
@@ -328,7 +330,7 @@ TEST_F(BillClosingTest, TheDocumentCommandTakesItsBranches) {
         Writes writes; // what the screen opened writes
         QStringList questions;
         QStringList messages;
-        std::optional<ScreenKind> opened;
+        bool opened; // the document editor
         QString rifdoc;
         QString state;
     } cases[] = {
@@ -343,7 +345,7 @@ TEST_F(BillClosingTest, TheDocumentCommandTakesItsBranches) {
         {"not to the room, not closed", true, false, "", "0", {false, false}, Writes::Nothing,
          {roomQuestion, closeQuestion}, {}, {}, {}, {}},
         {"not to the room, closed", true, false, "", "0", {false, true}, Writes::Document,
-         {roomQuestion, closeQuestion}, {}, ScreenKind::DocumentEditor, issued, issued},
+         {roomQuestion, closeQuestion}, {}, true, issued, issued},
         {"document already issued", false, false, "2026RI00000007", "0", {}, Writes::Nothing,
          {}, {QStringLiteral("Per questo conto è stato già emesso il documento 2026RI00000007")},
          {},
@@ -354,9 +356,9 @@ TEST_F(BillClosingTest, TheDocumentCommandTakesItsBranches) {
         {"not closed", false, false, "", "0", {false}, Writes::Nothing,
          {closeQuestion}, {}, {}, {}, {}},
         {"closed", false, false, "", "0", {true}, Writes::Document,
-         {closeQuestion}, {}, ScreenKind::DocumentEditor, issued, issued},
+         {closeQuestion}, {}, true, issued, issued},
         {"editor left without a document", false, false, "", "0", {true}, Writes::Nothing,
-         {closeQuestion}, {}, ScreenKind::DocumentEditor, {}, {}},
+         {closeQuestion}, {}, true, {}, {}},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -396,8 +398,8 @@ TEST_F(BillClosingTest, TheDocumentCommandTakesItsBranches) {
         const auto screens = dialogs.takeScreenRequests();
         ASSERT_EQ(screens.size(), c.opened ? 1 : 0);
         if (c.opened) {
-            EXPECT_EQ(screens[0].kind, *c.opened);
-            EXPECT_EQ(screens[0].params.value(QStringLiteral("id")).toInt(), id);
+            EXPECT_TRUE(screens[0].is<DocumentEditorRequest>()) << screens[0].name();
+            EXPECT_EQ(test::requestOf<DocumentEditorRequest>(screens[0]).id, id);
         }
         EXPECT_EQ(stored(id).rifdoc, c.rifdoc);
         EXPECT_EQ(s->stateLabel(), c.state);
@@ -505,8 +507,8 @@ TEST_F(BillClosingTest, APaymentButtonClosesTheBillWithItsPayment) {
               QStringList{QStringLiteral("Vuoi proprio chiudere questo conto ?")});
     const auto screens = data.dialogs.takeScreenRequests();
     ASSERT_EQ(screens.size(), 1);
-    EXPECT_EQ(screens[0].kind, ScreenKind::DocumentEditor);
-    EXPECT_EQ(screens[0].params.value(QStringLiteral("payment")).toString(), QStringLiteral("ASS"));
+    EXPECT_TRUE(screens[0].is<DocumentEditorRequest>()) << screens[0].name();
+    EXPECT_EQ(test::requestOf<DocumentEditorRequest>(screens[0]).payment, QStringLiteral("ASS"));
     EXPECT_EQ(s->stateLabel(), QStringLiteral("2026R100000004"));
     EXPECT_EQ(s->printing().option, BillPrinting::Option::GroupedBill);
 
@@ -593,9 +595,8 @@ TEST_F(BillClosingTest, TheBookingIsChosenForTheHeaderAndDetached) {
     s->chooseBooking();
     const auto screens = data.dialogs.takeScreenRequests();
     ASSERT_EQ(screens.size(), 1);
-    EXPECT_EQ(screens[0].kind, ScreenKind::BookingPicker);
-    EXPECT_EQ(screens[0].params.value(QStringLiteral("date")).toString(),
-              QStringLiteral("12/12/2026"));
+    EXPECT_TRUE(screens[0].is<BookingPickerRequest>()) << screens[0].name();
+    EXPECT_EQ(test::requestOf<BookingPickerRequest>(screens[0]).date, QStringLiteral("12/12/2026"));
     EXPECT_EQ(data.run.PickedText, QStringLiteral("12/12/2026"));
     EXPECT_EQ(s->bookingCaption(), QString::number(booking));
     EXPECT_EQ(s->head.room, QStringLiteral("104"));
@@ -691,10 +692,9 @@ TEST_F(BillClosingTest, TheDocumentEditorGetsTheBillAsItIsNow) {
         data.dialogs.takeQuestions();
         const auto screens = data.dialogs.takeScreenRequests();
         ASSERT_EQ(screens.size(), 1);
-        EXPECT_EQ(screens[0].kind, ScreenKind::DocumentEditor);
-        EXPECT_EQ(screens[0].params.value(QStringLiteral("mode")).toString(),
-                  QLatin1String(c.mode));
-        EXPECT_EQ(screens[0].params.value(QStringLiteral("type")).toString(), QStringLiteral("R1"));
+        EXPECT_TRUE(screens[0].is<DocumentEditorRequest>()) << screens[0].name();
+        EXPECT_EQ(test::requestOf<DocumentEditorRequest>(screens[0]).mode, QLatin1String(c.mode));
+        EXPECT_EQ(test::requestOf<DocumentEditorRequest>(screens[0]).type, QStringLiteral("R1"));
         EXPECT_EQ(data.run.PickedText, QLatin1String(c.mode));
         EXPECT_EQ(totalSeen, money(c.storedTotal)) << c.mode;
         EXPECT_EQ(copiesSeen, 0);

@@ -1,8 +1,10 @@
 #include "frame/process_launcher.h"
 #include "frame/report/report_engine.h"
 #include "frame/schema.h"
+#include "restaurant/bill_screen.h"
 #include "restaurant/board_data.h"
 #include "restaurant/board_screen.h"
+#include "restaurant/open_bill_screen.h"
 #include "support/schema_database.h"
 
 #include <QDir>
@@ -151,7 +153,7 @@ TEST_F(BoardScreenTest, TheTotalsGoToTheTemporaryDatabase) {
     EXPECT_TRUE(dialogs().takeMessages().isEmpty());
     const auto screens = dialogs().takeScreenRequests();
     ASSERT_EQ(screens.size(), 1);
-    EXPECT_EQ(screens[0].kind, ScreenKind::RestaurantSummary);
+    EXPECT_TRUE(screens[0].is<RestaurantSummaryRequest>()) << screens[0].name();
     EXPECT_EQ(data.run.PeriodStart, QStringLiteral("12/12/2026"));
     QStringList stored;
     for (const auto& r : temp()->selectRows(
@@ -321,15 +323,15 @@ TEST_F(BoardScreenTest, NewBillsOpenThroughTheOpeningScreenAndTheBillScreen) {
     int opened = 0;
     dialogs().answerScreen([&](const ScreenRequest& request) {
         EXPECT_EQ(data.run.PickedText, QStringLiteral("1")); // the hall, as the opening reads it
-        opened = addBill(db(), {.hall = request.params.value(QStringLiteral("hall")).toString()});
+        opened = addBill(db(), {.hall = test::requestOf<OpenBillRequest>(request).hall});
         data.run.PickedText = QString::number(opened);
         return ScreenResult{true, {{QStringLiteral("id"), opened}}};
     });
     screen.newBill();
     auto requests = dialogs().takeScreenRequests();
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].kind, ScreenKind::OpenBill);
-    EXPECT_EQ(requests[0].params.value(QStringLiteral("hall")).toString(), QStringLiteral("1"));
+    EXPECT_TRUE(requests[0].is<OpenBillRequest>()) << requests[0].name();
+    EXPECT_EQ(test::requestOf<OpenBillRequest>(requests[0]).hall, QStringLiteral("1"));
     EXPECT_EQ(screen.selectedId(), opened);
     EXPECT_EQ(listed().size(), 2);
 
@@ -338,7 +340,7 @@ TEST_F(BoardScreenTest, NewBillsOpenThroughTheOpeningScreenAndTheBillScreen) {
     screen.newBillAndService();
     requests = dialogs().takeScreenRequests();
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].kind, ScreenKind::OpenBill);
+    EXPECT_TRUE(requests[0].is<OpenBillRequest>()) << requests[0].name();
     EXPECT_EQ(data.run.PickedText, QString::number(opened));
 
     // F2: the new bill is served at once, then the board stands on it.
@@ -352,14 +354,14 @@ TEST_F(BoardScreenTest, NewBillsOpenThroughTheOpeningScreenAndTheBillScreen) {
         EXPECT_EQ(data.run.PickedText, QString::number(served));
         db().execute(
             QStringLiteral("UPDATE risto_contitesta SET rifdoc = 'PRE-CONTO' WHERE id = ?"),
-            {request.params.value(QStringLiteral("id"))});
+            {test::requestOf<BillRequest>(request).id});
         return ScreenResult{true, {}};
     });
     screen.newBillAndService();
     requests = dialogs().takeScreenRequests();
     ASSERT_EQ(requests.size(), 2);
-    EXPECT_EQ(requests[1].kind, ScreenKind::Bill);
-    EXPECT_EQ(requests[1].params.value(QStringLiteral("id")).toInt(), served);
+    EXPECT_TRUE(requests[1].is<BillRequest>()) << requests[1].name();
+    EXPECT_EQ(test::requestOf<BillRequest>(requests[1]).id, served);
     ASSERT_GE(screen.currentRow(), 0);
     EXPECT_EQ(screen.rows()[screen.currentRow()].id, served);
     EXPECT_EQ(screen.rows()[screen.currentRow()].state, QStringLiteral("PRE-CONTO"));
@@ -370,8 +372,8 @@ TEST_F(BoardScreenTest, NewBillsOpenThroughTheOpeningScreenAndTheBillScreen) {
     screen.manage();
     requests = dialogs().takeScreenRequests();
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].kind, ScreenKind::Bill);
-    EXPECT_EQ(requests[0].params.value(QStringLiteral("id")).toInt(), existing);
+    EXPECT_TRUE(requests[0].is<BillRequest>()) << requests[0].name();
+    EXPECT_EQ(test::requestOf<BillRequest>(requests[0]).id, existing);
     EXPECT_EQ(data.run.PickedText, QString::number(existing));
 }
 

@@ -34,18 +34,17 @@ protected:
 TEST_F(CodeTableScreensTest, TheTablesAndTheGeneratorOpenWithTheirHall) {
     std::optional<RecordEditor> tables;
     data.dialogs.answerScreen([&](const ScreenRequest& request) {
-        tables.emplace(data.run, code_tables::screenFor(
-                                     data.run, request.params.value(QStringLiteral("mode")).toInt(),
-                                     request.params.value(QStringLiteral("hall")).toString()));
+        const auto opened = test::requestOf<CodeTableRequest>(request);
+        tables.emplace(data.run, code_tables::screenFor(data.run, opened.mode, opened.hall));
         tables->load();
         return ScreenResult{true, {}};
     });
     code_tables::openHallTables(data.run, QStringLiteral("1"));
     const auto opened = data.dialogs.takeScreenRequests();
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0].kind, ScreenKind::CodeTable);
-    EXPECT_EQ(opened[0].params.value(QStringLiteral("mode")).toInt(), code_tables::kTables);
-    EXPECT_EQ(opened[0].params.value(QStringLiteral("hall")).toString(), QStringLiteral("1"));
+    EXPECT_TRUE(opened[0].is<CodeTableRequest>()) << opened[0].name();
+    EXPECT_EQ(test::requestOf<CodeTableRequest>(opened[0]).mode, code_tables::kTables);
+    EXPECT_EQ(test::requestOf<CodeTableRequest>(opened[0]).hall, QStringLiteral("1"));
     EXPECT_EQ(data.run.PickedText, QStringLiteral("1"));
     ASSERT_TRUE(tables);
     EXPECT_EQ(tables->definition().title,
@@ -56,7 +55,7 @@ TEST_F(CodeTableScreensTest, TheTablesAndTheGeneratorOpenWithTheirHall) {
     const EditorCommand& generate = tables->definition().commands.first();
     EXPECT_EQ(generate.caption, QStringLiteral("&Genera Tavoli"));
     data.dialogs.answerScreen([&](const ScreenRequest& request) {
-        TableGenerator generator(data.run, request.params.value(QStringLiteral("hall")).toString());
+        TableGenerator generator(data.run, test::requestOf<TableGeneratorRequest>(request).hall);
         generator.from = QStringLiteral("1");
         generator.to = QStringLiteral("3");
         data.dialogs.answerAsk(true);
@@ -66,8 +65,8 @@ TEST_F(CodeTableScreensTest, TheTablesAndTheGeneratorOpenWithTheirHall) {
     generate.run(*tables);
     const auto generator = data.dialogs.takeScreenRequests();
     ASSERT_EQ(generator.size(), 1);
-    EXPECT_EQ(generator[0].kind, ScreenKind::TableGenerator);
-    EXPECT_EQ(generator[0].params.value(QStringLiteral("hall")).toString(), QStringLiteral("1"));
+    EXPECT_TRUE(generator[0].is<TableGeneratorRequest>()) << generator[0].name();
+    EXPECT_EQ(test::requestOf<TableGeneratorRequest>(generator[0]).hall, QStringLiteral("1"));
     EXPECT_EQ(data.dialogs.takeTexts(), QStringList{QStringLiteral("Generati tavoli da 1 a 3")});
     EXPECT_EQ(data.dialogs.takeQuestions().size(), 1);
     // The tables' screen shows what the generator added.

@@ -1,3 +1,4 @@
+#include "hotel/guest_search_screen.h"
 #include "restaurant/bill_store.h"
 #include "restaurant/open_bill_screen.h"
 #include "restaurant/restaurant_fixture.h"
@@ -301,7 +302,7 @@ TEST_F(OpenBillTest, AGuestShowsAndBringsItsCustomer) {
     data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{}; });
     s.pickGuest();
     EXPECT_EQ(s.guestId, QString::number(guest));
-    EXPECT_EQ(data.dialogs.takeScreenRequests().first().kind, ScreenKind::GuestSearch);
+    EXPECT_TRUE(data.dialogs.takeScreenRequests().first().is<GuestSearchRequest>());
 }
 
 // Two workstations opening bills on one database each get their own bill.

@@ -1,6 +1,8 @@
 #include "frame/process_launcher.h"
 #include "frame/widgets/field_rules.h"
+#include "restaurant/bill_screen.h"
 #include "restaurant/board_screen.h"
+#include "restaurant/open_bill_screen.h"
 #include "restaurant/widgets/board_window.h"
 #include "support/keyboard.h"
 #include "support/schema_database.h"
@@ -59,8 +61,8 @@ TEST(BoardWindow, TheKeysServeTheBillsOfTheGrid) {
         data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{true, {}}; });
         QTest::keyClick(grid, static_cast<Qt::Key>(key));
         const auto requests = data.dialogs.takeScreenRequests();
-        return requests.size() == 1 && requests[0].kind == ScreenKind::Bill
-                   ? requests[0].params.value(QStringLiteral("id")).toInt()
+        return requests.size() == 1 && requests[0].is<BillRequest>()
+                   ? test::requestOf<BillRequest>(requests[0]).id
                    : -1;
     };
     grid->setFocus();
@@ -75,7 +77,7 @@ TEST(BoardWindow, TheKeysServeTheBillsOfTheGrid) {
     QTest::keyClick(grid, Qt::Key_F2);
     const auto opening = data.dialogs.takeScreenRequests();
     ASSERT_EQ(opening.size(), 1);
-    EXPECT_EQ(opening[0].kind, ScreenKind::OpenBill);
+    EXPECT_TRUE(opening[0].is<OpenBillRequest>()) << opening[0].name();
 
     QComboBox* test = nullptr;
     for (QComboBox* box : window.findChildren<QComboBox*>()) {

@@ -87,7 +87,7 @@ PickResult ScriptedDialogs::pick(const PickRequest& request) {
 ScreenResult ScriptedDialogs::openScreen(const ScreenRequest& request) {
     screenRequests_.append(request);
     if (screens_.empty()) {
-        ADD_FAILURE() << "unexpected screen, kind " << static_cast<int>(request.kind);
+        ADD_FAILURE() << "unexpected screen: " << request.name();
         return {};
     }
     auto screen = std::move(screens_.front());

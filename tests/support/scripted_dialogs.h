@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <utility>
 
@@ -94,5 +95,15 @@ private:
     std::deque<bool> cancelWaits_;
     QStringList waits_;
 };
+
+// The request of a screen opened, as its own struct: a failure of the test,
+// and an empty request, when another screen was opened.
+template <class Request> Request requestOf(const ScreenRequest& opened) {
+    if (const Request* request = opened.as<Request>()) {
+        return *request;
+    }
+    ADD_FAILURE() << "opened " << opened.name() << ", not " << Request::kScreenName;
+    return {};
+}
 
 } // namespace velmora::test

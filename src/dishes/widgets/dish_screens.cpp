@@ -48,15 +48,15 @@ void registerDishScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run
             view.exec();
         });
     });
-    dialogs.registerScreen(ScreenKind::DishList, [&run](const ScreenRequest&, QWidget* parent) {
+    dialogs.registerScreen<DishListRequest>([&run](const DishListRequest&, QWidget* parent) {
         DishListScreen screen(run);
         DishListWindow view(screen, run, parent);
         view.exec();
         return ScreenResult{true, {}};
     });
-    dialogs.registerScreen(
-        ScreenKind::DishEditor, [&run](const ScreenRequest& request, QWidget* parent) {
-            openDishEditor(run, parent, request.params.value(QStringLiteral("code")).toString());
+    dialogs.registerScreen<DishEditorRequest>(
+        [&run](const DishEditorRequest& request, QWidget* parent) {
+            openDishEditor(run, parent, request.code);
             return ScreenResult{true, {}};
         });
 }

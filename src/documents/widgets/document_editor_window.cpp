@@ -666,12 +666,12 @@ bool DocumentEditorWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void registerDocumentEditor(QtDialogs& dialogs, RunContext& run) {
-    dialogs.registerScreen(
-        ScreenKind::DocumentEditor, [&run](const ScreenRequest& request, QWidget* parent) {
+    dialogs.registerScreen<DocumentEditorRequest>(
+        [&run](const DocumentEditorRequest& request, QWidget* parent) {
             ScreenResult result;
             safely(run, kProc, [&] {
                 DocumentEditorScreen screen(run);
-                if (!screen.open(request.params)) {
+                if (!screen.open(request)) {
                     return;
                 }
                 DocumentEditorWindow window(screen, run, parent);

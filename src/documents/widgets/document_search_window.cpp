@@ -384,12 +384,11 @@ void registerDocumentListScreens(MainWindow& window, QtDialogs& dialogs, RunCont
             w.showChild(list);
         });
     });
-    dialogs.registerScreen(
-        ScreenKind::DocumentReferences, [&run](const ScreenRequest& request, QWidget* parent) {
+    dialogs.registerScreen<DocumentReferencesRequest>(
+        [&run](const DocumentReferencesRequest& request, QWidget* parent) {
             ScreenResult result;
             safely(run, DocumentReferenceScreen::title(), [&] {
-                DocumentReferenceScreen screen(
-                    run, request.params.value(QStringLiteral("reference")).toString());
+                DocumentReferenceScreen screen(run, request.reference);
                 if (!screen.load()) {
                     return;
                 }

@@ -64,7 +64,7 @@ void registerFrameScreens(MainWindow& window, RunContext& run) {
 }
 
 void registerDayPicker(QtDialogs& dialogs, RunContext& run) {
-    dialogs.registerScreen(ScreenKind::DayPicker, [&run](const ScreenRequest&, QWidget* parent) {
+    dialogs.registerScreen<DayPickerRequest>([&run](const DayPickerRequest&, QWidget* parent) {
         DayPickerScreen screen(run);
         DayPickerDialog dialog(screen, parent);
         const bool chosen = dialog.exec() == QDialog::Accepted && !run.PickedText.isEmpty();

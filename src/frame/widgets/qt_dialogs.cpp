@@ -71,12 +71,20 @@ PickResult QtDialogs::pick(const PickRequest& request) {
 }
 
 ScreenResult QtDialogs::openScreen(const ScreenRequest& request) {
-    const auto it = screens_.find(request.kind);
+    const auto it = screens_.find(request.type());
     if (it == screens_.end()) {
-        qWarning("Finestra non disponibile: %d", static_cast<int>(request.kind));
+        qWarning("Finestra non disponibile: %s", request.name());
         return {};
     }
-    return it.value()(request, owner(parent_));
+    return it->second.open(request, owner(parent_));
+}
+
+QList<ScreenRequest> QtDialogs::registeredScreens() const {
+    QList<ScreenRequest> out;
+    for (const auto& [type, screen] : screens_) {
+        out.append(screen.empty);
+    }
+    return out;
 }
 
 WaitEnd QtDialogs::waitUntil(const QString& message, const QString& title,

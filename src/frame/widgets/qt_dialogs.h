@@ -3,7 +3,10 @@
 #include "frame/dialogs.h"
 
 #include <QHash>
+#include <QList>
 #include <functional>
+#include <typeindex>
+#include <unordered_map>
 
 class QWidget;
 
@@ -32,16 +35,29 @@ public:
     void registerPicker(PickerKind kind, Picker picker) {
         pickers_.insert(kind, std::move(picker));
     }
-    // ... and the windows of the screens others open.
-    using Opener = std::function<ScreenResult(const ScreenRequest&, QWidget* parent)>;
-    void registerScreen(ScreenKind kind, Opener opener) {
-        screens_.insert(kind, std::move(opener));
+    // ... and the windows of the screens others open, one opener per request
+    // struct: registerScreen<BillRequest>([](const BillRequest&, QWidget*) {...}).
+    template <class Request>
+    void registerScreen(std::function<ScreenResult(const Request&, QWidget* parent)> opener) {
+        screens_.insert_or_assign(
+            std::type_index(typeid(Request)),
+            Registered{[opener = std::move(opener)](const ScreenRequest& request, QWidget* parent) {
+                           return opener(*request.as<Request>(), parent);
+                       },
+                       ScreenRequest(Request{})});
     }
+    // Every screen registered, each as a request with its fields left empty.
+    QList<ScreenRequest> registeredScreens() const;
 
 private:
     QWidget* parent_;
     QHash<PickerKind, Picker> pickers_;
-    QHash<ScreenKind, Opener> screens_;
+    using Opener = std::function<ScreenResult(const ScreenRequest&, QWidget* parent)>;
+    struct Registered {
+        Opener open;
+        ScreenRequest empty;
+    };
+    std::unordered_map<std::type_index, Registered> screens_;
 };
 
 } // namespace velmora

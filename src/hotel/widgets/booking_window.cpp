@@ -9,6 +9,7 @@
 #include "frame/widgets/qt_dialogs.h"
 #include "hotel/booking_charges_screen.h"
 #include "hotel/booking_guests_screen.h"
+#include "hotel/booking_screen.h"
 #include "hotel/hotel_store.h"
 #include "shared_windows/widgets/record_editor_view.h"
 
@@ -462,42 +463,30 @@ int openBooking(RunContext& run, int id, const QString& room, const QString& dat
 }
 
 void registerBookingScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run) {
-    dialogs.registerScreen(ScreenKind::Booking, [&run](const ScreenRequest& request,
-                                                       QWidget* parent) {
-        const int id = openBooking(run, request.params.value(QStringLiteral("id")).toInt(),
-                                   request.params.value(QStringLiteral("room")).toString(),
-                                   request.params.value(QStringLiteral("date")).toString(), parent);
+    dialogs.registerScreen<BookingRequest>([&run](const BookingRequest& request, QWidget* parent) {
+        const int id = openBooking(run, request.id, request.room, request.date, parent);
         return ScreenResult{id > 0, {{QStringLiteral("id"), id}}};
     });
-    dialogs.registerScreen(ScreenKind::BookingGuests, [&run](const ScreenRequest& request,
-                                                             QWidget* parent) {
+    dialogs.registerScreen<BookingGuestsRequest>([&run](const BookingGuestsRequest& request,
+                                                        QWidget* parent) {
         safely(run, QStringLiteral("PrenotazioneOspiti"), [&] {
-            RecordEditor editor(
-                run,
-                bookingGuestsScreen(run, request.params.value(QStringLiteral("booking")).toInt(),
-                                    request.params.value(QStringLiteral("heading")).toString()));
+            RecordEditor editor(run, bookingGuestsScreen(run, request.booking, request.heading));
             RecordEditorView view(editor, parent);
             view.exec();
         });
         return ScreenResult{true, {}};
     });
-    dialogs.registerScreen(ScreenKind::BookingCharges, [&run](const ScreenRequest& request,
-                                                              QWidget* parent) {
-        const int booking = request.params.value(QStringLiteral("booking")).toInt();
-        ScreenResult result;
-        safely(run, QStringLiteral("PrenotazioneAddebiti"), [&] {
-            RecordEditor editor(
-                run,
-                bookingChargesScreen(
-                    run, chargedStay(run, booking,
-                                     request.params.value(QStringLiteral("heading")).toString(),
-                                     request.params.value(QStringLiteral("dates")).toString())));
-            RecordEditorView view(editor, parent);
-            view.exec();
-            result = bookingChargesClosed(run, booking);
+    dialogs.registerScreen<BookingChargesRequest>(
+        [&run](const BookingChargesRequest& request, QWidget* parent) {
+            ScreenResult result;
+            safely(run, QStringLiteral("PrenotazioneAddebiti"), [&] {
+                RecordEditor editor(run, bookingChargesScreen(run, chargedStay(run, request)));
+                RecordEditorView view(editor, parent);
+                view.exec();
+                result = bookingChargesClosed(run, request.booking);
+            });
+            return result;
         });
-        return result;
-    });
     // Until the planning lists them, the saved booking is shown again at once,
     // so that its guests, charges and pre-bill can be reached.
     window.registerOpener(Command::Bookings, [&run](MainWindow& w) {

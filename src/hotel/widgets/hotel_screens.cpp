@@ -198,25 +198,24 @@ void registerGuestScreens(QtDialogs& dialogs, RunContext& run) {
                                run.LookupOpen = false;
                                return picked;
                            });
-    dialogs.registerScreen(ScreenKind::GuestSearch, [&run](const ScreenRequest& request,
-                                                           QWidget* parent) {
-        PickResult picked;
-        safely(run, QStringLiteral("RicercaOspiti"), [&] {
-            GuestSearchScreen screen(run, request.params.value(QStringLiteral("text")).toString());
-            screen.open();
-            GuestSearchDialog dialog(screen, run, parent);
-            dialog.exec();
-            picked = dialog.picked();
+    dialogs.registerScreen<GuestSearchRequest>(
+        [&run](const GuestSearchRequest& request, QWidget* parent) {
+            PickResult picked;
+            safely(run, QStringLiteral("RicercaOspiti"), [&] {
+                GuestSearchScreen screen(run, request.text);
+                screen.open();
+                GuestSearchDialog dialog(screen, run, parent);
+                dialog.exec();
+                picked = dialog.picked();
+            });
+            run.LookupOpen = false;
+            const int id = picked.value.toInt();
+            return ScreenResult{id > 0, {{QStringLiteral("id"), id}}};
         });
-        run.LookupOpen = false;
-        const int id = picked.value.toInt();
-        return ScreenResult{id > 0, {{QStringLiteral("id"), id}}};
-    });
-    dialogs.registerScreen(ScreenKind::GuestRegistry, [&run](const ScreenRequest& request,
-                                                             QWidget* parent) {
-        return openGuestRegistry(run, parent, request.params.value(QStringLiteral("id")).toInt(),
-                                 request.params.value(QStringLiteral("browse")).toBool());
-    });
+    dialogs.registerScreen<GuestRegistryRequest>(
+        [&run](const GuestRegistryRequest& request, QWidget* parent) {
+            return openGuestRegistry(run, parent, request.id, request.browse);
+        });
 }
 
 } // namespace velmora

@@ -5,7 +5,9 @@
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/qt_dialogs.h"
+#include "restaurant/bill_screen.h"
 #include "restaurant/booking_picker_screen.h"
+#include "restaurant/open_bill_screen.h"
 #include "restaurant/widgets/bill_print_box.h"
 #include "restaurant/widgets/booking_picker_dialog.h"
 
@@ -107,29 +109,23 @@ void openBill(RunContext& run, const QString& id, QWidget* parent) {
 }
 
 void registerBillScreens(QtDialogs& dialogs, RunContext& run) {
-    dialogs.registerScreen(
-        ScreenKind::OpenBill, [&run](const ScreenRequest& request, QWidget* parent) {
-            const QString hall = request.params.contains(QStringLiteral("hall"))
-                                     ? request.params.value(QStringLiteral("hall")).toString()
-                                     : run.PickedText;
-            const int id = openBillOpening(run, hall, parent);
+    dialogs.registerScreen<OpenBillRequest>(
+        [&run](const OpenBillRequest& request, QWidget* parent) {
+            const int id = openBillOpening(run, request.hall, parent);
             return ScreenResult{id > 0, {{QStringLiteral("id"), id}}};
         });
-    dialogs.registerScreen(
-        ScreenKind::BookingPicker, [&run](const ScreenRequest& request, QWidget* parent) {
+    dialogs.registerScreen<BookingPickerRequest>(
+        [&run](const BookingPickerRequest& request, QWidget* parent) {
             BookingPickerScreen screen(run);
-            const QString day = request.params.contains(QStringLiteral("date"))
-                                    ? request.params.value(QStringLiteral("date")).toString()
-                                    : run.PickedText;
-            if (!screen.load(day)) {
+            if (!screen.load(request.date)) {
                 return ScreenResult{};
             }
             BookingPickerDialog dialog(screen, parent);
             const bool chosen = dialog.exec() == QDialog::Accepted && dialog.chosen() > 0;
             return ScreenResult{chosen, {{QStringLiteral("id"), chosen ? dialog.chosen() : 0}}};
         });
-    dialogs.registerScreen(ScreenKind::Bill, [&run](const ScreenRequest& request, QWidget* parent) {
-        openBill(run, request.params.value(QStringLiteral("id")).toString(), parent);
+    dialogs.registerScreen<BillRequest>([&run](const BillRequest& request, QWidget* parent) {
+        openBill(run, QString::number(request.id), parent);
         return ScreenResult{true, {}};
     });
 }

@@ -147,16 +147,14 @@ void registerRestaurantSetupScreens(MainWindow& window, QtDialogs& dialogs, RunC
         safely(run, QStringLiteral("TipiPagamento"),
                [&] { openEditor(run, paymentTypeScreen(run), &w); });
     });
-    dialogs.registerScreen(
-        ScreenKind::CodeTable, [&run](const ScreenRequest& request, QWidget* parent) {
-            openCodeTable(run, request.params.value(QStringLiteral("mode")).toInt(),
-                          request.params.value(QStringLiteral("hall")).toString(), parent);
+    dialogs.registerScreen<CodeTableRequest>(
+        [&run](const CodeTableRequest& request, QWidget* parent) {
+            openCodeTable(run, request.mode, request.hall, parent);
             return ScreenResult{true, {}};
         });
-    dialogs.registerScreen(
-        ScreenKind::TableGenerator, [&run](const ScreenRequest& request, QWidget* parent) {
-            const int added = openTableGenerator(
-                run, request.params.value(QStringLiteral("hall")).toString(), parent);
+    dialogs.registerScreen<TableGeneratorRequest>(
+        [&run](const TableGeneratorRequest& request, QWidget* parent) {
+            const int added = openTableGenerator(run, request.hall, parent);
             return ScreenResult{added >= 0, {{QStringLiteral("added"), added}}};
         });
 }

@@ -4,6 +4,8 @@
 #include "frame/run_context.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/qt_dialogs.h"
+#include "hotel/situation_screen.h"
+#include "restaurant/board_screen.h"
 #include "restaurant/summary_screen.h"
 
 #include <QBarCategoryAxis>
@@ -127,18 +129,24 @@ QWidget* SummaryDialog::makeChart() {
     return view;
 }
 
+namespace {
+
+template <class Request>
+void registerSummary(QtDialogs& dialogs, RunContext& run, SummaryScreen::Kind summary) {
+    dialogs.registerScreen<Request>([&run, summary](const Request&, QWidget* parent) {
+        SummaryScreen screen(run, summary);
+        screen.load();
+        SummaryDialog dialog(screen, parent);
+        dialog.exec();
+        return ScreenResult{true, {}};
+    });
+}
+
+} // namespace
+
 void registerSummaryScreens(QtDialogs& dialogs, RunContext& run) {
-    for (const auto& [kind, summary] :
-         {std::pair{ScreenKind::RestaurantSummary, SummaryScreen::Kind::Restaurant},
-          std::pair{ScreenKind::RoomsSummary, SummaryScreen::Kind::Rooms}}) {
-        dialogs.registerScreen(kind, [&run, summary](const ScreenRequest&, QWidget* parent) {
-            SummaryScreen screen(run, summary);
-            screen.load();
-            SummaryDialog dialog(screen, parent);
-            dialog.exec();
-            return ScreenResult{true, {}};
-        });
-    }
+    registerSummary<RestaurantSummaryRequest>(dialogs, run, SummaryScreen::Kind::Restaurant);
+    registerSummary<RoomsSummaryRequest>(dialogs, run, SummaryScreen::Kind::Rooms);
 }
 
 } // namespace velmora
