@@ -1,10 +1,6 @@
+#include "app/main_window_layout.h"
 #include "app/suite.h"
-#include "dishes/dish_editor_screen.h"
-#include "dishes/widgets/dish_screens.h"
-#include "dishes/widgets/dish_search_windows.h"
-#include "documents/widgets/document_editor_window.h"
-#include "documents/widgets/document_search_window.h"
-#include "documents/widgets/receipt_parameters_dialog.h"
+#include "app/windows.h"
 #include "frame/access.h"
 #include "frame/process_launcher.h"
 #include "frame/qt_translations.h"
@@ -13,19 +9,9 @@
 #include "frame/startup.h"
 #include "frame/widgets/access_dialog.h"
 #include "frame/widgets/field_rules.h"
-#include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
 #include "frame/widgets/qt_dialogs.h"
 #include "frame/widgets/report_preview.h"
-#include "hotel/widgets/booking_window.h"
-#include "hotel/widgets/hotel_screens.h"
-#include "hotel/widgets/planning_window.h"
-#include "hotel/widgets/situation_window.h"
-#include "restaurant/widgets/bill_windows.h"
-#include "restaurant/widgets/board_window.h"
-#include "restaurant/widgets/restaurant_setup_screens.h"
-#include "restaurant/widgets/summary_window.h"
-#include "shared_windows/widgets/picker_windows.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -87,30 +73,13 @@ int main(int argc, char** argv) {
     run.db = database.get();
     run.launcher = &launcher;
 
-    velmora::MainWindowModel model(run, launcher, startup.mainTitle());
+    velmora::MainWindowModel model(run, launcher, startup.mainTitle(), velmora::mainWindowLayout());
     velmora::MainWindow window(model);
     dialogs.setParent(&window);
     velmora::ReportPreview preview(&window);
     run.reportViewer = &preview;
-    velmora::registerSharedPickers(dialogs, run);
-    velmora::registerDishPickers(dialogs, run, [&dialogs](const QString& code) {
-        dialogs.openScreen(velmora::DishEditorRequest{code});
-    });
-    velmora::registerFrameScreens(window, run);
-    velmora::registerDayPicker(dialogs, run);
-    velmora::registerRestaurantSetupScreens(window, dialogs, run);
-    velmora::registerBillScreens(dialogs, run);
-    velmora::registerBoardScreen(window, run, launcher);
-    velmora::registerDishScreens(window, dialogs, run);
-    velmora::registerHotelScreens(window, dialogs, run);
-    velmora::registerBookingScreens(window, dialogs, run);
-    velmora::registerDocumentEditor(dialogs, run);
-    velmora::registerDocumentListScreens(window, dialogs, run);
-    velmora::registerReceiptParameters(window, run);
-    velmora::registerPlanningScreen(window, run);
-    velmora::DesktopFileOpener opener;
-    velmora::registerSituationScreen(window, run, opener);
-    velmora::registerSummaryScreens(dialogs, run);
+    velmora::DesktopFileOpener files;
+    velmora::registerWindows(window, dialogs, run, launcher, files);
     // The lists of the day (board, hotel situation, planning) are wide: the
     // cashier starts on the whole screen, also where no window manager
     // maximises the window.

@@ -16,69 +16,9 @@ namespace {
 const QString kSupportContact = QStringLiteral("al numero 0575 123456 (assistenza@velmora.it)");
 } // namespace
 
-MainWindowModel::MainWindowModel(RunContext& run, ProcessLauncher& launcher, QString title)
-    : run_(run), launcher_(launcher), title_(std::move(title)) {}
-
-QList<Menu> MainWindowModel::menus() {
-    return {
-        {QStringLiteral("&Ristorante"),
-         {{QStringLiteral("Sale"), Command::Halls},
-          {QStringLiteral("Tavoli"), Command::Tables},
-          {QStringLiteral("Camerieri"), Command::Waiters},
-          {QStringLiteral("Categorie Piatti"), Command::DishCategories},
-          {QStringLiteral("Piatti"), Command::Dishes},
-          {QStringLiteral("Gestione Conti"), Command::Bills},
-          {QStringLiteral("Statistica Piatti"), Command::DishStatistics}}},
-        // Rooms come first on screen although the guests hold the group's index 0.
-        {QStringLiteral("&Albergo"),
-         {{QStringLiteral("Camere"), Command::Rooms},
-          {QStringLiteral("&Anagrafica Ospiti"), Command::Guests},
-          {QStringLiteral("Planning"), Command::Planning},
-          {QStringLiteral("Prenotazioni"), Command::Bookings}}},
-        {QStringLiteral("&Parametri"),
-         {{QStringLiteral("Parametri Stampa Ricevute"), Command::ReceiptParameters},
-          {QStringLiteral("Tipi di pagamento"), Command::PaymentTypes}}},
-    };
-}
-
-QList<ToolButton> MainWindowModel::toolbar() {
-    auto button = [](int position, const char* caption, const char* tag, const char* tooltip,
-                     Command command) {
-        ToolButton b;
-        b.position = position;
-        b.caption = QString::fromUtf8(caption);
-        b.tag = QLatin1String(tag);
-        b.tooltip = QLatin1String(tooltip);
-        b.spacer = false;
-        b.command = command;
-        return b;
-    };
-    auto spacer = [](int position) {
-        ToolButton b;
-        b.position = position;
-        return b;
-    };
-    return {button(1, "Sale", "Sale", "", Command::Halls),
-            button(2, "Tavoli", "Tavoli", "", Command::Tables),
-            button(3, "Piatti", "Piatti", "", Command::Dishes),
-            button(4, "Conti", "Conti", "", Command::Bills),
-            spacer(5),
-            spacer(6),
-            spacer(7),
-            spacer(8),
-            button(9, "Ospiti", "Ospiti", "", Command::Guests),
-            button(10, "Camere", "CAMERE", "", Command::Rooms),
-            button(11, "Planning", "PLANNING", "", Command::Planning),
-            button(12, "Riepilogo", "Riepilogo", "Riepilogo", Command::HotelSummary),
-            spacer(13),
-            button(14, "Documenti", "Documenti", "Ricevute e fatture", Command::Documents),
-            spacer(15),
-            spacer(16),
-            button(17, "Cambia Data", "Cambia Data", "Cambia data sistema", Command::ChangeDate),
-            button(18, "Assistenza", "Assistenza", "", Command::Assistance),
-            button(19, "Invia Menù ->", "Invia", "", Command::SendMenu),
-            button(20, "Zoom Piatti", "ZOOM", "", Command::DishZoom)};
-}
+MainWindowModel::MainWindowModel(RunContext& run, ProcessLauncher& launcher, QString title,
+                                 MainWindowLayout layout)
+    : run_(run), launcher_(launcher), title_(std::move(title)), layout_(std::move(layout)) {}
 
 void MainWindowModel::workingDateChanged() {
     title_ = Startup::windowTitle(kRevision, run_.WorkingDate, run_.DatabasePath, false);
@@ -89,24 +29,17 @@ QColor MainWindowModel::background() const {
 }
 
 bool MainWindowModel::toolButtonVisible(const ToolButton& button) const {
-    // The reduced toolbar keeps Conti, Riepilogo and the commands from 15 on.
-    if (run_.AccessLevel == 3) {
-        const int p = button.position;
-        if ((p >= 1 && p <= 3) || (p >= 9 && p <= 14 && p != 12)) {
-            return false;
-        }
-    }
-    return true;
+    return !(run_.AccessLevel == 3 && button.hiddenAtLevel3);
 }
 
-bool MainWindowModel::menuItemEnabled(Command command) const {
-    if (run_.AccessLevel == 3 && (command == Command::Halls || command == Command::Guests)) {
+bool MainWindowModel::menuItemEnabled(const Command& command) const {
+    if (run_.AccessLevel == 3 && layout_.menuItemsOffAtLevel3.contains(command)) {
         return false;
     }
     return available(command);
 }
 
-void MainWindowModel::setAvailable(Command command, bool isAvailable) {
+void MainWindowModel::setAvailable(const Command& command, bool isAvailable) {
     if (isAvailable) {
         available_.insert(command);
     } else {

@@ -11,28 +11,16 @@ namespace velmora {
 class ProcessLauncher;
 struct RunContext;
 
-// Every command the main window offers.
-enum class Command {
-    Halls,
-    Tables,
-    Waiters,
-    DishCategories,
-    Dishes,
-    Bills,
-    DishStatistics,
-    Guests,
-    Rooms,
-    Planning,
-    HotelSummary,
-    Documents,
-    ChangeDate,
-    Assistance,
-    SendMenu,
-    DishZoom,
-    ReceiptParameters,
-    PaymentTypes,
-    Bookings,
-};
+// A command of the main window, named by the library that carries it out
+// (the frame its own, each subsystem the windows it opens); the program lays
+// the commands out in menus and on the toolbar and registers their openers.
+using Command = QString;
+
+namespace commands {
+inline const Command kChangeDate = QStringLiteral("frame.change-date");
+inline const Command kAssistance = QStringLiteral("frame.assistance");
+inline const Command kSendMenu = QStringLiteral("frame.send-menu");
+} // namespace commands
 
 struct MenuItem {
     QString caption;
@@ -51,17 +39,28 @@ struct ToolButton {
     QString tag;
     QString tooltip;
     bool spacer = true;
-    Command command = Command::Bills;
+    Command command;
+    bool hiddenAtLevel3 = false; // the reduced toolbar of access level 3 leaves it out
+    QString icon;                // the icon theme's name of its picture
+    int fallbackIcon = 0;        // a QStyle::StandardPixmap, where no theme has the icon
+};
+
+// The menus and the toolbar, as the program lays them out.
+struct MainWindowLayout {
+    QList<Menu> menus;
+    QList<ToolButton> toolbar;
+    QSet<Command> menuItemsOffAtLevel3; // closed to access level 3
 };
 
 // The main window's rules: menus, toolbar, title, which commands work at the
 // access level, and the commands it carries out itself.
 class MainWindowModel {
 public:
-    MainWindowModel(RunContext& run, ProcessLauncher& launcher, QString title);
+    MainWindowModel(RunContext& run, ProcessLauncher& launcher, QString title,
+                    MainWindowLayout layout);
 
-    static QList<Menu> menus();
-    static QList<ToolButton> toolbar();
+    const QList<Menu>& menus() const { return layout_.menus; }
+    const QList<ToolButton>& toolbar() const { return layout_.toolbar; }
 
     const QString& title() const { return title_; }
     // After "Cambia Data" the title loses the company part.
@@ -70,10 +69,10 @@ public:
     QColor background() const;
 
     bool toolButtonVisible(const ToolButton& button) const;
-    bool menuItemEnabled(Command command) const;
-    // The screens present in this build; commands of missing screens stay off.
-    void setAvailable(Command command, bool available = true);
-    bool available(Command command) const { return available_.contains(command); }
+    bool menuItemEnabled(const Command& command) const;
+    // The commands with an opener; the others stay off.
+    void setAvailable(const Command& command, bool available = true);
+    bool available(const Command& command) const { return available_.contains(command); }
 
     // "Assistenza": the remote assistance program, or a message when it is missing.
     void remoteAssistance();
@@ -86,6 +85,7 @@ private:
     RunContext& run_;
     ProcessLauncher& launcher_;
     QString title_;
+    MainWindowLayout layout_;
     QSet<Command> available_;
 };
 

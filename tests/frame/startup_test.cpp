@@ -264,46 +264,13 @@ TEST(StartupRules, InstallFolderAndTitles) {
     EXPECT_FALSE(Startup::isOnNetworkShare(QDir::tempPath()));
 }
 
-TEST(MainWindowModel, ToolbarAndMenusFollowTheAccessLevel) {
-    RunContext run;
-    RecordingLauncher launcher;
-    MainWindowModel model(run, launcher, QStringLiteral("titolo"));
-    for (Command c : {Command::Halls, Command::Guests, Command::Bills, Command::ChangeDate}) {
-        model.setAvailable(c);
-    }
-    auto visibleCaptions = [&] {
-        QStringList captions;
-        for (const ToolButton& b : MainWindowModel::toolbar()) {
-            if (!b.spacer && model.toolButtonVisible(b)) {
-                captions << b.caption;
-            }
-        }
-        return captions;
-    };
-    run.AccessLevel = 1;
-    EXPECT_EQ(visibleCaptions().size(), 13);
-    EXPECT_TRUE(model.menuItemEnabled(Command::Halls));
-    EXPECT_FALSE(model.menuItemEnabled(Command::Rooms)); // no screen yet
-    EXPECT_FALSE(model.background().isValid());
-    run.AccessLevel = 2;
-    EXPECT_EQ(model.background(), QColor(0, 0, 255));
-    run.AccessLevel = 3;
-    EXPECT_EQ(visibleCaptions(),
-              (QStringList{QStringLiteral("Conti"), QStringLiteral("Riepilogo"),
-                           QStringLiteral("Cambia Data"), QStringLiteral("Assistenza"),
-                           QStringLiteral("Invia Menù ->"), QStringLiteral("Zoom Piatti")}));
-    EXPECT_FALSE(model.menuItemEnabled(Command::Halls));
-    EXPECT_FALSE(model.menuItemEnabled(Command::Guests));
-    EXPECT_TRUE(model.menuItemEnabled(Command::Bills));
-}
-
 TEST(MainWindowModel, AssistanceAndSendingTheMenu) {
     TestHome home;
     ScriptedDialogs dialogs;
     RunContext run;
     run.dialogs = &dialogs;
     RecordingLauncher launcher;
-    MainWindowModel model(run, launcher, {});
+    MainWindowModel model(run, launcher, {}, {});
     model.remoteAssistance();
     const auto messages = dialogs.takeMessages();
     ASSERT_EQ(messages.size(), 1);

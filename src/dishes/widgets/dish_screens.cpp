@@ -29,19 +29,19 @@ void openDishEditor(RunContext& run, QWidget* parent, const QString& code) {
 }
 
 void registerDishScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run) {
-    window.registerOpener(Command::DishCategories, [&run](MainWindow& w) {
+    window.registerOpener(commands::kDishCategories, [&run](MainWindow& w) {
         safely(run, QStringLiteral("CategoriePiatti"), [&] {
             RecordEditor editor(run, dishCategoryScreen(run));
             RecordEditorView view(editor, &w);
             view.exec();
         });
     });
-    window.registerOpener(Command::Dishes,
+    window.registerOpener(commands::kDishes,
                           [&run](MainWindow& w) { openDishEditor(run, &w, QString()); });
-    window.registerOpener(Command::DishZoom, [&run](MainWindow& w) {
+    window.registerOpener(commands::kDishZoom, [&run](MainWindow& w) {
         safely(run, QStringLiteral("ZoomPiatti"), [&] { openDishZoom(run, &w); });
     });
-    window.registerOpener(Command::DishStatistics, [&run](MainWindow& w) {
+    window.registerOpener(commands::kDishStatistics, [&run](MainWindow& w) {
         safely(run, QStringLiteral("StatisticaPiatti"), [&] {
             DishStatisticsScreen screen(run);
             DishStatisticsWindow view(screen, run, &w);

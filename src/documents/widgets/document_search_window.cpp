@@ -378,7 +378,7 @@ void DocumentSearchWindow::showState() {
 }
 
 void registerDocumentListScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run) {
-    window.registerOpener(Command::Documents, [&run](MainWindow& w) {
+    window.registerOpener(commands::kDocuments, [&run](MainWindow& w) {
         safely(run, DocumentSearchScreen::title(), [&] {
             auto* list = new DocumentSearchWindow(std::make_unique<DocumentSearchScreen>(run), run);
             w.showChild(list);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/document_search_store.h"
+#include "frame/main_window_model.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
@@ -89,6 +90,10 @@ private:
     QTableView* grid_;
     DocumentGridModel* model_;
 };
+
+namespace commands {
+inline const Command kDocuments = QStringLiteral("documents.list");
+} // namespace commands
 
 // "Documenti" of the main window opens the list; the references screen is
 // registered for the list to open.

@@ -104,7 +104,7 @@ ReceiptParametersDialog::ReceiptParametersDialog(ReceiptParametersScreen& screen
 }
 
 void registerReceiptParameters(MainWindow& window, RunContext& run) {
-    window.registerOpener(Command::ReceiptParameters, [&run](MainWindow& w) {
+    window.registerOpener(commands::kReceiptParameters, [&run](MainWindow& w) {
         safely(run, QStringLiteral("ParametriRicevute"), [&] {
             ReceiptParametersScreen screen(run);
             ReceiptParametersDialog dialog(screen, &w);

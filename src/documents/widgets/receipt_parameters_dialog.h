@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/main_window_model.h"
+
 #include <QDialog>
 
 namespace velmora {
@@ -14,6 +16,10 @@ class ReceiptParametersDialog : public QDialog {
 public:
     ReceiptParametersDialog(ReceiptParametersScreen& screen, QWidget* parent = nullptr);
 };
+
+namespace commands {
+inline const Command kReceiptParameters = QStringLiteral("documents.receipt-parameters");
+} // namespace commands
 
 // The main window's command that opens it.
 void registerReceiptParameters(MainWindow& window, RunContext& run);

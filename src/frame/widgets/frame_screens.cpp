@@ -45,7 +45,7 @@ void safely(RunContext& run, const QString& procName, const std::function<void()
 }
 
 void registerFrameScreens(MainWindow& window, RunContext& run) {
-    window.registerOpener(Command::ChangeDate, [&run](MainWindow& w) {
+    window.registerOpener(commands::kChangeDate, [&run](MainWindow& w) {
         safely(run, QStringLiteral("CambiaData"), [&] {
             WorkingDateScreen screen(run);
             WorkingDateDialog dialog(screen, &w);
@@ -55,10 +55,10 @@ void registerFrameScreens(MainWindow& window, RunContext& run) {
             w.refreshTitle();
         });
     });
-    window.registerOpener(Command::Assistance, [&run](MainWindow& w) {
+    window.registerOpener(commands::kAssistance, [&run](MainWindow& w) {
         safely(run, QStringLiteral("Assistenza"), [&] { w.model().remoteAssistance(); });
     });
-    window.registerOpener(Command::SendMenu, [&run](MainWindow& w) {
+    window.registerOpener(commands::kSendMenu, [&run](MainWindow& w) {
         safely(run, QStringLiteral("InviaMenu"), [&] { w.model().sendMenuToTerminal(); });
     });
 }

@@ -41,49 +41,9 @@ void useIconTheme() {
     }
 }
 
-struct IconChoice {
-    const char* themeName;
-    QStyle::StandardPixmap fallback;
-};
-
-// What each button opens, by the theme's icon name; the style's icon when no
-// theme has it.
-IconChoice iconChoice(Command command) {
-    switch (command) {
-    case Command::Halls:
-        return {"view-grid", QStyle::SP_FileDialogContentsView};
-    case Command::Tables:
-        return {"table", QStyle::SP_FileDialogDetailedView};
-    case Command::Dishes:
-        return {"food", QStyle::SP_FileDialogInfoView};
-    case Command::Bills:
-        return {"view-financial-list", QStyle::SP_FileDialogListView};
-    case Command::Guests:
-        return {"system-users", QStyle::SP_DirHomeIcon};
-    case Command::Rooms:
-        return {"go-home", QStyle::SP_ComputerIcon};
-    case Command::Planning:
-        return {"view-calendar-week", QStyle::SP_FileDialogStart};
-    case Command::HotelSummary:
-        return {"view-statistics", QStyle::SP_FileDialogToParent};
-    case Command::Documents:
-        return {"document-multiple", QStyle::SP_FileIcon};
-    case Command::ChangeDate:
-        return {"view-calendar-day", QStyle::SP_BrowserReload};
-    case Command::Assistance:
-        return {"preferences-system-network-remote", QStyle::SP_MessageBoxQuestion};
-    case Command::SendMenu:
-        return {"document-send", QStyle::SP_ArrowRight};
-    case Command::DishZoom:
-        return {"edit-find", QStyle::SP_FileDialogNewFolder};
-    default:
-        return {"folder", QStyle::SP_DirIcon};
-    }
-}
-
-QIcon iconFor(const QStyle* style, Command command) {
-    const IconChoice choice = iconChoice(command);
-    return QIcon::fromTheme(QLatin1String(choice.themeName), style->standardIcon(choice.fallback));
+QIcon iconFor(const QStyle* style, const ToolButton& button) {
+    return QIcon::fromTheme(
+        button.icon, style->standardIcon(static_cast<QStyle::StandardPixmap>(button.fallbackIcon)));
 }
 
 } // namespace
@@ -103,7 +63,7 @@ MainWindow::MainWindow(MainWindowModel& model, QWidget* parent)
 }
 
 void MainWindow::build() {
-    for (const Menu& menu : MainWindowModel::menus()) {
+    for (const Menu& menu : model_.menus()) {
         QMenu* m = menuBar()->addMenu(menu.title);
         for (const MenuItem& item : menu.items) {
             QAction* action = m->addAction(item.caption);
@@ -116,14 +76,14 @@ void MainWindow::build() {
     bar->setObjectName(QStringLiteral("comandi"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const ToolButton& button : MainWindowModel::toolbar()) {
+    for (const ToolButton& button : model_.toolbar()) {
         QAction* action = nullptr;
         if (button.spacer) {
             auto* gap = new QWidget(bar);
             gap->setFixedWidth(14);
             action = bar->addWidget(gap);
         } else {
-            action = bar->addAction(iconFor(style(), button.command), button.caption);
+            action = bar->addAction(iconFor(style(), button), button.caption);
             action->setObjectName(button.tag);
             action->setData(button.tag.toUpper());
             action->setToolTip(button.tooltip.isEmpty() ? button.caption : button.tooltip);
@@ -147,13 +107,13 @@ void MainWindow::refreshStates() {
     }
 }
 
-void MainWindow::registerOpener(Command command, Opener opener) {
+void MainWindow::registerOpener(const Command& command, Opener opener) {
     openers_.insert(command, std::move(opener));
     model_.setAvailable(command);
     refreshStates();
 }
 
-void MainWindow::run(Command command) {
+void MainWindow::run(const Command& command) {
     const auto it = openers_.find(command);
     if (it != openers_.end()) {
         it.value()(*this);
@@ -171,7 +131,7 @@ void MainWindow::refreshTitle() {
     setAccessibleName(model_.title());
 }
 
-QAction* MainWindow::actionFor(Command command, bool toolbar) const {
+QAction* MainWindow::actionFor(const Command& command, bool toolbar) const {
     if (toolbar) {
         for (const auto& [button, action] : toolActions_) {
             if (!button.spacer && button.command == command) {

@@ -21,18 +21,18 @@ public:
     explicit MainWindow(MainWindowModel& model, QWidget* parent = nullptr);
 
     // Makes a command work; commands without an opener stay disabled.
-    void registerOpener(Command command, Opener opener);
+    void registerOpener(const Command& command, Opener opener);
     // Adds a child window to the work area.
     void showChild(QWidget* child);
     // Re-reads the title from the model (after a change of working date).
     void refreshTitle();
 
-    QAction* actionFor(Command command, bool toolbar) const;
+    QAction* actionFor(const Command& command, bool toolbar) const;
     MainWindowModel& model() { return model_; }
 
 private:
     void build();
-    void run(Command command);
+    void run(const Command& command);
     void refreshStates();
 
     MainWindowModel& model_;

@@ -489,7 +489,7 @@ void registerBookingScreens(MainWindow& window, QtDialogs& dialogs, RunContext& 
         });
     // Until the planning lists them, the saved booking is shown again at once,
     // so that its guests, charges and pre-bill can be reached.
-    window.registerOpener(Command::Bookings, [&run](MainWindow& w) {
+    window.registerOpener(commands::kBookings, [&run](MainWindow& w) {
         const int saved = openBooking(run, 0, QString(), run.WorkingDate, &w);
         if (saved > 0) {
             openBooking(run, saved, QString(), QString(), &w);

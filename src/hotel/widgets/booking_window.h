@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/main_window_model.h"
 #include "hotel/booking_screen.h"
 
 #include <QDialog>
@@ -84,6 +85,10 @@ private:
 // "Gestione Prenotazione" of a booking (id > 0) or of a new one with the
 // proposed room and first night; the id it hands back (0: none saved).
 int openBooking(RunContext& run, int id, const QString& room, const QString& date, QWidget* parent);
+namespace commands {
+inline const Command kBookings = QStringLiteral("hotel.bookings");
+} // namespace commands
+
 // The booking's windows through the dialogs port, and "Prenotazioni" in the
 // main window, which opens a new booking.
 void registerBookingScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run);

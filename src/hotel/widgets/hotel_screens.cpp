@@ -171,8 +171,8 @@ ScreenResult openGuestRegistry(RunContext& run, QWidget* parent, int id, bool br
 } // namespace
 
 void registerHotelScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run) {
-    window.registerOpener(Command::Rooms, [&run](MainWindow& w) { openRooms(run, &w); });
-    window.registerOpener(Command::Guests, [&run](MainWindow& w) {
+    window.registerOpener(commands::kRooms, [&run](MainWindow& w) { openRooms(run, &w); });
+    window.registerOpener(commands::kGuests, [&run](MainWindow& w) {
         safely(run, QStringLiteral("AnagraficaOspiti"), [&] {
             RecordEditor editor(run, guestRegistryScreen(run));
             RecordEditorView view(editor, &w);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/main_window_model.h"
 #include "shared_windows/widgets/picker_dialog.h"
 
 class QLineEdit;
@@ -60,6 +61,11 @@ private:
 
 // The guest search and the guest registry that other screens open.
 void registerGuestScreens(QtDialogs& dialogs, RunContext& run);
+namespace commands {
+inline const Command kRooms = QStringLiteral("hotel.rooms");
+inline const Command kGuests = QStringLiteral("hotel.guests");
+} // namespace commands
+
 // The rooms and the guest registry in the main window, and the guest screens.
 void registerHotelScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run);
 

@@ -322,7 +322,7 @@ void PlanningWindow::showWeek() {
 }
 
 void registerPlanningScreen(MainWindow& window, RunContext& run) {
-    window.registerOpener(Command::Planning, [&run](MainWindow& w) {
+    window.registerOpener(commands::kPlanning, [&run](MainWindow& w) {
         safely(run, PlanningScreen::title(), [&] {
             auto* planning = new PlanningWindow(std::make_unique<PlanningScreen>(run), run);
             w.showChild(planning);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/main_window_model.h"
 #include "hotel/planning_grid.h"
 
 #include <QAbstractTableModel>
@@ -64,6 +65,10 @@ private:
     QTableView* grid_;
     PlanningGridModel* model_;
 };
+
+namespace commands {
+inline const Command kPlanning = QStringLiteral("hotel.planning");
+} // namespace commands
 
 // "Planning" of the main window.
 void registerPlanningScreen(MainWindow& window, RunContext& run);

@@ -253,7 +253,7 @@ void SituationWindow::showList() {
 }
 
 void registerSituationScreen(MainWindow& window, RunContext& run, FileOpener& opener) {
-    window.registerOpener(Command::HotelSummary, [&run, &opener](MainWindow& w) {
+    window.registerOpener(commands::kHotelSummary, [&run, &opener](MainWindow& w) {
         safely(run, SituationScreen::title(), [&] {
             auto* situation =
                 new SituationWindow(std::make_unique<SituationScreen>(run, opener), run);

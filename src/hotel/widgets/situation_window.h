@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/main_window_model.h"
+
 #include <QAbstractTableModel>
 #include <QWidget>
 #include <functional>
@@ -74,6 +76,10 @@ private:
     QLabel* totals_;
     QPushButton* import_;
 };
+
+namespace commands {
+inline const Command kHotelSummary = QStringLiteral("hotel.situation");
+} // namespace commands
 
 // "Riepilogo" of the main window: the hotel situation.
 void registerSituationScreen(MainWindow& window, RunContext& run, FileOpener& opener);

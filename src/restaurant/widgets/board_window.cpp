@@ -398,7 +398,7 @@ void BoardWindow::showTestFilter() {
 }
 
 void registerBoardScreen(MainWindow& window, RunContext& run, ProcessLauncher& launcher) {
-    window.registerOpener(Command::Bills, [&run, &launcher](MainWindow& w) {
+    window.registerOpener(commands::kBills, [&run, &launcher](MainWindow& w) {
         safely(run, BoardScreen::title(), [&] {
             auto* board = new BoardWindow(std::make_unique<BoardScreen>(run, launcher), run);
             w.showChild(board);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/main_window_model.h"
 #include "restaurant/board_store.h"
 
 #include <QAbstractTableModel>
@@ -86,6 +87,10 @@ private:
     QTableView* grid_;
     BoardGridModel* model_;
 };
+
+namespace commands {
+inline const Command kBills = QStringLiteral("restaurant.bills");
+} // namespace commands
 
 // "Gestione Conti" of the main window opens the board.
 void registerBoardScreen(MainWindow& window, RunContext& run, ProcessLauncher& launcher);

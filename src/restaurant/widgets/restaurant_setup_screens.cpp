@@ -136,14 +136,14 @@ void openCodeTable(RunContext& run, int mode, const QString& hall, QWidget* pare
 }
 
 void registerRestaurantSetupScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run) {
-    window.registerOpener(Command::Halls, [&run](MainWindow& w) {
+    window.registerOpener(commands::kHalls, [&run](MainWindow& w) {
         openCodeTable(run, code_tables::kHalls, QString(), &w);
     });
-    window.registerOpener(Command::Waiters, [&run](MainWindow& w) {
+    window.registerOpener(commands::kWaiters, [&run](MainWindow& w) {
         openCodeTable(run, code_tables::kWaiters, QString(), &w);
     });
-    window.registerOpener(Command::Tables, [&run](MainWindow& w) { openHallSelection(run, &w); });
-    window.registerOpener(Command::PaymentTypes, [&run](MainWindow& w) {
+    window.registerOpener(commands::kTables, [&run](MainWindow& w) { openHallSelection(run, &w); });
+    window.registerOpener(commands::kPaymentTypes, [&run](MainWindow& w) {
         safely(run, QStringLiteral("TipiPagamento"),
                [&] { openEditor(run, paymentTypeScreen(run), &w); });
     });

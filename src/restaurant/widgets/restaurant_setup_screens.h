@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/main_window_model.h"
+
 #include <QString>
 
 class QWidget;
@@ -9,6 +11,13 @@ namespace velmora {
 class MainWindow;
 class QtDialogs;
 struct RunContext;
+
+namespace commands {
+inline const Command kHalls = QStringLiteral("restaurant.halls");
+inline const Command kTables = QStringLiteral("restaurant.tables");
+inline const Command kWaiters = QStringLiteral("restaurant.waiters");
+inline const Command kPaymentTypes = QStringLiteral("restaurant.payment-types");
+} // namespace commands
 
 // Halls, tables, waiters and payment types, in the main window's menus and
 // as screens other screens open.
