@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -80,6 +81,49 @@ TEST_F(SituationWindowTest, TheGridResetsBeforeShowingTheExtract) {
     ASSERT_EQ(window->grid()->model()->rowCount(), 1);
     EXPECT_GE(check.changedResets(), 1);
     EXPECT_EQ(check.changedEarly(), 0);
+}
+
+// Leaving the customer shows the name of the code just typed beside it.
+TEST_F(SituationWindowTest, LeavingTheCustomerShowsTheNameOfTheCodeTyped) {
+    data.db().insertRecord(QStringLiteral("piacon"),
+                           {{QStringLiteral("mastro"), QStringLiteral("0201")},
+                            {QStringLiteral("codice"), QStringLiteral("000A")},
+                            {QStringLiteral("rifconto"), QStringLiteral("0201000A")},
+                            {QStringLiteral("ragsoc"), QStringLiteral("ROSSI SRL")}});
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QLineEdit* customer = nullptr;
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        if (edit->accessibleName() == QLatin1String("Cliente")) {
+            customer = edit;
+        }
+    }
+    ASSERT_NE(customer, nullptr);
+    const auto shown = [&](const QString& text) {
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->text() == text) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The company's name after its code, none after a code of no account.
+    const struct {
+        const char* typed;
+        bool named;
+    } cases[] = {
+        {"0201000A", true},
+        {"0201000B", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        customer->setFocus();
+        customer->selectAll();
+        QTest::keyClicks(customer, QLatin1String(c.typed));
+        QTest::keyClick(customer, Qt::Key_Tab);
+        EXPECT_EQ(shown(QStringLiteral("ROSSI SRL")), c.named);
+    }
 }
 
 } // namespace

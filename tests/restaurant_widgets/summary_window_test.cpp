@@ -5,7 +5,7 @@
 #include "restaurant/widgets/summary_window.h"
 
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtCharts/QChartView>
@@ -32,8 +32,8 @@ TEST(SummaryWindow, ShowsTheTakingsWithTheirChart) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Riepilogo totali conti"));
-    EXPECT_EQ(dialog.grid()->rowCount(), 2);
-    EXPECT_EQ(dialog.grid()->item(1, 2)->text(), QStringLiteral("120,00"));
+    EXPECT_EQ(dialog.grid()->model()->rowCount(), 2);
+    EXPECT_EQ(dialog.grid()->model()->index(1, 2).data().toString(), QStringLiteral("120,00"));
     EXPECT_EQ(dialog.grandTotal()->text(), QStringLiteral("195,60"));
     auto* chart = qobject_cast<QChartView*>(dialog.chart());
     ASSERT_NE(chart, nullptr);

@@ -7,8 +7,8 @@
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/qt_dialogs.h"
+#include "frame/widgets/rows_table_model.h"
 
-#include <QAbstractTableModel>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -292,66 +292,17 @@ bool DishSearchWindow::readyToChoose() {
     return false;
 }
 
-// The zoom's rows as a read-only table model: the cells are formatted as they are shown.
-class DishGridModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
+namespace {
 
-    void setRows(QList<DishRow> rows) {
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
-    }
+// A dish of the zoom as its grid shows it.
+RowsTableModel::Row zoomRow(const DishRow& row) {
+    // The grid's price columns are amounts: a missing price is 0,00 like a zero one.
+    return {{row.code, row.description, input::formatAmount(row.wholePrice.value_or(Decimal())),
+             input::formatAmount(row.halfPrice.value_or(Decimal())),
+             row.onMenu ? QStringLiteral("Sì") : QStringLiteral("No")}};
+}
 
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : 5;
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= rows_.size()) {
-            return {};
-        }
-        const DishRow& row = rows_.at(index.row());
-        if (role == Qt::TextAlignmentRole) {
-            if (index.column() == 2 || index.column() == 3) {
-                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-            }
-            return index.column() == 4 ? QVariant::fromValue(Qt::AlignCenter) : QVariant();
-        }
-        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) {
-            return {};
-        }
-        switch (index.column()) {
-        case 0:
-            return row.code;
-        case 1:
-            return row.description;
-        // The grid's price columns are amounts: a missing price is 0,00 like a zero one.
-        case 2:
-            return input::formatAmount(row.wholePrice.value_or(Decimal()));
-        case 3:
-            return input::formatAmount(row.halfPrice.value_or(Decimal()));
-        default:
-            return row.onMenu ? QStringLiteral("Sì") : QStringLiteral("No");
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
-            return QAbstractTableModel::headerData(section, orientation, role);
-        }
-        static const QStringList captions = {
-            QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("Prezzo1"),
-            QStringLiteral("Prezzo MP"), QStringLiteral("A Menu")};
-        return captions.value(section);
-    }
-
-private:
-    QList<DishRow> rows_;
-};
+} // namespace
 
 DishZoomWindow::DishZoomWindow(DishZoom& zoom, RunContext& run, QWidget* parent)
     : QDialog(parent), zoom_(zoom), run_(run) {
@@ -370,7 +321,12 @@ DishZoomWindow::DishZoomWindow(DishZoom& zoom, RunContext& run, QWidget* parent)
         filterRow(QStringLiteral("Testo da cercare:"), text, 1, category, menuState, this));
 
     grid_ = new QTableView(this);
-    model_ = new DishGridModel(grid_);
+    model_ = new RowsTableModel({QStringLiteral("Codice"), QStringLiteral("Descrizione"),
+                                 QStringLiteral("Prezzo1"), QStringLiteral("Prezzo MP"),
+                                 QStringLiteral("A Menu")},
+                                grid_);
+    model_->alignColumns({2, 3}, Qt::AlignRight | Qt::AlignVCenter);
+    model_->alignColumns({4}, Qt::AlignCenter);
     grid_->setModel(model_);
     grid_->setAccessibleName(QStringLiteral("Piatti"));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -415,7 +371,11 @@ DishZoomWindow::DishZoomWindow(DishZoom& zoom, RunContext& run, QWidget* parent)
 }
 
 void DishZoomWindow::refresh() {
-    safely(run_, kZoomProc, [this] { model_->setRows(zoom_.rows()); });
+    safely(run_, kZoomProc, [this] {
+        const QList<DishRow> rows = zoom_.rows();
+        model_->setRows(static_cast<int>(rows.size()),
+                        [&rows](int row) { return zoomRow(rows.at(row)); });
+    });
 }
 
 void registerDishPickers(QtDialogs& dialogs, RunContext& run, OpenDishRecord openRecord) {

@@ -16,10 +16,10 @@ class QTableView;
 
 namespace velmora {
 
-class DishGridModel;
 class DishSearch;
 class DishZoom;
 class QtDialogs;
+class RowsTableModel;
 struct RunContext;
 
 // Opens the record of a dish (an empty code when no line is selected).
@@ -75,7 +75,7 @@ private:
     DishZoom& zoom_;
     RunContext& run_;
     QTableView* grid_;
-    DishGridModel* model_;
+    RowsTableModel* model_;
 };
 
 // Opens the dish search for every screen that asks the dialogs port for

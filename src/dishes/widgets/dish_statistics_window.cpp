@@ -2,7 +2,9 @@
 
 #include "frame/input_rules.h"
 #include "frame/run_context.h"
+#include "frame/widgets/field_binding.h"
 #include "frame/widgets/field_rules.h"
+#include "frame/widgets/filter_row.h"
 #include "frame/widgets/frame_screens.h"
 
 #include <QApplication>
@@ -29,6 +31,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <tuple>
 
 namespace velmora {
 
@@ -49,76 +52,42 @@ QString axisLabel(const QString& text) {
 
 // ---- DishSalesModel
 
+DishSalesModel::DishSalesModel(QObject* parent)
+    : RowsTableModel({QStringLiteral("Codice"), QStringLiteral("Descrizione"),
+                      QStringLiteral("Categoria"), QStringLiteral("Q.tà pranzo"),
+                      QStringLiteral("Importo pranzo"), QStringLiteral("Q.tà cena"),
+                      QStringLiteral("Importo cena"), QStringLiteral("Q.tà totale"),
+                      QStringLiteral("Importo totale")},
+                     parent) {
+    alignColumns({LunchQuantity, LunchAmount, DinnerQuantity, DinnerAmount, Quantity, Amount},
+                 Qt::AlignRight | Qt::AlignVCenter);
+}
+
 void DishSalesModel::show(const QList<DishSales>& rows) {
-    beginResetModel();
-    rows_ = rows;
-    total_ = salesTotal(rows);
-    endResetModel();
-}
-
-int DishSalesModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || rows_.isEmpty() ? 0 : static_cast<int>(rows_.size()) + 1;
-}
-
-int DishSalesModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant DishSalesModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) {
-        return {};
-    }
-    const bool totalRow = index.row() == rows_.size();
-    const DishSales& s = totalRow ? total_ : rows_.at(index.row());
-    const int column = index.column();
-    if (role == Qt::TextAlignmentRole) {
-        return column >= LunchQuantity ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                       : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    }
-    if (role == Qt::FontRole && totalRow) {
-        QFont font;
-        font.setBold(true);
-        return font;
-    }
-    if (role != Qt::DisplayRole) {
-        return {};
-    }
-    switch (column) {
-    case Code:
-        return totalRow ? QVariant() : s.code;
-    case Description:
-        return totalRow ? QStringLiteral("TOTALE") : s.description;
-    case Category:
-        return totalRow ? QVariant()
-                        : (s.categoryDescription.isEmpty() ? s.category : s.categoryDescription);
-    case LunchQuantity:
-        return input::formatQuantity(s.lunchQuantity);
-    case LunchAmount:
-        return input::formatAmount(s.lunchAmount);
-    case DinnerQuantity:
-        return input::formatQuantity(s.dinnerQuantity);
-    case DinnerAmount:
-        return input::formatAmount(s.dinnerAmount);
-    case Quantity:
-        return input::formatQuantity(s.quantity());
-    case Amount:
-        return input::formatAmount(s.amount());
-    default:
-        return {};
-    }
-}
-
-QVariant DishSalesModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        static const QStringList captions{
-            QStringLiteral("Codice"),         QStringLiteral("Descrizione"),
-            QStringLiteral("Categoria"),      QStringLiteral("Q.tà pranzo"),
-            QStringLiteral("Importo pranzo"), QStringLiteral("Q.tà cena"),
-            QStringLiteral("Importo cena"),   QStringLiteral("Q.tà totale"),
-            QStringLiteral("Importo totale")};
-        return captions.value(section);
-    }
-    return QAbstractTableModel::headerData(section, orientation, role);
+    const DishSales total = salesTotal(rows);
+    const auto shown = [](const DishSales& s, const QString& description, const QString& category) {
+        return QStringList{s.code,
+                           description,
+                           category,
+                           input::formatQuantity(s.lunchQuantity),
+                           input::formatAmount(s.lunchAmount),
+                           input::formatQuantity(s.dinnerQuantity),
+                           input::formatAmount(s.dinnerAmount),
+                           input::formatQuantity(s.quantity()),
+                           input::formatAmount(s.amount())};
+    };
+    const int count = rows.isEmpty() ? 0 : static_cast<int>(rows.size()) + 1;
+    setRows(count, [&](int row) {
+        if (row == rows.size()) {
+            Row totals(shown(total, QStringLiteral("TOTALE"), QString()));
+            totals.cells[Code].clear();
+            totals.bold = true;
+            return totals;
+        }
+        const DishSales& s = rows.at(row);
+        return Row{shown(s, s.description,
+                         s.categoryDescription.isEmpty() ? s.category : s.categoryDescription)};
+    });
 }
 
 // ---- DishStatisticsWindow
@@ -131,30 +100,31 @@ DishStatisticsWindow::DishStatisticsWindow(DishStatisticsScreen& screen, RunCont
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     auto* layout = new QVBoxLayout(this);
 
+    // A field left: the screen's rule, then the fields as it made them and
+    // the field it asks for; not when the operator goes to cancel.
+    binder_ = new FieldBinder(this, [this](const std::function<void()>& left) {
+        safely(run_, kProc, left);
+        binder_->show();
+        focusRequested();
+    });
+    binder_->setLeftWhen([this](QEvent*) { return QApplication::focusWidget() != cancel_; });
+
     // The period and the category
-    auto* filters = new QHBoxLayout;
-    layout->addLayout(filters);
-    for (const auto& [field, caption] :
-         {std::pair{Field::StartDate, "&Dal:"}, std::pair{Field::EndDate, "&Al:"}}) {
-        QLineEdit* date = lineEdit(this, 10, 10);
-        DateField::attach(date, [this] { return run_.WorkingYear; });
-        date->installEventFilter(this);
-        fields_.insert(field, date);
-        filters->addWidget(captionFor(QLatin1String(caption), date, this));
-        filters->addWidget(date);
-        filters->addSpacing(12);
+    auto* filters = new FilterRow(*binder_, this);
+    layout->addWidget(filters);
+    const auto workingYear = [this] { return run_.WorkingYear; };
+    for (const auto& [field, caption, value] :
+         {std::tuple{Field::StartDate, QStringLiteral("&Dal:"), &screen_.startDate},
+          std::tuple{Field::EndDate, QStringLiteral("&Al:"), &screen_.endDate}}) {
+        filters->date(caption, value, workingYear).binding.id(field).onLeft([this, field] {
+            screen_.leave(field);
+        });
     }
-    QLineEdit* category = lineEdit(this, 10, 8);
-    category->installEventFilter(this);
-    fields_.insert(Field::Category, category);
-    filters->addWidget(captionFor(QStringLiteral("&Categoria:"), category, this));
-    filters->addWidget(category);
-    QPushButton* pick = lookupButton(QStringLiteral("Cerca Categoria:"), this);
-    filters->addWidget(pick);
-    categoryDescription_ = new QLabel(this);
-    categoryDescription_->setMinimumWidth(widthFor(categoryDescription_, 24));
-    categoryDescription_->setAccessibleName(QStringLiteral("Descrizione categoria"));
-    filters->addWidget(categoryDescription_, 1);
+    const auto category = filters->code(
+        QStringLiteral("&Categoria:"), &screen_.category, 10, 8, QStringLiteral("Cerca Categoria:"),
+        [this] { return screen_.categoryDescription(); }, 1);
+    category.binding.id(Field::Category).onLeft([this] { screen_.leave(Field::Category); });
+    category.name->setAccessibleName(QStringLiteral("Descrizione categoria"));
 
     // The commands
     auto* commands = new QHBoxLayout;
@@ -217,53 +187,34 @@ DishStatisticsWindow::DishStatisticsWindow(DishStatisticsScreen& screen, RunCont
     connect(confirm, &QPushButton::clicked, this, [this] { calculate(true); });
     connect(export_, &QPushButton::clicked, this, [this] { exportSheet(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(pick, &QPushButton::clicked, this, [this] {
-        readFields();
+    connect(category.pick, &QPushButton::clicked, this, [this] {
+        binder_->read();
         safely(run_, kProc, [this] { screen_.pickCategory(); });
-        showFields();
+        binder_->show();
     });
     connect(measure_, &QComboBox::currentIndexChanged, this, [this] { drawChart(); });
 
-    showFields();
+    binder_->show();
     drawChart();
     resize(1120, 880);
     CenterWindow(this);
-    fields_[Field::StartDate]->setFocus();
-}
-
-void DishStatisticsWindow::readFields() {
-    using Field = DishStatisticsScreen::Field;
-    screen_.startDate = fields_[Field::StartDate]->text();
-    screen_.endDate = fields_[Field::EndDate]->text();
-    screen_.category = fields_[Field::Category]->text();
-}
-
-void DishStatisticsWindow::showFields() {
-    using Field = DishStatisticsScreen::Field;
-    for (const auto& [field, text] : {std::pair{Field::StartDate, &screen_.startDate},
-                                      std::pair{Field::EndDate, &screen_.endDate},
-                                      std::pair{Field::Category, &screen_.category}}) {
-        if (fields_[field]->text() != *text) {
-            fields_[field]->setText(*text);
-        }
-    }
-    categoryDescription_->setText(screen_.categoryDescription());
+    binder_->widget(Field::StartDate)->setFocus();
 }
 
 void DishStatisticsWindow::focusRequested() {
     const DishStatisticsScreen::Field f = screen_.takeFocusRequest();
     if (f != DishStatisticsScreen::Field::None) {
-        focusLater(fields_.value(f));
+        binder_->focus(f);
     }
 }
 
 void DishStatisticsWindow::calculate(bool print) {
-    readFields();
+    binder_->read();
     bool done = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     safely(run_, kProc, [&] { done = print ? screen_.confirm() : screen_.show(); });
     QApplication::restoreOverrideCursor();
-    showFields();
+    binder_->show();
     focusRequested();
     if (done) {
         showResults();
@@ -342,21 +293,6 @@ void DishStatisticsWindow::exportSheet() {
     const QString file =
         path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? path : path + ".xlsx";
     safely(run_, kProc, [&] { screen_.exportTo(file); });
-}
-
-bool DishStatisticsWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (leftByOperator(event) && QApplication::focusWidget() != cancel_) {
-        for (auto it = fields_.cbegin(); it != fields_.cend(); ++it) {
-            if (it.value() == watched) {
-                readFields();
-                safely(run_, kProc, [&] { screen_.leave(it.key()); });
-                showFields();
-                focusRequested();
-                break;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 // ---- DishListWindow

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dishes/dish_statistics_screen.h"
+#include "frame/widgets/rows_table_model.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <QMap>
 
@@ -15,10 +15,11 @@ class QTableView;
 
 namespace velmora {
 
+class FieldBinder;
 struct RunContext;
 
 // The statistics table: one row per dish, then the totals.
-class DishSalesModel : public QAbstractTableModel {
+class DishSalesModel : public RowsTableModel {
     Q_OBJECT
 public:
     enum Column {
@@ -34,17 +35,9 @@ public:
         ColumnCount
     };
 
-    explicit DishSalesModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit DishSalesModel(QObject* parent = nullptr);
+    // The dishes, then their totals in bold; nothing at all when no dish sold.
     void show(const QList<DishSales>& rows);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    QList<DishSales> rows_;
-    DishSales total_;
 };
 
 // "Statistica Piatti": the period and category, the table and the chart.
@@ -53,12 +46,7 @@ class DishStatisticsWindow : public QDialog {
 public:
     DishStatisticsWindow(DishStatisticsScreen& screen, RunContext& run, QWidget* parent = nullptr);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void readFields();
-    void showFields();
     void focusRequested();
     void calculate(bool print);
     void showResults();
@@ -67,8 +55,7 @@ private:
 
     DishStatisticsScreen& screen_;
     RunContext& run_;
-    QMap<DishStatisticsScreen::Field, QLineEdit*> fields_;
-    QLabel* categoryDescription_ = nullptr;
+    FieldBinder* binder_ = nullptr;
     QLabel* heading_ = nullptr;
     QLabel* summary_ = nullptr;
     QTableView* table_ = nullptr;

@@ -7,13 +7,13 @@
 #include "frame/run_context.h"
 #include "frame/widgets/field_binding.h"
 #include "frame/widgets/field_rules.h"
+#include "frame/widgets/filter_row.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
 #include "frame/widgets/qt_dialogs.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -46,12 +46,7 @@ enum Column {
 // Width of each column in digits; the company and the reference take what is left.
 constexpr int kWidths[ColumnCount] = {4, 5, 8, 10, 6, 9, 20, 10, 16, 8, 15};
 
-} // namespace
-
-DocumentGridModel::DocumentGridModel(DocumentSearchScreen& screen, RunContext& run, QObject* parent)
-    : QAbstractTableModel(parent), screen_(screen), run_(run) {}
-
-QStringList DocumentGridModel::captions() {
+QStringList columnCaptions() {
     return {QStringLiteral("Tipo"),
             QStringLiteral("Anno"),
             QStringLiteral("Numero"),
@@ -65,76 +60,24 @@ QStringList DocumentGridModel::captions() {
             QStringLiteral("Rif. documento")};
 }
 
+RowsTableModel::Row shown(const DocumentListRow& row) {
+    return {{row.type, row.year, row.number ? QString::number(*row.number) : QString(),
+             row.date.toString(QStringLiteral("dd/MM/yyyy")), row.payment, row.customer,
+             row.company, input::formatAmount(row.total), row.reference, row.receipt, row.rifdoc}};
+}
+
+} // namespace
+
+DocumentGridModel::DocumentGridModel(DocumentSearchScreen& screen, RunContext& run, QObject* parent)
+    : RowsTableModel(columnCaptions(), parent), screen_(screen), run_(run) {
+    alignColumns({Number, Total, Receipt}, Qt::AlignRight | Qt::AlignVCenter);
+    // A text cut by its column shows whole.
+    setToolTips(true);
+}
+
 void DocumentGridModel::reset() {
-    // The grid keeps its own copy: it shows the old rows until the reset begins.
-    beginResetModel();
-    rows_ = screen_.rows();
-    endResetModel();
-}
-
-int DocumentGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int DocumentGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant DocumentGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rows_.size()) {
-        return {};
-    }
-    const DocumentListRow& row = rows_.at(index.row());
-    switch (role) {
-    case Qt::TextAlignmentRole:
-        switch (index.column()) {
-        case Number:
-        case Total:
-        case Receipt:
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        default:
-            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-        }
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-    case Qt::ToolTipRole: // a text cut by its column shows whole
-        break;
-    default:
-        return {};
-    }
-    switch (index.column()) {
-    case Type:
-        return row.type;
-    case Year:
-        return row.year;
-    case Number:
-        return row.number ? QString::number(*row.number) : QString();
-    case Date:
-        return row.date.toString(QStringLiteral("dd/MM/yyyy"));
-    case Payment:
-        return row.payment;
-    case Customer:
-        return row.customer;
-    case Company:
-        return row.company;
-    case Total:
-        return input::formatAmount(row.total);
-    case Reference:
-        return row.reference;
-    case Receipt:
-        return row.receipt;
-    case Rifdoc:
-        return row.rifdoc;
-    default:
-        return {};
-    }
-}
-
-QVariant DocumentGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-    return captions().value(section);
+    const QList<DocumentListRow>& rows = screen_.rows();
+    setRows(static_cast<int>(rows.size()), [&rows](int row) { return shown(rows.at(row)); });
 }
 
 bool DocumentGridModel::canFetchMore(const QModelIndex& parent) const {
@@ -148,12 +91,11 @@ void DocumentGridModel::fetchMore(const QModelIndex& parent) {
     safely(run_, DocumentSearchScreen::title(), [this] { screen_.more(); });
     // The screen only appends: the rows shown stay as they are.
     const QList<DocumentListRow>& now = screen_.rows();
-    const int shown = static_cast<int>(rows_.size());
-    if (now.size() > shown) {
-        beginInsertRows({}, shown, static_cast<int>(now.size()) - 1);
-        rows_.append(now.mid(shown));
-        endInsertRows();
+    QList<Row> added;
+    for (qsizetype row = rowCount(); row < now.size(); ++row) {
+        added.append(shown(now.at(row)));
     }
+    appendRows(std::move(added));
 }
 
 DocumentSearchWindow::DocumentSearchWindow(std::unique_ptr<DocumentSearchScreen> screen,
@@ -166,7 +108,7 @@ DocumentSearchWindow::DocumentSearchWindow(std::unique_ptr<DocumentSearchScreen>
         binder_->show();
     });
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(buildFilters());
+    layout->addWidget(buildFilters());
     layout->addWidget(buildGrid(), 1);
     layout->addLayout(buildTotals());
     layout->addLayout(buildCommands());
@@ -178,65 +120,43 @@ DocumentSearchWindow::DocumentSearchWindow(std::unique_ptr<DocumentSearchScreen>
 
 DocumentSearchWindow::~DocumentSearchWindow() = default;
 
-void DocumentSearchWindow::declareFilters() {
+QWidget* DocumentSearchWindow::buildFilters() {
     DocumentSearchScreen& s = *screen_;
-    type_ = new QComboBox(this);
-    type_->addItems(DocumentSearchScreen::typeChoices());
-    binder_->choice(
-        type_, [&s] { return s.typeIndex; }, [&s](int index) { s.typeIndex = index; });
+    auto* filters = new FilterRow(*binder_, this);
+    type_ = filters
+                ->choice(
+                    QStringLiteral("Tipo documento:"), DocumentSearchScreen::typeChoices(),
+                    [&s] { return s.typeIndex; }, [&s](int index) { s.typeIndex = index; })
+                .widget;
     // The period is set through its own command, which also sets the dates.
-    period_ = new QComboBox(this);
-    period_->addItems(DocumentSearchScreen::periodChoices());
-    binder_->choice(period_, [&s] { return s.periodIndex(); });
-    from_ = lineEdit(this, 10, 10);
-    to_ = lineEdit(this, 10, 10);
-    binder_->date(from_, &s.fromDate, [this] { return run_.WorkingYear; }).readOnlyWhen([&s] {
-        return !s.datesEditable();
-    });
-    binder_->date(to_, &s.toDate, [this] { return run_.WorkingYear; }).readOnlyWhen([&s] {
-        return !s.datesEditable();
-    });
+    QComboBox* period =
+        filters
+            ->choice(QStringLiteral("Periodo:"), DocumentSearchScreen::periodChoices(),
+                     [&s] { return s.periodIndex(); })
+            .widget;
+    const auto workingYear = [this] { return run_.WorkingYear; };
+    for (const auto& [caption, date] : {std::pair{QStringLiteral("Da data:"), &s.fromDate},
+                                        std::pair{QStringLiteral("A data:"), &s.toDate}}) {
+        filters->date(caption, date, workingYear).binding.readOnlyWhen([&s] {
+            return !s.datesEditable();
+        });
+    }
+    filters->nextLine();
     // The customer lists again only when it changed.
-    customer_ = lineEdit(this, 8, 9);
-    binder_->text(customer_, &s.customer)
-        .leftWhen(
-            [this](QEvent*) { return customer_->text().trimmed().toUpper() != screen_->customer; })
+    const auto customer = filters->code(
+        QStringLiteral("Cliente:"), &s.customer, 8, 9, QStringLiteral("Cerca Cliente:"),
+        [&s] { return s.customerName(); }, 7);
+    customer.binding
+        .leftWhen([this, edit = customer.edit](QEvent*) {
+            return edit->text().trimmed().toUpper() != screen_->customer;
+        })
         .onLeft(
             [this] { command(QStringLiteral("Cliente"), [this] { screen_->customerLeft(); }); });
-    company_ = new QLabel(this);
-    company_->setMinimumWidth(widthFor(company_, 24));
-    binder_->label(company_, [&s] { return s.customerName(); });
-}
-
-QGridLayout* DocumentSearchWindow::buildFilters() {
-    declareFilters();
-    auto* findCustomer = lookupButton(QStringLiteral("Cerca Cliente:"), this);
-    findCustomer->setFixedWidth(widthFor(findCustomer, 2));
-    auto* extract = commandButton(QStringLiteral("&Estrai"), this);
-    extract->setToolTip(QStringLiteral("Estrai i documenti (F5)"));
-
-    auto* filters = new QGridLayout;
-    filters->setHorizontalSpacing(8);
-    filters->addWidget(captionFor(QStringLiteral("Tipo documento:"), type_, this), 0, 0);
-    filters->addWidget(type_, 0, 1);
-    filters->addWidget(captionFor(QStringLiteral("Periodo:"), period_, this), 0, 2);
-    filters->addWidget(period_, 0, 3);
-    filters->addWidget(captionFor(QStringLiteral("Da data:"), from_, this), 0, 4);
-    filters->addWidget(from_, 0, 5);
-    filters->addWidget(captionFor(QStringLiteral("A data:"), to_, this), 0, 6);
-    filters->addWidget(to_, 0, 7);
-    filters->addWidget(captionFor(QStringLiteral("Cliente:"), customer_, this), 1, 0);
-    auto* customerRow = new QHBoxLayout;
-    customerRow->addWidget(customer_);
-    customerRow->addWidget(findCustomer);
-    customerRow->addWidget(company_, 1);
-    filters->addLayout(customerRow, 1, 1, 1, 7);
-    filters->setColumnStretch(8, 1);
-    filters->addWidget(extract, 0, 9, 2, 1);
-
-    bindButton(extract, QStringLiteral("Estrai"), &DocumentSearchScreen::extract);
-    bindButton(findCustomer, QStringLiteral("CercaCliente"), &DocumentSearchScreen::searchCustomer);
-    addKey(QKeySequence(Qt::Key_F5), extract);
+    filters->extractButton(QStringLiteral("Estrai i documenti (F5)"), [this] {
+        command(QStringLiteral("Estrai"), [this] { screen_->extract(); });
+    });
+    bindButton(customer.pick, QStringLiteral("CercaCliente"),
+               &DocumentSearchScreen::searchCustomer);
     // Choosing a type or a period lists again at once.
     connect(type_, &QComboBox::activated, this, [this](int index) {
         command(QStringLiteral("Estrai"), [this, index] {
@@ -244,7 +164,7 @@ QGridLayout* DocumentSearchWindow::buildFilters() {
             screen_->extract();
         });
     });
-    connect(period_, &QComboBox::activated, this, [this](int index) {
+    connect(period, &QComboBox::activated, this, [this](int index) {
         command(QStringLiteral("Estrai"), [this, index] {
             screen_->choosePeriod(index);
             screen_->extract();
@@ -260,7 +180,7 @@ QTableView* DocumentSearchWindow::buildGrid() {
     setUpListGrid(grid_, QStringLiteral("Documenti"));
     const int digit = grid_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     QHeaderView* header = grid_->horizontalHeader();
-    const int width = sizeListColumns(grid_, DocumentGridModel::captions(), kWidths);
+    const int width = sizeListColumns(grid_, model_->captions(), kWidths);
     header->setSectionResizeMode(Company, QHeaderView::Stretch);
     header->setSectionResizeMode(Reference, QHeaderView::Stretch);
     grid_->setMinimumSize(qMin(width, digit * 120), grid_->fontMetrics().height() * 14);

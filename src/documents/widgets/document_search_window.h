@@ -1,19 +1,15 @@
 #pragma once
 
-#include "documents/document_search_store.h"
 #include "frame/main_window_model.h"
+#include "frame/widgets/rows_table_model.h"
 
-#include <QAbstractTableModel>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 class QComboBox;
-class QGridLayout;
 class QHBoxLayout;
 class QKeySequence;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTableView;
 
@@ -27,26 +23,20 @@ struct RunContext;
 
 // The listed documents as grid rows; the next page is read when the grid
 // reaches the end of the rows it has.
-class DocumentGridModel : public QAbstractTableModel {
+class DocumentGridModel : public RowsTableModel {
     Q_OBJECT
 public:
     DocumentGridModel(DocumentSearchScreen& screen, RunContext& run, QObject* parent = nullptr);
 
-    static QStringList captions();
     // The screen's rows read again, announced before the grid shows them.
     void reset();
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
 private:
     DocumentSearchScreen& screen_;
     RunContext& run_;
-    QList<DocumentListRow> rows_; // what the grid shows
 };
 
 // "Elenco Fatture e Ricevute fiscali emesse" over its screen model, a child
@@ -66,8 +56,7 @@ protected:
 
 private:
     // The filters and what each is bound to in the screen.
-    void declareFilters();
-    QGridLayout* buildFilters();
+    QWidget* buildFilters();
     QTableView* buildGrid();
     QHBoxLayout* buildTotals();
     QHBoxLayout* buildCommands();
@@ -82,11 +71,6 @@ private:
     RunContext& run_;
     FieldBinder* binder_;
     QComboBox* type_;
-    QComboBox* period_;
-    QLineEdit* from_;
-    QLineEdit* to_;
-    QLineEdit* customer_;
-    QLabel* company_;
     QTableView* grid_;
     DocumentGridModel* model_;
 };

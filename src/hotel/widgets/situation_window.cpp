@@ -2,147 +2,41 @@
 
 #include "frame/input_rules.h"
 #include "frame/run_context.h"
+#include "frame/widgets/field_binding.h"
 #include "frame/widgets/field_rules.h"
+#include "frame/widgets/filter_row.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
+#include "frame/widgets/rows_table_model.h"
 #include "hotel/hotel_store.h"
 #include "hotel/situation_screen.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace velmora {
 
-// ---- The model
-
-SituationModel::SituationModel(SituationScreen& screen, QObject* parent)
-    : QAbstractTableModel(parent), screen_(screen), cells_(readCells()) {}
-
-QList<QStringList> SituationModel::readCells() const {
-    QList<QStringList> cells;
-    const int columns = static_cast<int>(SituationScreen::columns().size());
-    for (int row = 0; row < screen_.rows().size(); ++row) {
-        QStringList line;
-        for (int column = 0; column < columns; ++column) {
-            line << screen_.cell(row, column);
-        }
-        cells << line;
-    }
-    return cells;
-}
-
-void SituationModel::reload() {
-    // The grid keeps its own copy: it shows the old rows until the reset begins.
-    beginResetModel();
-    cells_ = readCells();
-    endResetModel();
-}
-
-int SituationModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(cells_.size());
-}
-
-int SituationModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(SituationScreen::columns().size());
-}
-
-QVariant SituationModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= cells_.size()) {
-        return {};
-    }
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
-        return cells_.at(index.row()).value(index.column());
-    }
-    // Counts and amounts to the right.
-    if (role == Qt::TextAlignmentRole &&
-        (index.column() == 2 || (index.column() >= 10 && index.column() <= 14))) {
-        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    return {};
-}
-
-QVariant SituationModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        return SituationScreen::columns().value(section);
-    }
-    return {};
-}
-
-// ---- The window
-
 SituationWindow::SituationWindow(std::unique_ptr<SituationScreen> screen, RunContext& run,
                                  QWidget* parent)
     : QWidget(parent), screen_(std::move(screen)), run_(run) {
     SetWindowTitle(this, SituationScreen::title());
+    // A field left: the screen's rule, then the filters as it made them.
+    binder_ = new FieldBinder(this, [this](const std::function<void()>& left) {
+        left();
+        binder_->show();
+    });
     auto* layout = new QVBoxLayout(this);
-    auto* filters = new QGridLayout;
-    from_ = lineEdit(this, 10, 11);
-    from_->setAccessibleName(QStringLiteral("Da Data partenza:"));
-    to_ = lineEdit(this, 10, 11);
-    to_->setAccessibleName(QStringLiteral("A data partenza:"));
-    room_ = new QComboBox(this);
-    room_->setAccessibleName(QStringLiteral("Camera:"));
-    room_->addItem(QString());
-    room_->addItems(screen_->rooms());
-    roomType_ = new QComboBox(this);
-    roomType_->setAccessibleName(QStringLiteral("Tipo:"));
-    roomType_->addItems(hotel::roomTypes());
-    reference_ = lineEdit(this, 50, 16);
-    reference_->setAccessibleName(QStringLiteral("Riferimento:"));
-    company_ = lineEdit(this, 8, 9);
-    company_->setAccessibleName(QStringLiteral("Cliente:"));
-    companyName_ = new QLabel(this);
-    auto* pickCompany = lookupButton(QStringLiteral("Cerca Cliente"), this);
-    pickCompany->setMaximumWidth(32);
-    guest_ = lineEdit(this, 9, 8);
-    guest_->setAccessibleName(QStringLiteral("Ospite:"));
-    guestName_ = new QLabel(this);
-    auto* pickGuest = lookupButton(QStringLiteral("Cerca Ospite"), this);
-    pickGuest->setMaximumWidth(32);
-    state_ = new QComboBox(this);
-    state_->setAccessibleName(QStringLiteral("Stato"));
-    state_->addItems(SituationScreen::stateNames());
-    state_->setCurrentIndex(screen_->state);
-    test_ = new QComboBox(this);
-    test_->setAccessibleName(QStringLiteral("Test"));
-    test_->addItems(SituationScreen::testNames());
-    test_->setCurrentIndex(screen_->test);
-
-    filters->addWidget(captionFor(QStringLiteral("Da Data partenza:"), from_, this), 0, 0);
-    filters->addWidget(from_, 0, 1);
-    filters->addWidget(captionFor(QStringLiteral("A data partenza:"), to_, this), 0, 2);
-    filters->addWidget(to_, 0, 3);
-    filters->addWidget(captionFor(QStringLiteral("Camera:"), room_, this), 0, 4);
-    filters->addWidget(room_, 0, 5);
-    filters->addWidget(captionFor(QStringLiteral("Tipo:"), roomType_, this), 0, 6);
-    filters->addWidget(roomType_, 0, 7);
-    filters->addWidget(captionFor(QStringLiteral("Riferimento:"), reference_, this), 0, 8);
-    filters->addWidget(reference_, 0, 9);
-    auto holder = [this](std::initializer_list<QWidget*> widgets) {
-        auto* box = new QWidget(this);
-        auto* line = new QHBoxLayout(box);
-        line->setContentsMargins(0, 0, 0, 0);
-        for (QWidget* w : widgets) {
-            line->addWidget(w);
-        }
-        return box;
-    };
-    filters->addWidget(captionFor(QStringLiteral("Cliente:"), company_, this), 1, 0);
-    filters->addWidget(holder({company_, pickCompany, companyName_}), 1, 1, 1, 3);
-    filters->addWidget(captionFor(QStringLiteral("Ospite:"), guest_, this), 1, 4);
-    filters->addWidget(holder({guest_, pickGuest, guestName_}), 1, 5, 1, 3);
-    filters->addWidget(holder({state_, test_}), 1, 8, 1, 2);
-    layout->addLayout(filters);
+    layout->addWidget(buildFilters());
 
     grid_ = new QTableView(this);
-    model_ = new SituationModel(*screen_, grid_);
+    model_ = new RowsTableModel(SituationScreen::columns(), grid_);
+    // Counts and amounts to the right.
+    model_->alignColumns({2, 10, 11, 12, 13, 14}, Qt::AlignRight | Qt::AlignVCenter);
     grid_->setModel(model_);
     setUpListGrid(grid_, SituationScreen::title());
     grid_->setMinimumSize(widthFor(grid_, 120), grid_->fontMetrics().height() * 24);
@@ -191,17 +85,6 @@ SituationWindow::SituationWindow(std::unique_ptr<SituationScreen> screen, RunCon
     connect(import_, &QPushButton::clicked, this, [this] {
         command(QStringLiteral("Importa"), [this] { screen_->importFromPrevious(); });
     });
-    connect(pickCompany, &QPushButton::clicked, this, [this] {
-        command(QStringLiteral("CercaCliente"), [this] { screen_->pickCompany(); });
-    });
-    connect(pickGuest, &QPushButton::clicked, this,
-            [this] { command(QStringLiteral("CercaOspite"), [this] { screen_->pickGuest(); }); });
-    connect(company_, &QLineEdit::editingFinished, this,
-            [this] { companyName_->setText(screen_->companyName()); });
-    connect(guest_, &QLineEdit::editingFinished, this, [this] {
-        readFilters();
-        guestName_->setText(screen_->guestName());
-    });
     connect(close, &QPushButton::clicked, this, [this] {
         if (parentWidget() != nullptr && parentWidget()->inherits("QMdiSubWindow")) {
             parentWidget()->close();
@@ -214,21 +97,53 @@ SituationWindow::SituationWindow(std::unique_ptr<SituationScreen> screen, RunCon
 
 SituationWindow::~SituationWindow() = default;
 
-void SituationWindow::readFilters() {
+QWidget* SituationWindow::buildFilters() {
     SituationScreen& s = *screen_;
-    s.fromDate = from_->text();
-    s.toDate = to_->text();
-    s.room = room_->currentText();
-    s.roomType = roomType_->currentIndex();
-    s.reference = reference_->text();
-    s.company = company_->text();
-    s.guest = guest_->text();
-    s.state = state_->currentIndex();
-    s.test = test_->currentIndex();
+    auto* filters = new FilterRow(*binder_, this);
+    filters->spreadOverWidth();
+    const auto workingYear = [this] { return run_.WorkingYear; };
+    filters->date(QStringLiteral("Da Data partenza:"), &s.fromDate, workingYear);
+    filters->date(QStringLiteral("A data partenza:"), &s.toDate, workingYear);
+    // Any room first, then the rooms by their codes.
+    const QStringList rooms = QStringList{QString()} + s.rooms();
+    filters->choice(
+        QStringLiteral("Camera:"), rooms, [&s, rooms] { return qMax(0, rooms.indexOf(s.room)); },
+        [&s, rooms](int index) { s.room = rooms.value(index); });
+    filters->choice(
+        QStringLiteral("Tipo:"), hotel::roomTypes(), [&s] { return s.roomType; },
+        [&s](int index) { s.roomType = index; });
+    filters->text(QStringLiteral("Riferimento:"), &s.reference, 50, 16);
+    filters->nextLine();
+    // Leaving a code shows the name it stands for.
+    const auto company = filters->code(
+        QStringLiteral("Cliente:"), &s.company, 8, 9, QStringLiteral("Cerca Cliente"),
+        [&s] { return s.companyName(); }, 3);
+    company.binding.onLeft([] {});
+    const auto guest = filters->code(
+        QStringLiteral("Ospite:"), &s.guest, 9, 8, QStringLiteral("Cerca Ospite"),
+        [&s] { return s.guestName(); }, 3);
+    guest.binding.onLeft([] {});
+    filters
+        ->choice(
+            {}, SituationScreen::stateNames(), [&s] { return s.state; },
+            [&s](int index) { s.state = index; })
+        .widget->setAccessibleName(QStringLiteral("Stato"));
+    filters
+        ->choice(
+            {}, SituationScreen::testNames(), [&s] { return s.test; },
+            [&s](int index) { s.test = index; })
+        .widget->setAccessibleName(QStringLiteral("Test"));
+
+    connect(company.pick, &QPushButton::clicked, this, [this] {
+        command(QStringLiteral("CercaCliente"), [this] { screen_->pickCompany(); });
+    });
+    connect(guest.pick, &QPushButton::clicked, this,
+            [this] { command(QStringLiteral("CercaOspite"), [this] { screen_->pickGuest(); }); });
+    return filters;
 }
 
 void SituationWindow::command(const QString& procName, const std::function<void()>& action) {
-    readFilters();
+    binder_->read();
     const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1;
     screen_->select(row);
     safely(run_, procName, action);
@@ -237,13 +152,14 @@ void SituationWindow::command(const QString& procName, const std::function<void(
 
 void SituationWindow::showList() {
     const SituationScreen& s = *screen_;
-    from_->setText(s.fromDate);
-    to_->setText(s.toDate);
-    company_->setText(s.company);
-    companyName_->setText(s.companyName());
-    guest_->setText(s.guest);
-    guestName_->setText(s.guestName());
-    model_->reload();
+    binder_->show();
+    model_->setRows(static_cast<int>(s.rows().size()), [&s](int row) {
+        RowsTableModel::Row shown;
+        for (int column = 0; column < s.columns().size(); ++column) {
+            shown.cells << s.cell(row, column);
+        }
+        return shown;
+    });
     grid_->resizeColumnsToContents();
     const QString note = s.listNote();
     totals_->setText(

@@ -2,42 +2,22 @@
 
 #include "frame/main_window_model.h"
 
-#include <QAbstractTableModel>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTableView;
 
 namespace velmora {
 
+class FieldBinder;
 class FileOpener;
 class MainWindow;
+class RowsTableModel;
 class SituationScreen;
 struct RunContext;
-
-// The listed bookings, cell by cell as the screen model shows them.
-class SituationModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit SituationModel(SituationScreen& screen, QObject* parent = nullptr);
-    // The screen's rows read again, announced before the grid shows them.
-    void reload();
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    QList<QStringList> readCells() const;
-
-    SituationScreen& screen_;
-    QList<QStringList> cells_; // what the grid shows, row by row
-};
 
 // "Situazione Conti Albergo" over its screen model, a child window of the
 // main window.
@@ -54,25 +34,16 @@ public:
     QLabel* totals() const { return totals_; }
 
 private:
+    // The filters and what each is bound to in the screen.
+    QWidget* buildFilters();
     void command(const QString& procName, const std::function<void()>& action);
-    void readFilters();
     void showList();
 
     std::unique_ptr<SituationScreen> screen_;
     RunContext& run_;
-    QLineEdit* from_;
-    QLineEdit* to_;
-    QComboBox* room_;
-    QComboBox* roomType_;
-    QLineEdit* reference_;
-    QLineEdit* company_;
-    QLabel* companyName_;
-    QLineEdit* guest_;
-    QLabel* guestName_;
-    QComboBox* state_;
-    QComboBox* test_;
+    FieldBinder* binder_;
     QTableView* grid_;
-    SituationModel* model_;
+    RowsTableModel* model_;
     QLabel* totals_;
     QPushButton* import_;
 };

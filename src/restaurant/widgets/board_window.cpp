@@ -4,15 +4,16 @@
 #include "frame/run_context.h"
 #include "frame/widgets/field_binding.h"
 #include "frame/widgets/field_rules.h"
+#include "frame/widgets/filter_row.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
+#include "frame/widgets/rows_table_model.h"
 #include "restaurant/bill_state.h"
 #include "restaurant/board_screen.h"
 
 #include <QColor>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -50,9 +51,7 @@ enum Column {
 // Width of each column in digits; the company takes what is left.
 constexpr int kWidths[ColumnCount] = {6, 5, 10, 6, 4, 4, 6, 10, 5, 13, 12, 5, 9, 8, 9, 15};
 
-} // namespace
-
-QStringList BoardGridModel::captions() {
+QStringList columnCaptions() {
     return {QStringLiteral("id"),          QStringLiteral("Tav."),      QStringLiteral("Data"),
             QStringLiteral("Ore"),         QStringLiteral("P/C"),       QStringLiteral("Sala"),
             QStringLiteral("Camera"),      QStringLiteral("Cameriere"), QStringLiteral("Coperti"),
@@ -61,108 +60,46 @@ QStringList BoardGridModel::captions() {
             QStringLiteral("Stato")};
 }
 
-void BoardGridModel::setRows(const QList<BoardRow>& rows) {
-    beginResetModel();
-    rows_ = rows;
-    endResetModel();
-}
-
-int BoardGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int BoardGridModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant BoardGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rows_.size()) {
-        return {};
+// A bill as the grid shows it; bills still being served stand out from the closed ones.
+RowsTableModel::Row shown(const BoardRow& row) {
+    RowsTableModel::Row line;
+    line.cells = {QString::number(row.id),
+                  row.table,
+                  row.date.toString(QStringLiteral("dd/MM/yyyy")),
+                  row.time,
+                  row.lunchOrDinner,
+                  row.hall,
+                  row.room,
+                  row.waiter,
+                  QString::number(row.covers),
+                  row.reference,
+                  row.company,
+                  row.payment,
+                  input::formatAmount(row.total),
+                  input::formatAmount(row.discount),
+                  input::formatAmount(row.toPay),
+                  row.state.isEmpty() ? QStringLiteral("APERTO") : row.state};
+    if (row.state.isEmpty()) {
+        line.foreground = QColor(0, 0, 0);
+        return line;
     }
-    const BoardRow& row = rows_.at(index.row());
-    switch (role) {
-    case Qt::TextAlignmentRole:
-        switch (index.column()) {
-        case Id:
-        case Covers:
-        case Total:
-        case Discount:
-        case ToPay:
-            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-        case Meal:
-            return QVariant::fromValue(Qt::AlignCenter);
-        default:
-            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-        }
-    case Qt::ForegroundRole:
-        // Bills still being served stand out from the closed ones.
-        if (row.state.isEmpty()) {
-            return QColor(0, 0, 0);
-        }
-        return billstate::fromStored(row.state) == BillState::Documented ? QColor(90, 90, 90)
-                                                                         : QVariant();
-    case Qt::BackgroundRole:
-        switch (billstate::fromStored(row.state)) {
-        case BillState::PreBilled:
-            return QColor(255, 244, 200);
-        case BillState::ChargedToRoom:
-            return QColor(222, 236, 255);
-        case BillState::Open:
-        case BillState::Documented:
-            break;
-        }
-        return {};
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-    case Qt::ToolTipRole: // a reference or company cut by its column shows whole
+    switch (billstate::fromStored(row.state)) {
+    case BillState::Documented:
+        line.foreground = QColor(90, 90, 90);
         break;
-    default:
-        return {};
+    case BillState::PreBilled:
+        line.background = QColor(255, 244, 200);
+        break;
+    case BillState::ChargedToRoom:
+        line.background = QColor(222, 236, 255);
+        break;
+    case BillState::Open:
+        break;
     }
-    switch (index.column()) {
-    case Id:
-        return row.id;
-    case Table:
-        return row.table;
-    case Date:
-        return row.date.toString(QStringLiteral("dd/MM/yyyy"));
-    case Time:
-        return row.time;
-    case Meal:
-        return row.lunchOrDinner;
-    case Hall:
-        return row.hall;
-    case Room:
-        return row.room;
-    case Waiter:
-        return row.waiter;
-    case Covers:
-        return row.covers;
-    case Reference:
-        return row.reference;
-    case Company:
-        return row.company;
-    case Payment:
-        return row.payment;
-    case Total:
-        return input::formatAmount(row.total);
-    case Discount:
-        return input::formatAmount(row.discount);
-    case ToPay:
-        return input::formatAmount(row.toPay);
-    case State:
-        return row.state.isEmpty() ? QStringLiteral("APERTO") : row.state;
-    default:
-        return {};
-    }
+    return line;
 }
 
-QVariant BoardGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-    return captions().value(section);
-}
+} // namespace
 
 BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, QWidget* parent)
     : QWidget(parent), screen_(std::move(screen)), run_(run) {
@@ -174,7 +111,7 @@ BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, Q
         binder_->show();
     });
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(buildFilters());
+    layout->addWidget(buildFilters());
     layout->addWidget(buildGrid(), 1);
     layout->addLayout(buildCommands());
     addKey(QKeySequence(Qt::Key_F11), [this] {
@@ -191,87 +128,57 @@ BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, Q
 
 BoardWindow::~BoardWindow() = default;
 
-void BoardWindow::declareFilters() {
+QWidget* BoardWindow::buildFilters() {
     BoardScreen& s = *screen_;
-    const int letter = fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    hall_ = new QComboBox(this);
-    hall_->addItem(QStringLiteral("(tutte)"), QString());
+    auto* filters = new FilterRow(*binder_, this);
+    // Every hall first, then each by its code.
+    QStringList halls{QStringLiteral("(tutte)")};
+    QStringList codes{QString()};
     for (const auto& [code, description] : s.halls()) {
-        hall_->addItem(code + QStringLiteral(" - ") + description, code);
+        halls << code + QStringLiteral(" - ") + description;
+        codes << code;
     }
-    binder_->choice(
-        hall_, [this] { return qMax(0, hall_->findData(screen_->hall)); },
-        [this](int index) { screen_->hall = hall_->itemData(index).toString(); });
-    from_ = new QLineEdit(this);
-    to_ = new QLineEdit(this);
-    binder_->date(from_, &s.fromDate, [this] { return run_.WorkingYear; });
-    binder_->date(to_, &s.toDate, [this] { return run_.WorkingYear; });
-    from_->setFixedWidth(letter * 8);
-    to_->setFixedWidth(letter * 8);
-    state_ = new QComboBox(this);
-    state_->addItems(BoardScreen::stateChoices());
-    binder_->choice(
-        state_, [&s] { return s.stateIndex; }, [&s](int index) { s.stateIndex = index; });
-    test_ = new QComboBox(this);
-    test_->addItems(BoardScreen::testChoices());
-    binder_->choice(
-        test_, [&s] { return s.testIndex; }, [&s](int index) { s.testIndex = index; });
-    table_ = lineEdit(this, 10, 0);
-    table_->setFixedWidth(letter * 6);
-    binder_->text(table_, &s.table).onLeft([this] { screen_->tableLeft(); });
-    reference_ = lineEdit(this, 50, 0);
-    binder_->text(reference_, &s.reference);
-    customer_ = lineEdit(this, 8, 0);
-    customer_->setFixedWidth(letter * 7);
+    hall_ = filters
+                ->choice(
+                    QStringLiteral("Sala:"), halls,
+                    [&s, codes] { return qMax(0, codes.indexOf(s.hall)); },
+                    [&s, codes](int index) { s.hall = codes.value(index); })
+                .widget;
+    const auto workingYear = [this] { return run_.WorkingYear; };
+    filters->date(QStringLiteral("Da Data:"), &s.fromDate, workingYear);
+    filters->date(QStringLiteral("A data:"), &s.toDate, workingYear);
+    QComboBox* state =
+        filters
+            ->choice(
+                QStringLiteral("Stato:"), BoardScreen::stateChoices(),
+                [&s] { return s.stateIndex; }, [&s](int index) { s.stateIndex = index; })
+            .widget;
+    test_ = filters
+                ->choice(
+                    QStringLiteral("Test"), BoardScreen::testChoices(),
+                    [&s] { return s.testIndex; }, [&s](int index) { s.testIndex = index; })
+                .widget;
+    testCaption_ = filters->captionOf(test_);
+    filters->nextLine();
+    filters->text(QStringLiteral("Tavolo:"), &s.table, 10, 7).binding.onLeft([this] {
+        screen_->tableLeft();
+    });
+    filters->text(QStringLiteral("Riferimento:"), &s.reference, 50, 0, 3);
     // Only a customer typed anew is looked up for its company.
-    binder_->text(customer_, &s.customer)
-        .leftWhen([this](QEvent*) { return customer_->text() != screen_->customer; })
+    const auto customer = filters->code(
+        QStringLiteral("Cliente:"), &s.customer, 8, 9, QStringLiteral("Cerca Cliente:"),
+        [&s] { return s.customerName(); }, 3);
+    customer.binding
+        .leftWhen(
+            [this, edit = customer.edit](QEvent*) { return edit->text() != screen_->customer; })
         .onLeft(
             [this] { command(QStringLiteral("Cliente"), [this] { screen_->customerLeft(); }); });
-    company_ = new QLabel(this);
-    company_->setMinimumWidth(letter * 16);
-    binder_->label(company_, [this] { return screen_->customerName(); });
-}
-
-QGridLayout* BoardWindow::buildFilters() {
-    declareFilters();
-    const int letter = fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    auto* findCustomer = lookupButton(QStringLiteral("Cerca Cliente:"), this);
-    findCustomer->setFixedWidth(letter * 2);
-    auto* extract = commandButton(QStringLiteral("&Estrai"), this);
-    extract->setToolTip(QStringLiteral("Estrai i conti (F5)"));
-
-    auto* filters = new QGridLayout;
-    filters->setHorizontalSpacing(8);
-    filters->addWidget(captionFor(QStringLiteral("Sala:"), hall_, this), 0, 0);
-    filters->addWidget(hall_, 0, 1);
-    filters->addWidget(captionFor(QStringLiteral("Da Data:"), from_, this), 0, 2);
-    filters->addWidget(from_, 0, 3);
-    filters->addWidget(captionFor(QStringLiteral("A data:"), to_, this), 0, 4);
-    filters->addWidget(to_, 0, 5);
-    filters->addWidget(captionFor(QStringLiteral("Stato:"), state_, this), 0, 6);
-    filters->addWidget(state_, 0, 7);
-    testCaption_ = captionFor(QStringLiteral("Test"), test_, this);
-    filters->addWidget(testCaption_, 0, 8);
-    filters->addWidget(test_, 0, 9);
-    filters->addWidget(captionFor(QStringLiteral("Tavolo:"), table_, this), 1, 0);
-    filters->addWidget(table_, 1, 1, Qt::AlignLeft);
-    filters->addWidget(captionFor(QStringLiteral("Riferimento:"), reference_, this), 1, 2);
-    filters->addWidget(reference_, 1, 3, 1, 3);
-    filters->addWidget(captionFor(QStringLiteral("Cliente:"), customer_, this), 1, 6);
-    auto* customerRow = new QHBoxLayout;
-    customerRow->addWidget(customer_);
-    customerRow->addWidget(findCustomer);
-    customerRow->addWidget(company_, 1);
-    filters->addLayout(customerRow, 1, 7, 1, 3);
-    filters->setColumnStretch(10, 1);
-    filters->addWidget(extract, 0, 11, 2, 1);
-
-    bindButton(extract, QStringLiteral("Estrai"), &BoardScreen::extract);
-    bindButton(findCustomer, QStringLiteral("CercaCliente"), &BoardScreen::searchCustomer);
-    addKey(QKeySequence(Qt::Key_F5), [extract] { extract->click(); });
+    filters->extractButton(QStringLiteral("Estrai i conti (F5)"), [this] {
+        command(QStringLiteral("Estrai"), [this] { screen_->extract(); });
+    });
+    bindButton(customer.pick, QStringLiteral("CercaCliente"), &BoardScreen::searchCustomer);
     // Choosing a hall, a state or the test bills lists again at once.
-    for (QComboBox* choice : {hall_, state_, test_}) {
+    for (QComboBox* choice : {hall_, state, test_}) {
         connect(choice, &QComboBox::activated, this,
                 [this] { command(QStringLiteral("Estrai"), [this] { screen_->extract(); }); });
     }
@@ -280,12 +187,16 @@ QGridLayout* BoardWindow::buildFilters() {
 
 QTableView* BoardWindow::buildGrid() {
     grid_ = new QTableView(this);
-    model_ = new BoardGridModel(grid_);
+    model_ = new RowsTableModel(columnCaptions(), grid_);
+    model_->alignColumns({Id, Covers, Total, Discount, ToPay}, Qt::AlignRight | Qt::AlignVCenter);
+    model_->alignColumns({Meal}, Qt::AlignCenter);
+    // A reference or company cut by its column shows whole.
+    model_->setToolTips(true);
     grid_->setModel(model_);
     setUpListGrid(grid_, QStringLiteral("Conti"));
     const int digit = grid_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     QHeaderView* header = grid_->horizontalHeader();
-    const int width = sizeListColumns(grid_, BoardGridModel::captions(), kWidths);
+    const int width = sizeListColumns(grid_, model_->captions(), kWidths);
     // The two free texts share whatever room the window has.
     header->setSectionResizeMode(Reference, QHeaderView::Stretch);
     header->setSectionResizeMode(Company, QHeaderView::Stretch);
@@ -384,7 +295,8 @@ void BoardWindow::showRows() {
     binder_->show();
     const BoardScreen& s = *screen_;
     const QSignalBlocker quiet(grid_->selectionModel());
-    model_->setRows(s.rows());
+    model_->setRows(static_cast<int>(s.rows().size()),
+                    [&s](int row) { return shown(s.rows().at(row)); });
     const int row = s.currentRow();
     if (row >= 0) {
         grid_->setCurrentIndex(model_->index(row, 0));

@@ -1,19 +1,15 @@
 #pragma once
 
 #include "frame/main_window_model.h"
-#include "restaurant/board_store.h"
 
-#include <QAbstractTableModel>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 class QComboBox;
-class QGridLayout;
 class QHBoxLayout;
 class QKeySequence;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTableView;
 
@@ -23,25 +19,8 @@ class BoardScreen;
 class FieldBinder;
 class MainWindow;
 class ProcessLauncher;
+class RowsTableModel;
 struct RunContext;
-
-// The board's bills as grid rows, one column per listed field.
-class BoardGridModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    static QStringList captions();
-    void setRows(const QList<BoardRow>& rows);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    QList<BoardRow> rows_;
-};
 
 // "Situazione Conti Ristorante" over its screen model, a child window of the
 // main window.
@@ -59,8 +38,7 @@ protected:
 
 private:
     // The filters and what each is bound to in the screen.
-    void declareFilters();
-    QGridLayout* buildFilters();
+    QWidget* buildFilters();
     QTableView* buildGrid();
     QHBoxLayout* buildCommands();
     void bindButton(QPushButton* button, const QString& procName,
@@ -75,17 +53,10 @@ private:
     RunContext& run_;
     FieldBinder* binder_;
     QComboBox* hall_;
-    QLineEdit* from_;
-    QLineEdit* to_;
-    QComboBox* state_;
     QLabel* testCaption_;
     QComboBox* test_;
-    QLineEdit* table_;
-    QLineEdit* reference_;
-    QLineEdit* customer_;
-    QLabel* company_;
     QTableView* grid_;
-    BoardGridModel* model_;
+    RowsTableModel* model_;
 };
 
 namespace commands {

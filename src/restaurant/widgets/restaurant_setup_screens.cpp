@@ -5,6 +5,7 @@
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
 #include "frame/widgets/qt_dialogs.h"
+#include "frame/widgets/rows_table_model.h"
 #include "restaurant/code_table_screens.h"
 #include "restaurant/payment_type_screen.h"
 #include "shared_windows/record_editor.h"
@@ -17,7 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -73,25 +74,24 @@ void openHallSelection(RunContext& run, QWidget* parent) {
     QDialog dialog(parent);
     SetWindowTitle(&dialog, QStringLiteral("Seleziona Sala"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* list = new QTableWidget(&dialog);
+    auto* list = new QTableView(&dialog);
+    auto* halls =
+        new RowsTableModel({QStringLiteral("Codice"), QStringLiteral("Descrizione")}, list);
+    list->setModel(halls);
     list->setAccessibleName(QStringLiteral("Sale"));
-    list->setColumnCount(2);
-    list->setHorizontalHeaderLabels({QStringLiteral("Codice"), QStringLiteral("Descrizione")});
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->verticalHeader()->setVisible(false);
     list->horizontalHeader()->setStretchLastSection(true);
     safely(run, QStringLiteral("Seleziona Sala"), [&] {
-        const auto halls = code_tables::halls(run);
-        list->setRowCount(static_cast<int>(halls.size()));
-        for (int i = 0; i < halls.size(); ++i) {
-            list->setItem(i, 0, new QTableWidgetItem(halls[i].first));
-            list->setItem(i, 1, new QTableWidgetItem(halls[i].second));
-        }
+        const auto read = code_tables::halls(run);
+        halls->setRows(static_cast<int>(read.size()), [&read](int row) {
+            return RowsTableModel::Row{{read[row].first, read[row].second}};
+        });
     });
-    if (list->rowCount() > 0) {
-        list->setCurrentCell(0, 0);
+    if (halls->rowCount() > 0) {
+        list->setCurrentIndex(halls->index(0, 0));
     }
     layout->addWidget(list);
     auto* row = new QHBoxLayout;
@@ -102,15 +102,15 @@ void openHallSelection(RunContext& run, QWidget* parent) {
     row->addWidget(close);
     layout->addLayout(row);
     auto openTables = [&] {
-        if (list->currentRow() < 0) {
+        if (!list->currentIndex().isValid()) {
             return;
         }
-        const QString hall = list->item(list->currentRow(), 0)->text();
+        const QString hall = halls->index(list->currentIndex().row(), 0).data().toString();
         safely(run, QStringLiteral("Seleziona Sala"),
                [&] { code_tables::openHallTables(run, hall); });
     };
     QObject::connect(modify, &QPushButton::clicked, &dialog, openTables);
-    QObject::connect(list, &QTableWidget::cellDoubleClicked, &dialog, openTables);
+    QObject::connect(list, &QTableView::doubleClicked, &dialog, openTables);
     QObject::connect(close, &QPushButton::clicked, &dialog, [&] {
         run.PickedText.clear();
         dialog.accept();

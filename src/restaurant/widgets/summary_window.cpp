@@ -4,6 +4,7 @@
 #include "frame/run_context.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/qt_dialogs.h"
+#include "frame/widgets/rows_table_model.h"
 #include "hotel/situation_screen.h"
 #include "restaurant/board_screen.h"
 #include "restaurant/summary_screen.h"
@@ -18,7 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -36,19 +37,23 @@ SummaryDialog::SummaryDialog(SummaryScreen& screen, QWidget* parent)
     layout->addLayout(period);
 
     const QStringList columns = screen.columns();
-    grid_ = new QTableWidget(static_cast<int>(screen.rows().size()),
-                             static_cast<int>(columns.size()), this);
-    setUpListGrid(grid_, screen.title());
-    grid_->setHorizontalHeaderLabels(columns);
-    for (int r = 0; r < screen.rows().size(); ++r) {
-        for (int c = 0; c < columns.size(); ++c) {
-            auto* item = new QTableWidgetItem(screen.cell(r, c));
-            if (c >= 2) {
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            }
-            grid_->setItem(r, c, item);
-        }
+    grid_ = new QTableView(this);
+    auto* model = new RowsTableModel(columns, grid_);
+    // The amounts to the right.
+    QList<int> amounts;
+    for (int c = 2; c < columns.size(); ++c) {
+        amounts << c;
     }
+    model->alignColumns(amounts, Qt::AlignRight | Qt::AlignVCenter);
+    model->setRows(static_cast<int>(screen.rows().size()), [&](int r) {
+        RowsTableModel::Row row;
+        for (int c = 0; c < columns.size(); ++c) {
+            row.cells << screen.cell(r, c);
+        }
+        return row;
+    });
+    grid_->setModel(model);
+    setUpListGrid(grid_, screen.title());
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grid_->setMinimumWidth(

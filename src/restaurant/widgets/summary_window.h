@@ -3,7 +3,7 @@
 #include <QDialog>
 
 class QLabel;
-class QTableWidget;
+class QTableView;
 
 namespace velmora {
 
@@ -18,7 +18,7 @@ class SummaryDialog : public QDialog {
 public:
     SummaryDialog(SummaryScreen& screen, QWidget* parent = nullptr);
 
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
     QLabel* grandTotal() const { return grandTotal_; }
     QWidget* chart() const { return chart_; }
 
@@ -26,7 +26,7 @@ private:
     QWidget* makeChart();
 
     SummaryScreen& screen_;
-    QTableWidget* grid_;
+    QTableView* grid_;
     QLabel* grandTotal_;
     QWidget* chart_;
 };
