@@ -41,7 +41,8 @@ bool DocumentEditorScreen::checksPass(Decimal discount, bool toRegister) {
             focus_ = Field::Payment;
         };
     }
-    const bool invoiceLike = t.startsWith(QLatin1Char('O')) || t.startsWith(QLatin1Char('F'));
+    const DocumentKind kind = documents::kindOf(t);
+    const bool invoiceLike = kind == DocumentKind::Invoice || kind == DocumentKind::ServiceNote;
     if (invoiceLike && head.customer.trimmed().isEmpty()) {
         outcome = [this] {
             tell(QStringLiteral("Per i documenti di tipo fattura/prestazione occorre indicare un "
@@ -65,7 +66,7 @@ bool DocumentEditorScreen::checksPass(Decimal discount, bool toRegister) {
             focus_ = Field::Customer;
         };
     }
-    if (t.startsWith(QLatin1Char('R')) && !head.customer.trimmed().isEmpty()) {
+    if (kind == DocumentKind::Receipt && !head.customer.trimmed().isEmpty()) {
         const auto answer = run_.dialogs->prompt(
             QStringLiteral("Se indicata una ditta si può selezionare solo documento tipo "
                            "fattura/prestazione. Per forzare digitare la password VARLO"),
@@ -292,7 +293,7 @@ bool DocumentEditorScreen::save() {
 // change before its outcome is known: an answer that arrived is stored, or
 // the operator says what the register did.
 std::optional<DocumentEditorScreen::InFlightOutcome> DocumentEditorScreen::settleInFlight() {
-    if (inserting || reference_.isEmpty() || !type().startsWith(QLatin1Char('R'))) {
+    if (inserting || reference_.isEmpty() || documents::kindOf(type()) != DocumentKind::Receipt) {
         return InFlightOutcome::None;
     }
     FiscalPrinter printer(*run_.db, *run_.dialogs, run_.launcher);
@@ -314,7 +315,7 @@ std::optional<DocumentEditorScreen::InFlightOutcome> DocumentEditorScreen::settl
 }
 
 void DocumentEditorScreen::sendToRegister(bool saidNotPrinted) {
-    if (type().startsWith(QLatin1Char('F'))) {
+    if (documents::kindOf(type()) == DocumentKind::Invoice) {
         document_report::print(run_, reference_, secondaryReport, run_.reportViewer);
     }
     if (!run_.dialogs->ask(QStringLiteral("Confermi stampa su registratore PRINT-F ? "),

@@ -89,7 +89,7 @@ bool DocumentEditorScreen::open(const DocumentEditorRequest& request) {
 void DocumentEditorScreen::offerFiscalPrinter() {
     fiscalOffered_ = false;
     fiscalPrint = false;
-    if (!type().startsWith(QLatin1Char('R'))) {
+    if (documents::kindOf(type()) != DocumentKind::Receipt) {
         return;
     }
     if (!fiscal_) {
@@ -139,7 +139,8 @@ bool DocumentEditorScreen::openBill(int billId, bool fixedMenu, const QString& p
     }
     const bool company = bill->codconto.trimmed().size() == 8;
     if (!company &&
-        (presetType.startsWith(QLatin1Char('F')) || presetType.startsWith(QLatin1Char('O')))) {
+        (documents::kindOf(presetType) == DocumentKind::Invoice ||
+         documents::kindOf(presetType) == DocumentKind::ServiceNote)) {
         // An invoice or a service note names its customer: the bill has none,
         // and a receipt in its place is not what was asked for.
         tell(QStringLiteral("Per i documenti di tipo fattura/prestazione occorre indicare un "
@@ -307,7 +308,7 @@ bool DocumentEditorScreen::openSaved(const QString& reference) {
     selectPayment(saved->codpag);
     composeLines(saved->lines);
     // Whatever fiscal number is stored, the register printed the receipt.
-    if (saved->type.startsWith(QLatin1Char('R')) && !saved->vsOrd.isEmpty()) {
+    if (documents::kindOf(saved->type) == DocumentKind::Receipt && !saved->vsOrd.isEmpty()) {
         tell(QStringLiteral("Emesso scontrino fiscale per questo documento"), kWarning);
         locked_ = true;
     }
