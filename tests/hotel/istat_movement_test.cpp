@@ -124,10 +124,10 @@ TEST(IstatMovement, TheMonthFileHoldsEachDaysArrivalsAndDepartures) {
                                  "luogoresidenza=405051002",
                                  "idswh=101-1",
                                  "tipoalloggiato=16",
-                                 "arrivo=2026-11-30",
+                                 "dataarrivo=2026-11-30",
                                  "idswh=102-2",
                                  "tipoalloggiato=16",
-                                 "arrivo=2026-11-30"}));
+                                 "dataarrivo=2026-11-30"}));
 }
 
 } // namespace

@@ -111,7 +111,7 @@ QByteArray monthXml(const QList<Day>& days, const QList<GuestStay>& stays,
                                      QStringLiteral("%1-%2").arg(s.bookingId).arg(s.guestId));
                 xml.writeTextElement(QStringLiteral("tipoalloggiato"),
                                      QString::number(s.guestType));
-                xml.writeTextElement(QStringLiteral("arrivo"), s.arrival.toString(Qt::ISODate));
+                xml.writeTextElement(QStringLiteral("dataarrivo"), s.arrival.toString(Qt::ISODate));
                 xml.writeEndElement();
             }
         }
