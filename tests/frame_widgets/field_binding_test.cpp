@@ -2,12 +2,15 @@
 #include "frame/widgets/field_rules.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -219,6 +222,130 @@ TEST(FieldBinder, FocusByFieldId) {
     }
     EXPECT_FALSE(window.binder->focus(FakeModel::Field::None));
     EXPECT_EQ(window.binder->widget(FakeModel::Field::None), nullptr);
+}
+
+// A search window's options: a pair of radio buttons for one choice, a filter
+// the list follows as it is typed, an option remembered whenever it is left.
+struct SearchModel {
+    bool byName = false;
+    QString filter;
+    bool remember = false;
+    QStringList listed; // the filter each time the list followed it
+    int remembered = 0;
+};
+
+class SearchWindow : public QDialog {
+public:
+    explicit SearchWindow(SearchModel& model) {
+        auto* layout = new QVBoxLayout(this);
+        byName = new QRadioButton(QStringLiteral("Per nome"), this);
+        byCode = new QRadioButton(QStringLiteral("Per codice"), this);
+        auto* group = new QButtonGroup(this);
+        group->addButton(byName);
+        group->addButton(byCode);
+        filter = new QLineEdit(this);
+        remember = new QCheckBox(QStringLiteral("Ricorda"), this);
+        other = new QLineEdit(this);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{byName, byCode, filter, remember, other}) {
+            layout->addWidget(w);
+        }
+        binder = new FieldBinder(this, [this](const std::function<void()>& command) {
+            ++commands;
+            command();
+            binder->show();
+        });
+        binder->check(
+            byName, [&model] { return model.byName; }, [&model](bool on) { model.byName = on; });
+        binder->check(byCode, [&model] { return !model.byName; });
+        binder->text(filter, &model.filter).onChanged([&model] {
+            model.listed.append(model.filter);
+        });
+        binder
+            ->check(
+                remember, [&model] { return model.remember; },
+                [&model](bool on) { model.remember = on; })
+            .onLeft([&model] { ++model.remembered; })
+            .leftOnAnyFocusOut();
+        binder->text(other, &model.filter).onLeft([&model] { ++model.remembered; });
+        binder->show();
+    }
+
+    FieldBinder* binder = nullptr;
+    QRadioButton* byName = nullptr;
+    QRadioButton* byCode = nullptr;
+    QLineEdit* filter = nullptr;
+    QCheckBox* remember = nullptr;
+    QLineEdit* other = nullptr;
+    int commands = 0;
+};
+
+// Radio buttons of a group show and read the one choice they stand for.
+TEST(FieldBinder, RadioButtonsOfAGroupBindOneChoice) {
+    SearchModel model;
+    SearchWindow window(model);
+    EXPECT_FALSE(window.byName->isChecked());
+    EXPECT_TRUE(window.byCode->isChecked());
+    for (const bool byName : {true, false, true}) {
+        model.byName = byName;
+        window.binder->show();
+        EXPECT_EQ(window.byName->isChecked(), byName);
+        EXPECT_EQ(window.byCode->isChecked(), !byName);
+    }
+    window.byCode->setChecked(true);
+    window.binder->read();
+    EXPECT_FALSE(model.byName);
+    window.byName->setChecked(true);
+    window.binder->read();
+    EXPECT_TRUE(model.byName);
+}
+
+// A field followed as it changes: each change reaches the model at once and
+// runs its command; the model's own value shown back is no change.
+TEST(FieldBinder, FollowsAFieldAsItChanges) {
+    SearchModel model;
+    SearchWindow window(model);
+    QTest::keyClicks(window.filter, QStringLiteral("ab"));
+    EXPECT_EQ(model.filter, QStringLiteral("ab"));
+    EXPECT_EQ(model.listed, (QStringList{QStringLiteral("a"), QStringLiteral("ab")}));
+    EXPECT_EQ(window.commands, 2);
+
+    model.filter = QStringLiteral("xyz");
+    window.binder->show();
+    EXPECT_EQ(window.filter->text(), QStringLiteral("xyz"));
+    EXPECT_EQ(model.listed.size(), 2);
+    EXPECT_EQ(window.commands, 2);
+    // Fields without the rule wait for read(): the box ticked is not the model's yet.
+    window.remember->setChecked(true);
+    EXPECT_FALSE(model.remember);
+}
+
+// Which losses of the focus count as leaving: the operator's always; a message
+// or another window taking it only for a field left on any focus out.
+TEST(FieldBinder, LeftOnAnyFocusOutOnlyWhereDeclared) {
+    struct Case {
+        Qt::FocusReason reason;
+        bool anyFocusOutField; // the remembered option, else a plain field
+        bool left;
+    };
+    const Case cases[] = {
+        {Qt::TabFocusReason, false, true},           {Qt::TabFocusReason, true, true},
+        {Qt::ActiveWindowFocusReason, false, false}, {Qt::ActiveWindowFocusReason, true, true},
+        {Qt::PopupFocusReason, false, false},        {Qt::PopupFocusReason, true, true},
+    };
+    for (const Case& c : cases) {
+        SearchModel model;
+        SearchWindow window(model);
+        QWidget* field = c.anyFocusOutField ? static_cast<QWidget*>(window.remember)
+                                            : static_cast<QWidget*>(window.other);
+        window.remember->setChecked(true);
+        QFocusEvent out(QEvent::FocusOut, c.reason);
+        QApplication::sendEvent(field, &out);
+        EXPECT_EQ(model.remembered, c.left ? 1 : 0)
+            << "reason " << c.reason << (c.anyFocusOutField ? " option" : " field");
+        // The binder read the window before the rule ran.
+        EXPECT_EQ(model.remember, c.left);
+    }
 }
 
 } // namespace

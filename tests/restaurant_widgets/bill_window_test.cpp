@@ -295,6 +295,43 @@ TEST(BillWindow, TheHeaderIsEditedAndTheTotalsFollow) {
     EXPECT_TRUE(data.dialogs.takeMessages().isEmpty());
 }
 
+// The document type and "A menù fisso" are the screen's as soon as they are
+// chosen: a command that shows the window again keeps them.
+TEST(BillWindow, TheClosingChoicesAreTheScreensAtOnce) {
+    FieldNavigation::install();
+    test::RestaurantData data;
+    data.setting(QStringLiteral("RISTO_TIPDOC_R1"), {}, QStringLiteral("R1"));
+    data.setting(QStringLiteral("RISTO_TIPDOC_F1"), {}, QStringLiteral("F1"));
+    const int id = data.bill();
+    data.line(id, QStringLiteral("CARB"), 1, "84.50");
+    BillScreen screen(data.run);
+    ASSERT_TRUE(screen.open(QString::number(id)));
+    BillWindow window(screen, data.run);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QComboBox* types = window.documentTypeList();
+    QCheckBox* fixedMenu = window.fixedMenuBox();
+    ASSERT_GE(types->count(), 2);
+    ASSERT_EQ(types->currentIndex(), screen.documentType);
+    ASSERT_FALSE(fixedMenu->isChecked());
+    const int chosen = screen.documentType == 0 ? 1 : 0;
+    types->setFocus(Qt::MouseFocusReason);
+    press(chosen == 0 ? Qt::Key_Up : Qt::Key_Down);
+    QTest::mouseClick(fixedMenu, Qt::LeftButton);
+    EXPECT_EQ(screen.documentType, chosen);
+    EXPECT_TRUE(screen.fixedMenu);
+
+    QTest::mouseClick(window.command(QStringLiteral("Aggiungi")), Qt::LeftButton);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(types->currentIndex(), chosen);
+    EXPECT_TRUE(fixedMenu->isChecked());
+    QTest::mouseClick(fixedMenu, Qt::LeftButton);
+    EXPECT_FALSE(screen.fixedMenu);
+    EXPECT_TRUE(data.dialogs.takeMessages().isEmpty());
+}
+
 // "Apri Conto" from the keyboard: table, Enter, covers, Enter... "Registra".
 // Assistive tools toggle the half-portion box without a click: the price
 // follows all the same, and back.

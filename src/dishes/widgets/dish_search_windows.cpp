@@ -4,6 +4,7 @@
 #include "frame/decimal.h"
 #include "frame/input_rules.h"
 #include "frame/run_context.h"
+#include "frame/widgets/field_binding.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/qt_dialogs.h"
@@ -37,19 +38,32 @@ namespace {
 const QString kSearchProc = QStringLiteral("RicercaPiatti");
 const QString kZoomProc = QStringLiteral("ZoomPiatti");
 
-// The category list and the menu-state list the search and the zoom share.
-QComboBox* categoryList(const DishFilters& filters, QWidget* parent) {
+// The category list and the menu-state list the search and the zoom share,
+// bound to their filters; `changed`: what a row chosen does at once.
+QComboBox* categoryList(DishFilters& filters, FieldBinder& binder, QWidget* parent,
+                        std::function<void()> changed = {}) {
     auto* combo = new QComboBox(parent);
     combo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     combo->addItems(filters.categoryLines());
-    combo->setCurrentIndex(filters.categoryIndex);
+    FieldBinder::Binding& binding = binder.choice(
+        combo, [&filters] { return filters.categoryIndex; },
+        [&filters](int index) { filters.categoryIndex = index; });
+    if (changed) {
+        binding.onChanged(std::move(changed));
+    }
     return combo;
 }
 
-QComboBox* menuStateList(const DishFilters& filters, QWidget* parent) {
+QComboBox* menuStateList(DishFilters& filters, FieldBinder& binder, QWidget* parent,
+                         std::function<void()> changed = {}) {
     auto* combo = new QComboBox(parent);
     combo->addItems(DishFilters::menuStates());
-    combo->setCurrentIndex(filters.menuIndex);
+    FieldBinder::Binding& binding = binder.choice(
+        combo, [&filters] { return filters.menuIndex; },
+        [&filters](int index) { filters.menuIndex = index; });
+    if (changed) {
+        binding.onChanged(std::move(changed));
+    }
     return combo;
 }
 
@@ -74,9 +88,15 @@ DishSearchWindow::DishSearchWindow(DishSearch& search, RunContext& run, bool ext
                                    QWidget* parent)
     : PickerDialog(search, parent), search_(search), run_(run) {
     SetWindowTitle(this, DishSearch::title());
+    // A remembered option left: stored at once.
+    binder_ = new FieldBinder(this, [this](const std::function<void()>& command) {
+        safely(run_, kSearchProc, command);
+        binder_->show();
+    });
     auto* layout = new QVBoxLayout(this);
 
-    text_ = new QLineEdit(search.text, this);
+    text_ = new QLineEdit(this);
+    binder_->text(text_, &search_.text);
     auto* textRow = new QHBoxLayout;
     textRow->addWidget(captionFor(QStringLiteral("Testo da cercare:"), text_, this));
     textRow->addWidget(text_, 1);
@@ -87,41 +107,52 @@ DishSearchWindow::DishSearchWindow(DishSearch& search, RunContext& run, bool ext
     auto* options = new QButtonGroup(this);
     options->addButton(byDescription);
     options->addButton(byCode);
-    byDescription->setChecked(search.byDescription);
-    byCode->setChecked(!search.byDescription);
+    binder_->check(
+        byDescription, [this] { return search_.byDescription; },
+        [this](bool on) { search_.byDescription = on; });
+    binder_->check(byCode, [this] { return !search_.byDescription; });
     auto* optionRow = new QHBoxLayout;
     optionRow->addWidget(byDescription);
     optionRow->addWidget(byCode);
     optionRow->addStretch();
     layout->addLayout(optionRow);
 
-    auto* contains = new QCheckBox(QStringLiteral("&Trova anche quelli che contengono i caratteri "
-                                                  "indicati (anche nella descrizione agg.)"),
-                                   this);
-    defaultByDescription_ =
-        new QCheckBox(QStringLiteral("Abilita per default la ricerca per descrizione"), this);
-    hideAdditional_ = new QCheckBox(QStringLiteral("Non mostrare Descr.Agg.va"), this);
-    stockDisabled_ = new QCheckBox(QStringLiteral("Disabilita  calcolo giacenze"), this);
-    auto* multiYear = new QCheckBox(QStringLiteral("Calcolo giacenze multianno"), this);
-    contains->setChecked(search.contains);
-    defaultByDescription_->setChecked(search.defaultByDescription);
-    hideAdditional_->setChecked(search.hideAdditional);
-    stockDisabled_->setChecked(search.stockDisabled);
-    stockDisabled_->setEnabled(!search.stockLocked);
-    multiYear->setChecked(search.multiYear);
-    for (QCheckBox* box :
-         {contains, defaultByDescription_, hideAdditional_, stockDisabled_, multiYear}) {
+    // A box bound to a flag of the search; `left`: the option it remembers.
+    const auto option = [&](const QString& caption, bool DishSearch::*flag,
+                            void (DishSearch::*left)() = nullptr) {
+        auto* box = new QCheckBox(caption, this);
+        FieldBinder::Binding& binding = binder_->check(
+            box, [this, flag] { return search_.*flag; },
+            [this, flag](bool on) { search_.*flag = on; });
+        if (left != nullptr) {
+            binding.onLeft([this, left] { (search_.*left)(); }).leftOnAnyFocusOut();
+        }
         layout->addWidget(box);
-    }
+        return &binding;
+    };
+    option(QStringLiteral("&Trova anche quelli che contengono i caratteri "
+                          "indicati (anche nella descrizione agg.)"),
+           &DishSearch::contains);
+    option(QStringLiteral("Abilita per default la ricerca per descrizione"),
+           &DishSearch::defaultByDescription, &DishSearch::defaultByDescriptionLeft);
+    option(QStringLiteral("Non mostrare Descr.Agg.va"), &DishSearch::hideAdditional,
+           &DishSearch::hideAdditionalLeft);
+    option(QStringLiteral("Disabilita  calcolo giacenze"), &DishSearch::stockDisabled,
+           &DishSearch::stockDisabledLeft)
+        ->enabledWhen([this] { return !search_.stockLocked; });
+    option(QStringLiteral("Calcolo giacenze multianno"), &DishSearch::multiYear);
 
-    maximum_ = new QLineEdit(search.maximum, this);
-    maximum_->setMaxLength(6);
-    maximum_->setFixedWidth(maximum_->fontMetrics().horizontalAdvance(QLatin1Char('9')) * 9);
-    KeyFilter::attach(maximum_, KeyFilter::Kind::Digits);
-    auto* category = categoryList(search.filters, this);
-    auto* menuState = menuStateList(search.filters, this);
-    layout->addLayout(filterRow(QStringLiteral("Numero massimo da estrarre:"), maximum_, 0,
-                                category, menuState, this));
+    auto* maximum = new QLineEdit(this);
+    maximum->setMaxLength(6);
+    maximum->setFixedWidth(maximum->fontMetrics().horizontalAdvance(QLatin1Char('9')) * 9);
+    KeyFilter::attach(maximum, KeyFilter::Kind::Digits);
+    binder_->text(maximum, &search_.maximum)
+        .onLeft([this] { search_.maximumLeft(); })
+        .leftOnAnyFocusOut();
+    auto* category = categoryList(search.filters, *binder_, this);
+    auto* menuState = menuStateList(search.filters, *binder_, this);
+    layout->addLayout(filterRow(QStringLiteral("Numero massimo da estrarre:"), maximum, 0, category,
+                                menuState, this));
 
     const QString heading = DishSearch::heading();
     list_ = makeList(QStringLiteral("Elenco dei piatti"), 0);
@@ -135,41 +166,24 @@ DishSearchWindow::DishSearchWindow(DishSearch& search, RunContext& run, bool ext
                             style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1);
     layout->addWidget(headingLabel);
     layout->addWidget(list_, 1);
-    count_ = new QLabel(search.countText(), this);
-    layout->addWidget(count_);
+    auto* count = new QLabel(this);
+    binder_->label(count, [this] { return search_.countText(); });
+    layout->addWidget(count);
 
     auto* extractCommand = commandButton(QStringLiteral("&Estrai"), this);
     auto* chooseCommand = commandButton(QStringLiteral("&Vai articolo selezionato"), this);
     auto* cancelCommand = commandButton(QStringLiteral("Ann&ulla"), this);
-    record_ = commandButton(QStringLiteral("Sc&heda"), this);
+    auto* record = commandButton(QStringLiteral("Sc&heda"), this);
+    binder_->button(record).enabledWhen([this] { return static_cast<bool>(openRecord_); });
     auto* menuCommand = commandButton(QStringLiteral("Menu On/Off"), this);
-    record_->setEnabled(false);
     auto* commands = new QHBoxLayout;
-    for (QPushButton* button : {extractCommand, chooseCommand, record_, menuCommand}) {
+    for (QPushButton* button : {extractCommand, chooseCommand, record, menuCommand}) {
         commands->addWidget(button);
     }
     commands->addStretch();
     commands->addWidget(cancelCommand);
     layout->addLayout(commands);
 
-    connect(text_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { search_.text = text; });
-    connect(byDescription, &QRadioButton::toggled, this,
-            [this](bool on) { search_.byDescription = on; });
-    connect(contains, &QCheckBox::toggled, this, [this](bool on) { search_.contains = on; });
-    connect(defaultByDescription_, &QCheckBox::toggled, this,
-            [this](bool on) { search_.defaultByDescription = on; });
-    connect(hideAdditional_, &QCheckBox::toggled, this,
-            [this](bool on) { search_.hideAdditional = on; });
-    connect(stockDisabled_, &QCheckBox::toggled, this,
-            [this](bool on) { search_.stockDisabled = on; });
-    connect(multiYear, &QCheckBox::toggled, this, [this](bool on) { search_.multiYear = on; });
-    connect(maximum_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { search_.maximum = text; });
-    connect(category, &QComboBox::currentIndexChanged, this,
-            [this](int index) { search_.filters.categoryIndex = index; });
-    connect(menuState, &QComboBox::currentIndexChanged, this,
-            [this](int index) { search_.filters.menuIndex = index; });
     connect(extractCommand, &QPushButton::clicked, this, [this] {
         if (list_->hasFocus()) {
             extract();
@@ -179,17 +193,15 @@ DishSearchWindow::DishSearchWindow(DishSearch& search, RunContext& run, bool ext
     });
     connect(chooseCommand, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelCommand, &QPushButton::clicked, this, &QDialog::reject);
-    connect(record_, &QPushButton::clicked, this, [this] { openRecord(); });
+    connect(record, &QPushButton::clicked, this, [this] { openRecord(); });
     connect(menuCommand, &QPushButton::clicked, this, [this] { toggleMenu(); });
 
+    // PageUp and PageDown in the text scroll the list.
     text_->installEventFilter(this);
-    for (QWidget* field : std::initializer_list<QWidget*>{defaultByDescription_, hideAdditional_,
-                                                          stockDisabled_, maximum_}) {
-        field->installEventFilter(this);
-    }
     // Enter in the text field goes on to the list, which extracts.
     setTabOrder(text_, list_);
 
+    binder_->show();
     if (extractAtOnce) {
         extract();
         list_->setFocus();
@@ -203,25 +215,23 @@ DishSearchWindow::DishSearchWindow(DishSearch& search, RunContext& run, bool ext
 
 void DishSearchWindow::setOpenRecord(OpenDishRecord openRecord) {
     openRecord_ = std::move(openRecord);
-    record_->setEnabled(static_cast<bool>(openRecord_));
+    binder_->show();
 }
 
 void DishSearchWindow::extract() {
+    binder_->read();
     safely(run_, kSearchProc, [this] { search_.extract(); });
     showExtracted();
 }
 
 void DishSearchWindow::showExtracted() {
     PickerDialog::showLines();
-    count_->setText(search_.countText());
-    // An empty maximum became 100 with the extraction.
-    if (maximum_->text() != search_.maximum) {
-        const QSignalBlocker maximumBlocker(maximum_);
-        maximum_->setText(search_.maximum);
-    }
+    // The count, and an empty maximum that became 100 with the extraction.
+    binder_->show();
 }
 
 void DishSearchWindow::toggleMenu() {
+    binder_->read();
     const int row = search_.currentRow();
     bool changed = false;
     safely(run_, kSearchProc, [&] { changed = search_.toggleMenu(); });
@@ -234,6 +244,7 @@ void DishSearchWindow::openRecord() {
     if (!openRecord_) {
         return;
     }
+    binder_->read();
     const int row = search_.currentRow();
     const QString code =
         row >= 0 && row < search_.rows().size() ? search_.rows().at(row).code : QString();
@@ -252,25 +263,7 @@ void DishSearchWindow::openRecord() {
     showExtracted();
 }
 
-void DishSearchWindow::leave(QObject* field) {
-    safely(run_, kSearchProc, [this, field] {
-        if (field == defaultByDescription_) {
-            search_.defaultByDescriptionLeft();
-        } else if (field == maximum_) {
-            search_.maximumLeft();
-        } else if (field == stockDisabled_) {
-            search_.stockDisabledLeft();
-        } else if (field == hideAdditional_) {
-            search_.hideAdditionalLeft();
-        }
-    });
-}
-
 bool DishSearchWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && watched != list_ && watched != text_) {
-        leave(watched);
-        return false;
-    }
     if (watched == text_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
@@ -308,15 +301,21 @@ DishZoomWindow::DishZoomWindow(DishZoom& zoom, RunContext& run, QWidget* parent)
     : QDialog(parent), zoom_(zoom), run_(run) {
     SetWindowTitle(this, DishZoom::title());
     zoom.filters.loadCategories();
+    // The grid follows the filters as they are typed and chosen.
+    auto* binder = new FieldBinder(
+        this, [this](const std::function<void()>& command) { safely(run_, kZoomProc, command); });
+    const auto follow = [this] { showRows(); };
     auto* layout = new QVBoxLayout(this);
 
-    auto* text = new QLineEdit(zoom.text, this);
+    auto* text = new QLineEdit(this);
     // Apostrophes are not accepted, typed or pasted.
     text->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^']*")), text));
     text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 20);
-    auto* category = categoryList(zoom.filters, this);
-    auto* menuState = menuStateList(zoom.filters, this);
+    binder->text(text, &zoom_.text).onChanged(follow);
+    auto* category = categoryList(zoom.filters, *binder, this, follow);
+    auto* menuState = menuStateList(zoom.filters, *binder, this, follow);
+    binder->show();
     layout->addLayout(
         filterRow(QStringLiteral("Testo da cercare:"), text, 1, category, menuState, this));
 
@@ -351,31 +350,16 @@ DishZoomWindow::DishZoomWindow(DishZoom& zoom, RunContext& run, QWidget* parent)
     commands->addWidget(close);
     layout->addLayout(commands);
 
-    connect(text, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        zoom_.text = typed;
-        refresh();
-    });
-    connect(category, &QComboBox::currentIndexChanged, this, [this](int index) {
-        zoom_.filters.categoryIndex = index;
-        refresh();
-    });
-    connect(menuState, &QComboBox::currentIndexChanged, this, [this](int index) {
-        zoom_.filters.menuIndex = index;
-        refresh();
-    });
-
-    refresh();
+    safely(run_, kZoomProc, follow);
     text->setFocus();
     adjustSize();
     CenterWindow(this);
 }
 
-void DishZoomWindow::refresh() {
-    safely(run_, kZoomProc, [this] {
-        const QList<DishRow> rows = zoom_.rows();
-        model_->setRows(static_cast<int>(rows.size()),
-                        [&rows](int row) { return zoomRow(rows.at(row)); });
-    });
+void DishZoomWindow::showRows() {
+    const QList<DishRow> rows = zoom_.rows();
+    model_->setRows(static_cast<int>(rows.size()),
+                    [&rows](int row) { return zoomRow(rows.at(row)); });
 }
 
 void registerDishPickers(QtDialogs& dialogs, RunContext& run, OpenDishRecord openRecord) {

@@ -5,19 +5,15 @@
 #include <QDialog>
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
-class QRadioButton;
 class QTableView;
 
 namespace velmora {
 
 class DishSearch;
 class DishZoom;
+class FieldBinder;
 class QtDialogs;
 class RowsTableModel;
 struct RunContext;
@@ -47,19 +43,13 @@ private:
     void showExtracted();
     void toggleMenu();
     void openRecord();
-    void leave(QObject* field);
 
     DishSearch& search_;
     RunContext& run_;
     OpenDishRecord openRecord_;
-    QLineEdit* text_;
-    QCheckBox* defaultByDescription_;
-    QCheckBox* hideAdditional_;
-    QCheckBox* stockDisabled_;
-    QLineEdit* maximum_;
-    QListWidget* list_;
-    QLabel* count_;
-    QPushButton* record_;
+    FieldBinder* binder_ = nullptr;
+    QLineEdit* text_ = nullptr;
+    QListWidget* list_ = nullptr;
 };
 
 // "..:  ZOOM PIATTI A MENU' :.." over its screen model: a read-only grid.
@@ -70,7 +60,8 @@ public:
     DishZoomWindow(DishZoom& zoom, RunContext& run, QWidget* parent = nullptr);
 
 private:
-    void refresh();
+    // The grid shows the dishes the filters let through.
+    void showRows();
 
     DishZoom& zoom_;
     RunContext& run_;

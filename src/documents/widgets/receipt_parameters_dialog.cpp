@@ -1,13 +1,13 @@
 #include "documents/widgets/receipt_parameters_dialog.h"
 
 #include "documents/receipt_parameters_screen.h"
+#include "frame/widgets/field_binding.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,13 +19,14 @@ ReceiptParametersDialog::ReceiptParametersDialog(ReceiptParametersScreen& screen
     : QDialog(parent) {
     using Field = ReceiptParametersScreen::Field;
     SetWindowTitle(this, ReceiptParametersScreen::title());
+    // No field has a rule of its own when left: the commands read the fields and show them.
+    auto* binder = new FieldBinder(this, [](const std::function<void()>& command) { command(); });
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    QHash<Field, QLineEdit*> fields;
     // A path: room for about sixty characters; a parameter: for about twenty.
-    const auto addRow = [&](Field field, const QString& caption, const QString& value,
-                            int characters, QPushButton* browse = nullptr) {
-        auto* edit = new QLineEdit(value, this);
+    const auto addRow = [&](Field field, const QString& caption, QString* value, int characters,
+                            QPushButton* browse = nullptr) {
+        auto* edit = new QLineEdit(this);
         const int width = edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * characters;
         edit->setMinimumWidth(width);
         auto* label = new QLabel(caption, this);
@@ -41,25 +42,25 @@ ReceiptParametersDialog::ReceiptParametersDialog(ReceiptParametersScreen& screen
             row->addStretch();
         }
         form->addRow(label, row);
-        fields.insert(field, edit);
-        return edit;
+        if (field == Field::FromDate) {
+            binder->date(edit, value, [&screen] { return screen.workingYear(); }).id(field);
+        } else {
+            binder->text(edit, value).id(field);
+        }
     };
     auto* browse = lookupButton(QStringLiteral("Sfoglia"), this);
-    QLineEdit* driver = addRow(Field::Driver, QStringLiteral("Driver di stampa ricevute:"),
-                               screen.driver, 60, browse);
-    QLineEdit* fromDate =
-        addRow(Field::FromDate,
-               QStringLiteral("Attiva la stampa sul driver per i documenti successivi al :"),
-               screen.fromDate, 12);
-    addRow(Field::Port, QStringLiteral("Porta del registratore (COM):"), screen.port, 5);
-    addRow(Field::Line, QStringLiteral("Parametri di linea:"), screen.line, 20);
-    addRow(Field::Third, QStringLiteral("Terzo parametro:"), screen.third, 20);
+    addRow(Field::Driver, QStringLiteral("Driver di stampa ricevute:"), &screen.driver, 60, browse);
+    addRow(Field::FromDate,
+           QStringLiteral("Attiva la stampa sul driver per i documenti successivi al :"),
+           &screen.fromDate, 12);
+    addRow(Field::Port, QStringLiteral("Porta del registratore (COM):"), &screen.port, 5);
+    addRow(Field::Line, QStringLiteral("Parametri di linea:"), &screen.line, 20);
+    addRow(Field::Third, QStringLiteral("Terzo parametro:"), &screen.third, 20);
     auto* browseFile = lookupButton(QStringLiteral("Sfoglia file driver"), this);
-    QLineEdit* driverFile =
-        addRow(Field::DriverFile, QStringLiteral("File driver del registratore:"),
-               screen.driverFile, 60, browseFile);
-    addRow(Field::Wait, QStringLiteral("Attesa della risposta (secondi, vuoto = 60):"), screen.wait,
-           6);
+    addRow(Field::DriverFile, QStringLiteral("File driver del registratore:"), &screen.driverFile,
+           60, browseFile);
+    addRow(Field::Wait, QStringLiteral("Attesa della risposta (secondi, vuoto = 60):"),
+           &screen.wait, 6);
     layout->addLayout(form);
     auto* row = new QHBoxLayout;
     auto* confirm = commandButton(QStringLiteral("&Conferma"), this);
@@ -69,36 +70,28 @@ ReceiptParametersDialog::ReceiptParametersDialog(ReceiptParametersScreen& screen
     row->addWidget(cancel);
     layout->addLayout(row);
 
-    DateField::attach(
-        fromDate, [&screen] { return screen.workingYear(); },
-        [&screen](const QString& completed) { screen.fromDate = completed; });
-    connect(browse, &QPushButton::clicked, this, [&screen, driver] {
-        screen.driver = driver->text();
+    connect(browse, &QPushButton::clicked, this, [&screen, binder] {
+        binder->read();
         screen.browse();
-        driver->setText(screen.driver);
+        binder->show();
     });
-    connect(browseFile, &QPushButton::clicked, this, [&screen, driverFile] {
-        screen.driverFile = driverFile->text();
+    connect(browseFile, &QPushButton::clicked, this, [&screen, binder] {
+        binder->read();
         screen.browseDriverFile();
-        driverFile->setText(screen.driverFile);
+        binder->show();
     });
-    connect(confirm, &QPushButton::clicked, this, [this, &screen, fields] {
-        screen.driver = fields[Field::Driver]->text();
-        screen.fromDate = fields[Field::FromDate]->text();
-        screen.port = fields[Field::Port]->text();
-        screen.line = fields[Field::Line]->text();
-        screen.third = fields[Field::Third]->text();
-        screen.driverFile = fields[Field::DriverFile]->text();
-        screen.wait = fields[Field::Wait]->text();
+    connect(confirm, &QPushButton::clicked, this, [this, &screen, binder] {
+        binder->read();
         if (screen.confirm()) {
             accept();
             return;
         }
         // What was typed stays, the field to correct in focus.
-        fields[Field::FromDate]->setText(screen.fromDate);
-        focusLater(fields.value(screen.focus()));
+        binder->show();
+        binder->focus(screen.focus());
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    binder->show();
     adjustSize();
     CenterWindow(this);
 }

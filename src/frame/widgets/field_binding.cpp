@@ -3,11 +3,11 @@
 #include "frame/widgets/field_rules.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace velmora {
 
@@ -36,6 +36,17 @@ FieldBinder::Binding& FieldBinder::Binding::captionFrom(std::function<QString()>
     return *this;
 }
 
+FieldBinder::Binding& FieldBinder::Binding::onChanged(std::function<void()> changed) {
+    changed_ = std::move(changed);
+    binder_->watchChanges(*this);
+    return *this;
+}
+
+FieldBinder::Binding& FieldBinder::Binding::leftOnAnyFocusOut() {
+    anyFocusOut_ = true;
+    return *this;
+}
+
 FieldBinder::FieldBinder(QWidget* window, Runner run) : QObject(window), run_(std::move(run)) {}
 
 FieldBinder::~FieldBinder() = default;
@@ -43,6 +54,7 @@ FieldBinder::~FieldBinder() = default;
 FieldBinder::Binding& FieldBinder::add(Binding::Kind kind, QWidget* widget) {
     auto binding = std::make_unique<Binding>();
     binding->kind_ = kind;
+    binding->binder_ = this;
     binding->widget_ = widget;
     if (kind == Binding::Kind::Text || kind == Binding::Kind::Choice ||
         kind == Binding::Kind::Check) {
@@ -81,7 +93,7 @@ FieldBinder::Binding& FieldBinder::choice(QComboBox* list, std::function<int()> 
     return b;
 }
 
-FieldBinder::Binding& FieldBinder::check(QCheckBox* box, std::function<bool()> get,
+FieldBinder::Binding& FieldBinder::check(QAbstractButton* box, std::function<bool()> get,
                                          std::function<void(bool)> set) {
     Binding& b = add(Binding::Kind::Check, box);
     b.checked_ = std::move(get);
@@ -99,32 +111,63 @@ FieldBinder::Binding& FieldBinder::button(QAbstractButton* button) {
     return add(Binding::Kind::Button, button);
 }
 
+void FieldBinder::readOne(const Binding& b) {
+    switch (b.kind_) {
+    case Binding::Kind::Text:
+        if (b.setText_) {
+            b.setText_(static_cast<QLineEdit*>(b.widget_)->text());
+        }
+        break;
+    case Binding::Kind::Choice:
+        if (b.setIndex_) {
+            b.setIndex_(static_cast<QComboBox*>(b.widget_)->currentIndex());
+        }
+        break;
+    case Binding::Kind::Check:
+        if (b.setChecked_) {
+            b.setChecked_(static_cast<QAbstractButton*>(b.widget_)->isChecked());
+        }
+        break;
+    case Binding::Kind::Label:
+    case Binding::Kind::Button:
+        break;
+    }
+}
+
 void FieldBinder::read() const {
     for (const auto& b : bindings_) {
-        switch (b->kind_) {
-        case Binding::Kind::Text:
-            if (b->setText_) {
-                b->setText_(static_cast<QLineEdit*>(b->widget_)->text());
-            }
-            break;
-        case Binding::Kind::Choice:
-            if (b->setIndex_) {
-                b->setIndex_(static_cast<QComboBox*>(b->widget_)->currentIndex());
-            }
-            break;
-        case Binding::Kind::Check:
-            if (b->setChecked_) {
-                b->setChecked_(static_cast<QCheckBox*>(b->widget_)->isChecked());
-            }
-            break;
-        case Binding::Kind::Label:
-        case Binding::Kind::Button:
-            break;
+        readOne(*b);
+    }
+}
+
+void FieldBinder::watchChanges(Binding& b) {
+    const auto take = [this, &b] {
+        if (showing_) {
+            return;
         }
+        readOne(b);
+        if (b.changed_) {
+            run_(b.changed_);
+        }
+    };
+    switch (b.kind_) {
+    case Binding::Kind::Text:
+        connect(static_cast<QLineEdit*>(b.widget_), &QLineEdit::textChanged, this, take);
+        break;
+    case Binding::Kind::Choice:
+        connect(static_cast<QComboBox*>(b.widget_), &QComboBox::currentIndexChanged, this, take);
+        break;
+    case Binding::Kind::Check:
+        connect(static_cast<QAbstractButton*>(b.widget_), &QAbstractButton::toggled, this, take);
+        break;
+    case Binding::Kind::Label:
+    case Binding::Kind::Button:
+        break;
     }
 }
 
 void FieldBinder::show() {
+    const QScopedValueRollback<bool> showing(showing_, true);
     for (const auto& b : bindings_) {
         switch (b->kind_) {
         case Binding::Kind::Text: {
@@ -149,7 +192,7 @@ void FieldBinder::show() {
         }
         case Binding::Kind::Check:
             if (b->checked_) {
-                static_cast<QCheckBox*>(b->widget_)->setChecked(b->checked_());
+                static_cast<QAbstractButton*>(b->widget_)->setChecked(b->checked_());
             }
             break;
         case Binding::Kind::Label:
@@ -187,14 +230,15 @@ bool FieldBinder::focusId(int id) const {
 }
 
 bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
-    if (!leftByOperator(event)) {
+    if (event->type() != QEvent::FocusOut) {
         return false;
     }
     for (const auto& b : bindings_) {
         if (b->widget_ != watched) {
             continue;
         }
-        if (b->left_ && (!counts_ || counts_(event)) && (!b->counts_ || b->counts_(event))) {
+        if (b->left_ && (b->anyFocusOut_ || leftByOperator(event)) &&
+            (!counts_ || counts_(event)) && (!b->counts_ || b->counts_(event))) {
             read();
             run_(b->left_);
         }

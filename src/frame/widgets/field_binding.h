@@ -7,7 +7,6 @@
 #include <vector>
 
 class QAbstractButton;
-class QCheckBox;
 class QComboBox;
 class QEvent;
 class QLabel;
@@ -45,11 +44,20 @@ public:
         Binding& readOnlyWhen(std::function<bool()> readOnly);
         // A button's or box's caption; its accessible name is the caption without "&".
         Binding& captionFrom(std::function<QString()> caption);
+        // The model takes the value at each change (a key typed, a row chosen, a
+        // box ticked), not only when the binder reads; `changed`, when given,
+        // then runs through the runner (a list that follows its filters). What
+        // show() puts in the field is no change.
+        Binding& onChanged(std::function<void()> changed = {});
+        // Left whenever the field loses the focus, also to a message or as the
+        // window closes (an option remembered as soon as it is left).
+        Binding& leftOnAnyFocusOut();
 
     private:
         friend class FieldBinder;
         enum class Kind { Text, Choice, Check, Label, Button };
         Kind kind_ = Kind::Text;
+        FieldBinder* binder_ = nullptr;
         QWidget* widget_ = nullptr;
         int id_ = -1;
         std::function<QString()> text_;
@@ -63,6 +71,8 @@ public:
         std::function<bool()> enabled_;
         std::function<bool()> readOnly_;
         std::function<QString()> caption_;
+        std::function<void()> changed_;
+        bool anyFocusOut_ = false;
     };
 
     FieldBinder(QWidget* window, Runner run);
@@ -77,7 +87,9 @@ public:
     Binding& date(QLineEdit* edit, QString* value, std::function<QString()> workingYear);
     // A list whose current row is the model's value; setter empty: shown only.
     Binding& choice(QComboBox* list, std::function<int()> get, std::function<void(int)> set = {});
-    Binding& check(QCheckBox* box, std::function<bool()> get, std::function<void(bool)> set = {});
+    // A check box, or a radio button of a group (each option bound to its own test).
+    Binding& check(QAbstractButton* box, std::function<bool()> get,
+                   std::function<void(bool)> set = {});
     Binding& label(QLabel* label, std::function<QString()> text);
     Binding& button(QAbstractButton* button);
 
@@ -109,10 +121,13 @@ protected:
 private:
     Binding& add(Binding::Kind kind, QWidget* widget);
     bool focusId(int id) const;
+    static void readOne(const Binding& b);
+    void watchChanges(Binding& b);
 
     Runner run_;
     std::function<bool(QEvent*)> counts_;
     bool fromStart_ = false;
+    bool showing_ = false;
     std::vector<std::unique_ptr<Binding>> bindings_;
 };
 

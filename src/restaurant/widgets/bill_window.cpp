@@ -525,28 +525,14 @@ void BillWindow::refresh() {
     modifyHeader_->setAccessibleName(headerOpen ? QStringLiteral("Annulla modifica testata")
                                                 : QStringLiteral("Modifica testata"));
     saveHeader_->setEnabled(screen_.canSave());
-    issueDocument_->setEnabled(screen_.canIssueDocument());
-    chargeRoom_->setEnabled(screen_.canChargeRoom());
-    for (QPushButton* button : std::as_const(payButtons_)) {
-        button->setEnabled(screen_.canPay());
-    }
-    documentTypes_->setEnabled(screen_.canIssueDocument());
-    fixedMenu_->setEnabled(screen_.canIssueDocument());
-    if (documentTypes_->currentIndex() != screen_.documentType) {
-        documentTypes_->setCurrentIndex(screen_.documentType);
-    }
-    const bills::BillTotals totals = screen_.totals();
+    totals_->show();
     const QList<QPair<QString, QString>> captions{
         {QStringLiteral("Stato"), screen_.stateLabel()},
         {QStringLiteral("Pranzo o cena"), screen_.mealCaption()},
         {QStringLiteral("Ragione sociale"), screen_.customerName()},
         {QStringLiteral("Nominativo ospite"), screen_.guestName()},
         {QStringLiteral("Indirizzo ospite"), screen_.guestAddress()},
-        {QStringLiteral("Telefoni ospite"), screen_.guestPhones()},
-        {QStringLiteral("Piatti"), input::formatAmount(totals.dishes)},
-        {QStringLiteral("Totale coperti"), input::formatAmount(totals.covers)},
-        {QStringLiteral("Servizio"), input::formatAmount(totals.service)},
-        {QStringLiteral("A pagare"), input::formatAmount(totals.toPay)}};
+        {QStringLiteral("Telefoni ospite"), screen_.guestPhones()}};
     for (const auto& [name, text] : captions) {
         if (QLabel* label = captions_.value(name)) {
             label->setText(text);

@@ -30,6 +30,9 @@ namespace velmora {
 // The totals, the closing document and the payments of the bill.
 QWidget* BillWindow::buildTotals() {
     using Field = BillScreen::Field;
+    // The choices here are the screen's as soon as they are made.
+    totals_ = new FieldBinder(
+        this, [this](const std::function<void()>& command) { runCommand(command); });
     auto* box = new QGroupBox(QStringLiteral("Totali"), this);
     auto* grid = new QGridLayout(box);
     grid->setHorizontalSpacing(8);
@@ -39,17 +42,20 @@ QWidget* BillWindow::buildTotals() {
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(label, row, 0);
     };
-    auto amount = [&](const QString& name, int row, bool bold = false) {
+    using Amount = Decimal bills::BillTotals::*;
+    auto amount = [&](const QString& name, Amount shown, int row, bool bold = false) {
         QLabel* value = velmora::valueLabel(box, name, bold);
+        totals_->label(value,
+                       [this, shown] { return input::formatAmount(screen_.totals().*shown); });
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setMinimumWidth(widthFor(value, 10));
         captions_.insert(name, value);
         grid->addWidget(value, row, 2);
     };
     caption(QStringLiteral("Piatti:"), 0);
-    amount(QStringLiteral("Piatti"), 0);
+    amount(QStringLiteral("Piatti"), &bills::BillTotals::dishes, 0);
     caption(QStringLiteral("Coperti:"), 1);
-    amount(QStringLiteral("Totale coperti"), 1);
+    amount(QStringLiteral("Totale coperti"), &bills::BillTotals::covers, 1);
 
     caption(QStringLiteral("% Servizio:"), 2);
     QLineEdit* percent = headerField(QStringLiteral("% Servizio"), 5, Field::ServicePercent,
@@ -57,7 +63,7 @@ QWidget* BillWindow::buildTotals() {
     KeyFilter::attach(percent, KeyFilter::Kind::Decimal);
     percent->setAlignment(Qt::AlignRight);
     grid->addWidget(percent, 2, 1);
-    amount(QStringLiteral("Servizio"), 2);
+    amount(QStringLiteral("Servizio"), &bills::BillTotals::service, 2);
 
     caption(QStringLiteral("Sconto:"), 3);
     QLineEdit* discount =
@@ -67,7 +73,7 @@ QWidget* BillWindow::buildTotals() {
     grid->addWidget(discount, 3, 2, Qt::AlignRight);
 
     caption(QStringLiteral("A pagare:"), 4);
-    amount(QStringLiteral("A pagare"), 4, true);
+    amount(QStringLiteral("A pagare"), &bills::BillTotals::toPay, 4, true);
 
     // Closing the bill: the document type, the fixed menu and the command.
     auto* separator = new QFrame(box);
@@ -83,30 +89,42 @@ QWidget* BillWindow::buildTotals() {
     documentTypes_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     documentTypes_->setMinimumContentsLength(16);
     documentTypes_->view()->setMinimumWidth(documentTypes_->view()->sizeHintForColumn(0) + 24);
-    connect(documentTypes_, &QComboBox::currentIndexChanged, this,
-            [this](int index) { screen_.documentType = index; });
+    const auto canIssue = [this] { return screen_.canIssueDocument(); };
+    totals_
+        ->choice(
+            documentTypes_, [this] { return screen_.documentType; },
+            [this](int index) { screen_.documentType = index; })
+        .onChanged()
+        .enabledWhen(canIssue);
     closing->addWidget(documentTypes_);
     fixedMenu_ = new QCheckBox(QStringLiteral("A menù fisso"), box);
     fixedMenu_->setAccessibleName(QStringLiteral("A menù fisso"));
-    connect(fixedMenu_, &QCheckBox::toggled, this, [this](bool on) { screen_.fixedMenu = on; });
+    totals_
+        ->check(
+            fixedMenu_, [this] { return screen_.fixedMenu; },
+            [this](bool on) { screen_.fixedMenu = on; })
+        .onChanged()
+        .enabledWhen(canIssue);
     closing->addWidget(fixedMenu_);
     closing->addStretch();
-    issueDocument_ = commandButton(QStringLiteral("Ricev./&Fatt./Add."), box);
-    issueDocument_->setToolTip(
+    auto* issueDocument = commandButton(QStringLiteral("Ricev./&Fatt./Add."), box);
+    totals_->button(issueDocument).enabledWhen(canIssue);
+    issueDocument->setToolTip(
         QStringLiteral("Chiude il conto: ricevuta, fattura o nota, oppure addebito in camera"));
-    connect(issueDocument_, &QPushButton::clicked, this, [this] {
+    connect(issueDocument, &QPushButton::clicked, this, [this] {
         guarded([this] { screen_.issueDocument(); });
         refresh();
     });
-    closing->addWidget(issueDocument_);
-    chargeRoom_ = commandButton(QStringLiteral("Addebita in camera"), box);
-    chargeRoom_->setToolTip(
+    closing->addWidget(issueDocument);
+    auto* chargeRoom = commandButton(QStringLiteral("Addebita in camera"), box);
+    totals_->button(chargeRoom).enabledWhen([this] { return screen_.canChargeRoom(); });
+    chargeRoom->setToolTip(
         QStringLiteral("Sceglie la prenotazione e addebita il conto alla camera"));
-    connect(chargeRoom_, &QPushButton::clicked, this, [this] {
+    connect(chargeRoom, &QPushButton::clicked, this, [this] {
         guarded([this] { screen_.chargeRoom(); });
         refresh();
     });
-    closing->addWidget(chargeRoom_);
+    closing->addWidget(chargeRoom);
     grid->addLayout(closing, 0, 4, 5, 1);
 
     // The payment buttons: each closes the bill with its payment.
@@ -114,6 +132,7 @@ QWidget* BillWindow::buildTotals() {
     payments->setSpacing(2);
     for (const QString& payment : BillScreen::paymentButtons()) {
         auto* button = new QPushButton(payment, box);
+        totals_->button(button).enabledWhen([this] { return screen_.canPay(); });
         button->setAccessibleName(payment.section(QLatin1Char('|'), 1).trimmed());
         button->setToolTip(QStringLiteral("Chiude il conto con il pagamento ") +
                            payment.section(QLatin1Char('|'), 1).trimmed());
@@ -121,7 +140,6 @@ QWidget* BillWindow::buildTotals() {
             guarded([this, payment] { screen_.payWith(payment); });
             refresh();
         });
-        payButtons_ << button;
         payments->addWidget(button);
     }
     grid->addLayout(payments, 0, 5, 5, 1);

@@ -122,8 +122,9 @@ private:
     BillScreen& screen_;
     RunContext& run_;
     bool leaving_ = false;
-    FieldBinder* line_ = nullptr; // the line being added or edited
-    FieldBinder* head_ = nullptr; // the bill's header
+    FieldBinder* line_ = nullptr;   // the line being added or edited
+    FieldBinder* head_ = nullptr;   // the bill's header
+    FieldBinder* totals_ = nullptr; // the totals and the bill's closing
     QHash<QString, QLineEdit*> header_;
     QHash<BillScreen::Field, QLineEdit*> headerFields_; // the ones the header edit unlocks
     QPushButton* modifyHeader_ = nullptr;
@@ -133,9 +134,6 @@ private:
     QPushButton* detachRoom_ = nullptr;
     QComboBox* documentTypes_ = nullptr;
     QCheckBox* fixedMenu_ = nullptr;
-    QPushButton* issueDocument_ = nullptr;
-    QPushButton* chargeRoom_ = nullptr;
-    QList<QPushButton*> payButtons_;
     QHash<QString, QLabel*> captions_;
     QComboBox* course_ = nullptr;
     QCheckBox* half_ = nullptr;
