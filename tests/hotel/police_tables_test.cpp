@@ -1,3 +1,4 @@
+#include "frame/schema.h"
 #include "hotel/police_tables_import.h"
 #include "hotel/police_tables_store.h"
 #include "hotel_fixture.h"
@@ -170,6 +171,54 @@ TEST_F(PoliceTablesTest, PickersFindValidCodesByNameOrCode) {
         EXPECT_EQ(lookup.title(), QString::fromUtf8(c.title));
         EXPECT_EQ(lookup.lines(), c.lines);
     }
+}
+
+// A database of an older release: the guests and bookings lack the fields
+// of the police data, and the code tables are missing.
+TEST(PoliceDataUpgrade, AnOlderDatabaseGainsTheFieldsAndTables) {
+    test::TestDatabase tdb;
+    Database& db = tdb.db();
+    schema::createMain(db);
+    const QList<QPair<const char*, QStringList>> added{
+        {"albergo_clienti",
+         {"sesso", "comunenascita", "provincianascita", "statonascita", "codcittadinanza",
+          "comuneresidenza", "statoresidenza", "codtipodocumento", "luogorilascio"}},
+        {"alb_prenotazioni", {"tipoalloggiato"}},
+        {"alb_prenotazionisoggetti", {"tipoalloggiato", "esenzione"}}};
+    for (const auto& [table, columns] : added) {
+        for (const QString& column : columns) {
+            db.execute(
+                QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QLatin1String(table), column));
+        }
+    }
+    db.execute(QStringLiteral("DROP TABLE alloggiati_luoghi"));
+    db.execute(QStringLiteral("DROP TABLE alloggiati_documenti"));
+    db.execute(QStringLiteral("INSERT INTO albergo_clienti (id, nominativo) VALUES (1, 'ROSSI')"));
+    // As the program starts.
+    schema::createMain(db);
+    EXPECT_EQ(schema::upgrade(db), 12);
+    for (const auto& [table, columns] : added) {
+        SCOPED_TRACE(table);
+        QStringList found;
+        for (const QString& column : db.columnNames(QLatin1String(table))) {
+            found << column.toLower();
+        }
+        for (const QString& column : columns) {
+            EXPECT_TRUE(found.contains(column)) << column.toStdString();
+        }
+    }
+    EXPECT_TRUE(db.tableExists(QStringLiteral("alloggiati_luoghi")));
+    EXPECT_TRUE(db.tableExists(QStringLiteral("alloggiati_documenti")));
+    // The fields take their values, and the guest kept its own.
+    db.execute(QStringLiteral("UPDATE albergo_clienti SET sesso = ?, comunenascita = ?, "
+                              "codtipodocumento = ? WHERE id = 1"),
+               {2, QStringLiteral("405058091"), QStringLiteral("PASOR")});
+    const auto guest = db.selectRow(QStringLiteral(
+        "SELECT nominativo, sesso, comunenascita, codtipodocumento FROM albergo_clienti"));
+    ASSERT_TRUE(guest);
+    EXPECT_EQ((QStringList{guest->value(0).toString(), guest->value(1).toString(),
+                           guest->value(2).toString(), guest->value(3).toString()}),
+              (QStringList{"ROSSI", "2", "405058091", "PASOR"}));
 }
 
 } // namespace
