@@ -70,6 +70,8 @@ struct EditorField {
     AccountSearchKind accountKind = AccountSearchKind::Customers; // the account search's accounts
     // What a choice does when the field fills more than itself.
     std::function<void(RecordEditor&, const PickResult&)> picked;
+    // The code lookup searches for what the field holds (its argument).
+    bool searchesFromText = false;
     // Keys (Qt::Key) that open the picker as its "..." does.
     QList<int> pickKeys;
 
