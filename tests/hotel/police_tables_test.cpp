@@ -111,6 +111,39 @@ TEST_F(PoliceTablesTest, ABadFileIsRefusedNamingLineAndFieldAndNothingChanges) {
         hotel::police::importTable(data.db(), QStringLiteral("/percorso/inesistente.csv")).done);
 }
 
+// "Tabelle Alloggiati" in the menu: a file chosen, the rows imported or the
+// refusal told; nothing chosen, nothing told.
+TEST_F(PoliceTablesTest, TheCommandTellsTheRowsImportedOrTheRefusal) {
+    const struct {
+        QByteArray content; // none: the chooser cancelled
+        const char* message;
+        const char* title;
+        MessageIcon icon;
+    } cases[] = {
+        {test::kDocumentsFile, "Tabella tipi documento: importate 4 righe", "Tabelle Alloggiati",
+         MessageIcon::Information},
+        {"Codice;Descrizione\nIDENT\n", "Tabella non importata. Riga 2: attesi 2 campi, trovati 1",
+         "Attenzione!", MessageIcon::Warning},
+        {{}, nullptr, nullptr, MessageIcon::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content.constData());
+        data.dialogs.answerFile(c.content.isNull() ? QString() : files.write(c.content));
+        hotel::police::importTableChosen(data.run);
+        const auto told = data.dialogs.takeMessages();
+        if (c.message == nullptr) {
+            EXPECT_TRUE(told.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(told[0].title, QLatin1String(c.title));
+        EXPECT_EQ(told[0].icon, c.icon);
+    }
+    EXPECT_EQ(data.value(QStringLiteral("SELECT count(*) FROM alloggiati_documenti")),
+              QStringLiteral("4"));
+}
+
 // The replacement is one transaction: a write that fails halfway leaves the
 // rows that were there.
 TEST_F(PoliceTablesTest, AReplacementThatFailsKeepsThePreviousRows) {
