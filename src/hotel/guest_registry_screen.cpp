@@ -31,6 +31,7 @@ const QString kPolice = QStringLiteral("alloggiati");
 const QString kBirthTown = QStringLiteral("ComuneNascita");
 const QString kBirthProvince = QStringLiteral("ProvinciaNascita");
 const QString kBirthState = QStringLiteral("StatoNascita");
+const QString kPoliceDocument = QStringLiteral("CodTipoDocumento");
 
 // What a code field of the police data names, to check and describe it.
 enum class PoliceCode { None, Municipality, State, Place, DocumentType };
@@ -42,7 +43,7 @@ PoliceCode policeCode(const QString& column) {
         {QStringLiteral("CodCittadinanza"), PoliceCode::State},
         {QStringLiteral("ComuneResidenza"), PoliceCode::Municipality},
         {QStringLiteral("StatoResidenza"), PoliceCode::State},
-        {QStringLiteral("CodTipoDocumento"), PoliceCode::DocumentType},
+        {kPoliceDocument, PoliceCode::DocumentType},
         {QStringLiteral("LuogoRilascio"), PoliceCode::Place}};
     for (const auto& [name, code] : codes) {
         if (column.compare(name, Qt::CaseInsensitive) == 0) {
@@ -178,8 +179,7 @@ QList<EditorField> policeFields() {
         code(QStringLiteral("ComuneResidenza"), QStringLiteral("Comune di residenza:"),
              kMunicipalityLookup),
         code(QStringLiteral("StatoResidenza"), QStringLiteral("Stato di residenza:"), kStateLookup),
-        code(QStringLiteral("CodTipoDocumento"), QStringLiteral("Tipo documento (codice):"),
-             kDocumentTypeLookup),
+        code(kPoliceDocument, QStringLiteral("Tipo documento (codice):"), kDocumentTypeLookup),
         code(QStringLiteral("LuogoRilascio"), QStringLiteral("Luogo di rilascio:"), kPlaceLookup)};
     for (EditorField& f : fields) {
         f.group = kPolice;
@@ -242,8 +242,10 @@ bool guestSaveChecks(RunContext& run, RecordEditor& editor) {
             return false;
         }
     }
-    // A document is its kind and its number together.
-    const bool kindChosen = documentKinds().indexOf(editor.value(kDocumentKind)) > 0;
+    // A document is its kind (the old one or the portal's code) and its
+    // number together.
+    const bool kindChosen = documentKinds().indexOf(editor.value(kDocumentKind)) > 0 ||
+                            !editor.value(kPoliceDocument).isEmpty();
     const bool numberGiven = !editor.value(kDocumentNumber).trimmed().isEmpty();
     if (numberGiven && !kindChosen) {
         return refuse(run, editor, QStringLiteral("Indicare il tipo del documento"), kDocumentKind);
@@ -329,7 +331,7 @@ EditorDefinition guestRegistryScreen(RunContext& run, QVariant* lastSaved) {
         text(QStringLiteral("Note2"), QStringLiteral("Note 2:"), 255)};
 
     definition.groups << EditorGroup{kDocument, QStringLiteral("Documento"), {}, {}}
-                      << EditorGroup{kFamily, QStringLiteral("Familiari"), {}, {}}
+                      << EditorGroup{kFamily, QStringLiteral("Familiari"), {}, {}, true}
                       << EditorGroup{kPolice, QStringLiteral("Dati Alloggiati"), {}, {}};
     for (EditorField f :
          {choice(kDocumentKind, QStringLiteral("Tipo Documento:"), documentKinds()),

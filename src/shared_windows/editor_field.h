@@ -94,6 +94,8 @@ struct EditorGroup {
     QString caption;
     QStringList rowCaptions;
     QStringList columnCaptions;
+    // Placed under the box before it rather than beside it.
+    bool underPrevious = false;
 };
 
 // The text, the typed value and the stored value of a field, one rule per

@@ -231,6 +231,7 @@ TEST_F(GuestRegistryTest, PoliceDataIsSavedAsCodesAndReadBack) {
                             {QStringLiteral("ComuneResidenza"), QStringLiteral("403015146")},
                             {QStringLiteral("StatoResidenza"), QStringLiteral("100000100")},
                             {QStringLiteral("CodTipoDocumento"), QStringLiteral("pasor")},
+                            {QStringLiteral("Numerodocumento"), QStringLiteral("C4X9KL2M1")},
                             {QStringLiteral("LuogoRilascio"), QStringLiteral("100000216")}});
     ASSERT_GT(id, 0) << data.dialogs.takeTexts().join(u'|').toStdString();
     const struct {
@@ -285,6 +286,16 @@ TEST_F(GuestRegistryTest, PoliceCodesMustBeOfTheirTable) {
         editor->deleteOrCancel();
     }
     EXPECT_EQ(guests(), 2);
+    // The portal's document type is a kind of document: it wants its number,
+    // and a number with it needs no other kind.
+    EXPECT_EQ(saveNew({{QStringLiteral("Nominativo"), QStringLiteral("NERI PAOLO")},
+                       {QStringLiteral("CodTipoDocumento"), QStringLiteral("PASOR")}}),
+              0);
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Indicare il numero del documento")});
+    EXPECT_EQ(editor->takeFocusRequest(), QStringLiteral("Numerodocumento"));
+    editor->setValue(QStringLiteral("Numerodocumento"), QStringLiteral("YA1234567"));
+    EXPECT_TRUE(editor->save()) << data.dialogs.takeTexts().join(u'|').toStdString();
 }
 
 // The pickers search for what the field holds; a birth municipality chosen
