@@ -641,6 +641,14 @@ const char* const kDemoGuests[] = {
     "ESPOSITO ANTONIO;1;415065116;415065116;PATEN;SA1234567Z;415065116;09/10/1972",
 };
 
+// The registry's own document kind: 1 driving licence, 2 identity card, 3 passport.
+int registryKind(const QString& code) {
+    return code == QLatin1String("PATEN")         ? 1
+           : code.startsWith(QLatin1String("ID")) ? 2
+           : code == QLatin1String("PASOR")       ? 3
+                                                  : 0;
+}
+
 void policeGuests(Database& db) {
     for (const char* line : kDemoGuests) {
         const QStringList f = QString::fromUtf8(line).split(QLatin1Char(';'));
@@ -648,7 +656,9 @@ void policeGuests(Database& db) {
         const auto lives = hotel::police::place(db, f[3]);
         const QString italy = hotel::police::kItaly;
         const QVariantMap name{{QStringLiteral("Nominativo"), f[0]}};
-        ensure(db, QStringLiteral("Albergo_Clienti"), name, {{QStringLiteral("Citta"), QString()}});
+        ensure(db, QStringLiteral("Albergo_Clienti"), name,
+               {{QStringLiteral("Citta"), lives->state ? QString() : lives->description},
+                {QStringLiteral("Provincia"), lives->state ? QString() : lives->province}});
         db.updateRecords(
             QStringLiteral("Albergo_Clienti"), name,
             {{QStringLiteral("Sesso"), f[1].toInt()},
@@ -661,6 +671,7 @@ void policeGuests(Database& db) {
              {QStringLiteral("ComuneResidenza"), lives->state ? QString() : lives->code},
              {QStringLiteral("StatoResidenza"), lives->state ? lives->code : italy},
              {QStringLiteral("CodTipoDocumento"), f[4]},
+             {QStringLiteral("Tipodocumento"), QString::number(registryKind(f[4]))},
              {QStringLiteral("Numerodocumento"), f[5]},
              {QStringLiteral("LuogoRilascio"), f[6]}});
     }
