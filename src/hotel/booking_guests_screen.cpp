@@ -82,6 +82,7 @@ EditorDefinition bookingGuestsScreen(RunContext& run, int bookingId, const QStri
     d.grid = {{QStringLiteral("IdPrenotazione"), QStringLiteral("IdPrenotazione")},
               {QStringLiteral("idcli"), QStringLiteral("idcli")},
               {QStringLiteral("Nominativo"), QStringLiteral("Nominativo")},
+              {kGuestType, QStringLiteral("Tipo alloggiato")},
               {QStringLiteral("Indirizzo"), QStringLiteral("Indirizzo")},
               {QStringLiteral("Citta"), QStringLiteral("Citta")},
               {QStringLiteral("Provincia"), QStringLiteral("Provincia")},

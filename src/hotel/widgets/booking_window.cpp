@@ -208,7 +208,10 @@ void BookingWindow::buildParties() {
     binder_->choice(
         guestType_, [this] { return screen_.guestType; },
         [this](int index) { screen_.guestType = index; });
-    form_->addRow(captionFor(QStringLiteral("Tipo a&lloggiato:"), guestType_, frame_), guestType_);
+    auto* typeRow = plainRow();
+    typeRow->addWidget(guestType_);
+    typeRow->addStretch();
+    form_->addRow(captionFor(QStringLiteral("Tipo a&lloggiato:"), guestType_, frame_), typeRow);
 
     QLineEdit* company = addField(Field::Company, &screen_.company, 8, 9);
     company->installEventFilter(this); // F5
