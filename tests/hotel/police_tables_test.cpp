@@ -4,9 +4,11 @@
 #include "hotel_fixture.h"
 #include "police_tables_fixture.h"
 #include "shared_windows/code_lookup_screen.h"
+#include "support/test_database.h"
 
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace velmora {
 namespace {
@@ -155,6 +157,33 @@ TEST_F(PoliceTablesTest, AReplacementThatFailsKeepsThePreviousRows) {
     const DocumentType id{QStringLiteral("IDENT"), QStringLiteral("CARTA")};
     EXPECT_THROW(hotel::police::replaceDocumentTypes(data.db(), {id, id}), DbError);
     EXPECT_EQ(stored(), before);
+}
+
+// Two workstations import at once: the later one waits for the earlier and
+// then replaces its rows, leaving only its own file's.
+TEST_F(PoliceTablesTest, TwoWorkstationsImportingTakeTurns) {
+    files.importBoth(data.db());
+    const QString later = files.write("Codice;Descrizione;Provincia;DataFineVal\n"
+                                      "405058091;ROMA;RM;\n100000100;ITALIA;ES;\n");
+    Database& first = data.db();
+    first.begin();
+    EXPECT_EQ(files.import(first, test::kPlacesFile),
+              QStringLiteral("Tabella luoghi (comuni e stati): importate 7 righe"));
+    QString outcome = QStringLiteral("non eseguito");
+    std::thread second([&] {
+        try {
+            auto db = Database::open(data.tdb.location());
+            outcome = hotel::police::importTable(*db, later).message;
+        } catch (const DbError& error) {
+            outcome = error.description();
+        }
+    });
+    test::waitUntilHeldUp(data.tdb.location());
+    first.commit();
+    second.join();
+    EXPECT_EQ(outcome, QStringLiteral("Tabella luoghi (comuni e stati): importate 2 righe"));
+    EXPECT_EQ(stored().mid(0, 3), (QStringList{"100000100|ITALIA|ES|S|", "405058091|ROMA|RM|N|",
+                                               "IDELE|CARTA IDENTITA' ELETTRONICA"}));
 }
 
 // More rows than one statement writes.
