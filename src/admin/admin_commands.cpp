@@ -8,6 +8,7 @@
 #include "frame/report/print_report.h"
 #include "frame/report/report_engine.h"
 #include "frame/schema.h"
+#include "hotel/police_tables_import.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,6 +44,9 @@ const char* const kUsage =
     "                     stampa un report in PDF; REPORT e' un file .rpt oppure il nome\n"
     "                     di un report installato; --db indica il database principale\n"
     "                     da cui leggere i dati della ditta\n"
+    "  tabelle-alloggiati FILE --db DATABASE\n"
+    "                     importa una tabella del portale Alloggiati (luoghi oppure\n"
+    "                     tipi documento), sostituendo le righe di quella tabella\n"
     "  password LIVELLO   cambia la password di accesso del livello 1, 2 o 3 di questa\n"
     "                     postazione; la nuova password si scrive due volte (senza\n"
     "                     che appaia), oppure si legge dall'ingresso standard su due righe\n";
@@ -253,9 +257,45 @@ int password(const QStringList& arguments, QTextStream& in, QTextStream* prompts
     return 0;
 }
 
+int policeTables(const QStringList& arguments) {
+    QString file;
+    QString location;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--db") && i + 1 < arguments.size()) {
+            location = arguments[++i];
+        } else if (file.isEmpty() && !arguments[i].startsWith(QLatin1String("--"))) {
+            file = arguments[i];
+        } else {
+            printError(QStringLiteral("argomento non valido: ") + arguments[i]);
+            QTextStream(stderr) << kUsage;
+            return 2;
+        }
+    }
+    if (file.isEmpty() || location.isEmpty()) {
+        QTextStream(stderr) << kUsage;
+        return 2;
+    }
+    try {
+        auto db = Database::open(location);
+        const auto outcome = hotel::police::importTable(*db, file);
+        if (!outcome.done) {
+            printError(outcome.message);
+            return 1;
+        }
+        QTextStream(stdout) << outcome.message << Qt::endl;
+        return 0;
+    } catch (const DbError& error) {
+        printError(error.description());
+        return 1;
+    }
+}
+
 int run(const QStringList& arguments) {
     if (!arguments.isEmpty() && arguments[0] == QLatin1String("print")) {
         return print(arguments.mid(1));
+    }
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String("tabelle-alloggiati")) {
+        return policeTables(arguments.mid(1));
     }
     if (!arguments.isEmpty() && arguments[0] == QLatin1String("password")) {
         QTextStream in(stdin);

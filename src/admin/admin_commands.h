@@ -31,6 +31,11 @@ QString findLayout(const QString& layout);
 // from `in`, one line each; `prompts`, when given, asks for each line.
 int password(const QStringList& arguments, QTextStream& in, QTextStream* prompts = nullptr);
 
+// Imports a table file of the police portal into the database:
+// tabelle-alloggiati FILE --db DATABASE. 0 and the rows imported, or not 0
+// and why the file was refused (nothing written).
+int policeTables(const QStringList& arguments);
+
 int run(const QStringList& arguments);
 
 } // namespace admin

@@ -4,6 +4,7 @@
 #include "frame/run_context.h"
 #include "hotel/booking_store.h"
 #include "hotel/guest_search_screen.h"
+#include "hotel/guest_types.h"
 #include "hotel/hotel_store.h"
 
 #include <limits>
@@ -17,6 +18,7 @@ const QString kTwice = QStringLiteral("Ospite già presente in questa prenotazio
 const QString kMainGuest =
     QStringLiteral("È l'ospite principale della prenotazione: non va ripetuto tra gli altri");
 const QString kWarning = QStringLiteral("Attenzione!");
+const QString kGuestType = QStringLiteral("TipoAlloggiato");
 
 // The guest of the code field, read once per code shown.
 struct GuestOnScreen {
@@ -70,11 +72,17 @@ EditorDefinition bookingGuestsScreen(RunContext& run, int bookingId, const QStri
     for (EditorField* f : {&name, &address, &phones, &band}) {
         f->upperCase = false;
     }
-    d.fields = {booking, name, address, phones, band};
+    // How the police report lists the guest beside the booking's own guest,
+    // the head of a family or group.
+    EditorField type{kGuestType, QStringLiteral("Tipo alloggiato:"), FieldKind::Choice};
+    type.choices = hotel::memberTypes();
+    type.storeLength = 2;
+    d.fields = {booking, name, address, phones, band, type};
 
     d.grid = {{QStringLiteral("IdPrenotazione"), QStringLiteral("IdPrenotazione")},
               {QStringLiteral("idcli"), QStringLiteral("idcli")},
               {QStringLiteral("Nominativo"), QStringLiteral("Nominativo")},
+              {kGuestType, QStringLiteral("Tipo alloggiato")},
               {QStringLiteral("Indirizzo"), QStringLiteral("Indirizzo")},
               {QStringLiteral("Citta"), QStringLiteral("Citta")},
               {QStringLiteral("Provincia"), QStringLiteral("Provincia")},
@@ -104,6 +112,14 @@ EditorDefinition bookingGuestsScreen(RunContext& run, int bookingId, const QStri
         return true;
     };
     d.rules.codeLeft = guestAllowed;
+    // A family's or group's members follow their head's kind.
+    d.rules.added = [db, bookingId](RecordEditor& editor) {
+        const auto main = bookings::read(*db, bookingId);
+        editor.setValue(kGuestType, hotel::memberEntryFor(main ? main->tipoAlloggiato : 0));
+    };
+    d.rules.completeRow = [](RecordEditor& editor, QVariantMap& row) {
+        row.insert(kGuestType, hotel::guestTypeCode(editor.value(kGuestType)));
+    };
     d.rules.saveChecks = [shown, db, guestAllowed](RecordEditor& editor) {
         // An empty guest field saves nothing.
         if (input::WholeNumber(editor.code().trimmed(), 1, std::numeric_limits<int>::max())

@@ -12,6 +12,7 @@
 #include "hotel/booking_guests_screen.h"
 #include "hotel/guest_registry_screen.h"
 #include "hotel/guest_search_screen.h"
+#include "hotel/guest_types.h"
 #include "hotel/hotel_store.h"
 #include "hotel/printing_copies_store.h"
 #include "shared_windows/document_editor_request.h"
@@ -94,6 +95,7 @@ void BookingScreen::clearFields() {
     price.clear();
     discount.clear();
     board = 0;
+    guestType = 0;
     toConfirm = test = arrived = notReady = false;
     lastNight_.clear();
     departure_.clear();
@@ -161,6 +163,8 @@ void BookingScreen::show(const Booking& b) {
     price = input::formatAmount(b.prezzoGiorno);
     discount = input::formatAmount(b.sconto);
     board = b.idPensione >= 0 && b.idPensione <= 2 ? b.idPensione : 0;
+    guestType =
+        hotel::headTypes().indexOf(hotel::guestTypeEntry(hotel::headTypes(), b.tipoAlloggiato));
     toConfirm = b.daConfermare;
     test = b.flgTest;
     arrived = b.arrivato;
@@ -431,6 +435,7 @@ std::optional<Booking> BookingScreen::fromFields() {
     b.arrivato = arrived;
     b.nonPronta = notReady;
     b.idPensione = board;
+    b.tipoAlloggiato = hotel::guestTypeCode(hotel::headTypes().value(guestType));
     return b;
 }
 

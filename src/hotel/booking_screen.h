@@ -68,7 +68,8 @@ public:
     QString note2;
     QString price;
     QString discount;
-    int board = 0; // 0 none, 1 half, 2 full
+    int board = 0;     // 0 none, 1 half, 2 full
+    int guestType = 0; // the own guest's entry of hotel::headTypes()
     bool toConfirm = false;
     bool test = false;
     bool arrived = false;

@@ -37,7 +37,8 @@ QVariantList bookingValues(Database& db, const Booking& b) {
             b.arrivato,
             b.nonPronta,
             b.nota2,
-            b.idPensione};
+            b.idPensione,
+            b.tipoAlloggiato};
 }
 
 } // namespace
@@ -65,7 +66,8 @@ std::optional<Booking> read(Database& db, int id) {
         QStringLiteral(
             "SELECT id, data, datainizio, datafine, camera, posti, riferimento, nota, "
             "nota2, codconto, idospite, prezzogiorno, sconto, daconfermare, flgtest, "
-            "arrivato, nonpronta, idpensione, status FROM alb_prenotazioni WHERE id = ?"),
+            "arrivato, nonpronta, idpensione, status, tipoalloggiato FROM alb_prenotazioni "
+            "WHERE id = ?"),
         {id});
     if (!row) {
         return std::nullopt;
@@ -90,6 +92,10 @@ std::optional<Booking> read(Database& db, int id) {
     b.nonPronta = row->value(16).toBool();
     b.idPensione = row->value(17).toInt();
     b.status = bookingstatus::fromStored(row->value(18).toString());
+    // Bookings older than the guest types have a single guest.
+    if (!row->value(19).isNull()) {
+        b.tipoAlloggiato = row->value(19).toInt();
+    }
     return b;
 }
 
@@ -136,8 +142,8 @@ SaveResult save(Database& db, const Booking& booking) {
                            "INSERT INTO alb_prenotazioni (data, datainizio, datafine, camera, "
                            "posti, riferimento, nota, codconto, idospite, prezzogiorno, "
                            "daconfermare, sconto, flgtest, arrivato, nonpronta, nota2, "
-                           "idpensione, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?, ?, '') RETURNING id"),
+                           "idpensione, tipoalloggiato, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '') RETURNING id"),
                        values)
                      .toInt();
         } else {
@@ -147,7 +153,7 @@ SaveResult save(Database& db, const Booking& booking) {
                                "datafine = ?, camera = ?, posti = ?, riferimento = ?, nota = ?, "
                                "codconto = ?, idospite = ?, prezzogiorno = ?, daconfermare = ?, "
                                "sconto = ?, flgtest = ?, arrivato = ?, nonpronta = ?, nota2 = ?, "
-                               "idpensione = ? WHERE id = ?"),
+                               "idpensione = ?, tipoalloggiato = ? WHERE id = ?"),
                 values);
             if (written == 0) {
                 return {SaveOutcome::Gone, id};

@@ -34,7 +34,8 @@ struct Booking {
     bool flgTest = false;
     bool arrivato = false;
     bool nonPronta = false;
-    int idPensione = 0; // 0 none, 1 half board, 2 full board
+    int idPensione = 0;      // 0 none, 1 half board, 2 full board
+    int tipoAlloggiato = 16; // the own guest's: single, head of family or of group (GuestType)
     BookingStatus status = BookingStatus::Open;
 
     int nights() const { return static_cast<int>(datainizio.daysTo(datafine)) + 1; }

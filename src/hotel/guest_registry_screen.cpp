@@ -5,6 +5,7 @@
 #include "frame/run_context.h"
 #include "hotel/guest_search_screen.h"
 #include "hotel/hotel_store.h"
+#include "hotel/police_tables_store.h"
 #include "hotel/town_search_screen.h"
 
 #include <QRegularExpression>
@@ -26,6 +27,31 @@ const QString kBand = QStringLiteral("Fascia");
 const QString kNation = QStringLiteral("Nazione");
 const QString kDocument = QStringLiteral("documento");
 const QString kFamily = QStringLiteral("familiari");
+const QString kPolice = QStringLiteral("alloggiati");
+const QString kBirthTown = QStringLiteral("ComuneNascita");
+const QString kBirthProvince = QStringLiteral("ProvinciaNascita");
+const QString kBirthState = QStringLiteral("StatoNascita");
+const QString kPoliceDocument = QStringLiteral("CodTipoDocumento");
+
+// What a code field of the police data names, to check and describe it.
+enum class PoliceCode { None, Municipality, State, Place, DocumentType };
+
+PoliceCode policeCode(const QString& column) {
+    static const QList<QPair<QString, PoliceCode>> codes{
+        {kBirthTown, PoliceCode::Municipality},
+        {kBirthState, PoliceCode::State},
+        {QStringLiteral("CodCittadinanza"), PoliceCode::State},
+        {QStringLiteral("ComuneResidenza"), PoliceCode::Municipality},
+        {QStringLiteral("StatoResidenza"), PoliceCode::State},
+        {kPoliceDocument, PoliceCode::DocumentType},
+        {QStringLiteral("LuogoRilascio"), PoliceCode::Place}};
+    for (const auto& [name, code] : codes) {
+        if (column.compare(name, Qt::CaseInsensitive) == 0) {
+            return code;
+        }
+    }
+    return PoliceCode::None;
+}
 
 EditorField text(const QString& column, const QString& caption, int size, bool upper = false) {
     EditorField f{column, caption};
@@ -76,8 +102,96 @@ bool refuse(RunContext& run, RecordEditor& editor, const QString& message, const
     return false;
 }
 
+// A police code must be one of its table's, of the kind the field names; an
+// empty one is left for later.
+bool policeCodeLeft(RunContext& run, RecordEditor& editor, const QString& column) {
+    const PoliceCode kind = policeCode(column);
+    const QString code = editor.value(column).trimmed().toUpper();
+    editor.setValue(column, code);
+    if (code.isEmpty()) {
+        return true;
+    }
+    if (kind == PoliceCode::DocumentType) {
+        return hotel::police::documentType(*run.db, code)
+                   ? true
+                   : refuse(run, editor, QStringLiteral("Tipo documento non presente in tabella"),
+                            column);
+    }
+    const auto place = hotel::police::place(*run.db, code);
+    if (kind == PoliceCode::Municipality && (!place || place->state)) {
+        return refuse(run, editor, QStringLiteral("Comune non presente in tabella"), column);
+    }
+    if (kind == PoliceCode::State && (!place || !place->state)) {
+        return refuse(run, editor, QStringLiteral("Stato non presente in tabella"), column);
+    }
+    if (!place) {
+        return refuse(run, editor, QStringLiteral("Luogo non presente in tabella"), column);
+    }
+    // Born in an Italian municipality: its province, and Italy as the state.
+    if (is(column, kBirthTown)) {
+        editor.setValue(kBirthProvince, place->province);
+        editor.setValue(kBirthState, hotel::police::kItaly);
+    }
+    return true;
+}
+
+QString policeDescription(Database& db, const QString& column, const QString& code) {
+    if (code.trimmed().isEmpty()) {
+        return {};
+    }
+    if (policeCode(column) == PoliceCode::DocumentType) {
+        const auto type = hotel::police::documentType(db, code);
+        return type ? type->description : QString();
+    }
+    const auto place = hotel::police::place(db, code);
+    if (!place) {
+        return {};
+    }
+    return place->state
+               ? place->description
+               : place->description + QStringLiteral(" (") + place->province + QLatin1Char(')');
+}
+
+// The fields the police, statistics and tax reports read, in their box.
+QList<EditorField> policeFields() {
+    EditorField sex = choice(QStringLiteral("Sesso"), QStringLiteral("Sesso:"), sexChoices());
+    auto code = [](const QString& column, const QString& caption, LookupKind lookup) {
+        EditorField f =
+            text(column, caption, column == QLatin1String("CodTipoDocumento") ? 5 : 9, true);
+        f.lookupKind = lookup;
+        f.searchesFromText = true;
+        f.showsDescription = true;
+        f.pickKeys = {Qt::Key_F5};
+        f.picked = [column](RecordEditor& editor, const PickResult& picked) {
+            editor.setValue(column, picked.value);
+            policeCodeLeft(editor.run(), editor, column);
+        };
+        return f;
+    };
+    using namespace hotel::police;
+    QList<EditorField> fields{
+        sex,
+        code(kBirthTown, QStringLiteral("Comune di nascita:"), kMunicipalityLookup),
+        text(kBirthProvince, QStringLiteral("Provincia di nascita:"), 2, true),
+        code(kBirthState, QStringLiteral("Stato di nascita:"), kStateLookup),
+        code(QStringLiteral("CodCittadinanza"), QStringLiteral("Cittadinanza (codice):"),
+             kStateLookup),
+        code(QStringLiteral("ComuneResidenza"), QStringLiteral("Comune di residenza:"),
+             kMunicipalityLookup),
+        code(QStringLiteral("StatoResidenza"), QStringLiteral("Stato di residenza:"), kStateLookup),
+        code(kPoliceDocument, QStringLiteral("Tipo documento (codice):"), kDocumentTypeLookup),
+        code(QStringLiteral("LuogoRilascio"), QStringLiteral("Luogo di rilascio:"), kPlaceLookup)};
+    for (EditorField& f : fields) {
+        f.group = kPolice;
+    }
+    return fields;
+}
+
 // The checks of a field once the pattern has completed its text.
 bool guestFieldLeft(RunContext& run, RecordEditor& editor, const QString& column) {
+    if (policeCode(column) != PoliceCode::None) {
+        return policeCodeLeft(run, editor, column);
+    }
     if (is(column, kName) || is(column, kCity)) {
         editor.setValue(column, asKept(editor.value(column)));
     } else if (is(column, kTaxCode)) {
@@ -128,8 +242,10 @@ bool guestSaveChecks(RunContext& run, RecordEditor& editor) {
             return false;
         }
     }
-    // A document is its kind and its number together.
-    const bool kindChosen = documentKinds().indexOf(editor.value(kDocumentKind)) > 0;
+    // A document is its kind (the old one or the portal's code) and its
+    // number together.
+    const bool kindChosen = documentKinds().indexOf(editor.value(kDocumentKind)) > 0 ||
+                            !editor.value(kPoliceDocument).isEmpty();
     const bool numberGiven = !editor.value(kDocumentNumber).trimmed().isEmpty();
     if (numberGiven && !kindChosen) {
         return refuse(run, editor, QStringLiteral("Indicare il tipo del documento"), kDocumentKind);
@@ -148,6 +264,12 @@ const QStringList& documentKinds() {
                                    QStringLiteral("2-Carta Identità"),
                                    QStringLiteral("3-Passaporto"), QStringLiteral("4-Altro")};
     return kinds;
+}
+
+const QStringList& sexChoices() {
+    static const QStringList sexes{QStringLiteral("-Seleziona-"), QStringLiteral("1 - Maschio"),
+                                   QStringLiteral("2 - Femmina")};
+    return sexes;
 }
 
 const QStringList& bandChoices() {
@@ -209,7 +331,8 @@ EditorDefinition guestRegistryScreen(RunContext& run, QVariant* lastSaved) {
         text(QStringLiteral("Note2"), QStringLiteral("Note 2:"), 255)};
 
     definition.groups << EditorGroup{kDocument, QStringLiteral("Documento"), {}, {}}
-                      << EditorGroup{kFamily, QStringLiteral("Familiari"), {}, {}};
+                      << EditorGroup{kFamily, QStringLiteral("Familiari"), {}, {}, true}
+                      << EditorGroup{kPolice, QStringLiteral("Dati Alloggiati"), {}, {}};
     for (EditorField f :
          {choice(kDocumentKind, QStringLiteral("Tipo Documento:"), documentKinds()),
           text(kDocumentNumber, QStringLiteral("Numero Documento:"), 30, true),
@@ -224,6 +347,7 @@ EditorDefinition guestRegistryScreen(RunContext& run, QVariant* lastSaved) {
         member.group = kFamily;
         definition.fields << member;
     }
+    definition.fields << policeFields();
 
     definition.rules.added = [](RecordEditor& editor) {
         editor.setValue(kName, QString());
@@ -248,7 +372,7 @@ EditorDefinition guestRegistryScreen(RunContext& run, QVariant* lastSaved) {
     }
     definition.rules.describe = [&run](RecordEditor& editor, const QString& column) {
         return is(column, kNation) ? hotel::areaDescription(*run.db, editor.value(column))
-                                   : QString();
+                                   : policeDescription(*run.db, column, editor.value(column));
     };
     definition.rules.find = [&run](RecordEditor&) -> QVariant {
         const ScreenResult result = run.dialogs->openScreen(GuestSearchRequest{});

@@ -24,6 +24,8 @@ EditorDefinition guestRegistryScreen(RunContext& run, QVariant* lastSaved = null
 
 // The document kinds a guest's Tipodocumento holds by position.
 const QStringList& documentKinds();
+// The sexes a guest's Sesso holds by position (1 male, 2 female).
+const QStringList& sexChoices();
 // The price bands a guest's Fascia holds by position.
 const QStringList& bandChoices();
 

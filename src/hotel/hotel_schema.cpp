@@ -50,6 +50,15 @@ QList<TableDef> hotelTables() {
             .text(QStringLiteral("Codconto"), 8)
             .text(QStringLiteral("RiferimentoDitta"), 60)
             .int16(QStringLiteral("Fascia"))
+            .int16(QStringLiteral("Sesso"))
+            .text(QStringLiteral("ComuneNascita"), 9)
+            .text(QStringLiteral("ProvinciaNascita"), 2)
+            .text(QStringLiteral("StatoNascita"), 9)
+            .text(QStringLiteral("CodCittadinanza"), 9)
+            .text(QStringLiteral("ComuneResidenza"), 9)
+            .text(QStringLiteral("StatoResidenza"), 9)
+            .text(QStringLiteral("CodTipoDocumento"), 5)
+            .text(QStringLiteral("LuogoRilascio"), 9)
             .index(QStringLiteral("albergo_clienti_nominativo"), {QStringLiteral("Nominativo")})
             .index(QStringLiteral("albergo_clienti_citta"),
                    {QStringLiteral("Citta"), QStringLiteral("Nominativo")}),
@@ -73,6 +82,7 @@ QList<TableDef> hotelTables() {
             .yesNo(QStringLiteral("NONPRONTA"))
             .text(QStringLiteral("NOTA2"), 60)
             .int16(QStringLiteral("IDPENSIONE"))
+            .int16(QStringLiteral("TipoAlloggiato"))
             .index(QStringLiteral("alb_prenotazioni_camera"),
                    {QStringLiteral("camera"), QStringLiteral("datainizio")})
             .index(QStringLiteral("alb_prenotazioni_datafine"), {QStringLiteral("datafine")}),
@@ -80,6 +90,8 @@ QList<TableDef> hotelTables() {
             .counter(QStringLiteral("id"))
             .int32(QStringLiteral("IdPrenotazione"))
             .int32(QStringLiteral("IdCliente"))
+            .int16(QStringLiteral("TipoAlloggiato"))
+            .text(QStringLiteral("Esenzione"), 10)
             .unique(QStringLiteral("alb_prenotazionisoggetti_coppia"),
                     {QStringLiteral("IdPrenotazione"), QStringLiteral("IdCliente")}),
         TableBuilder(QStringLiteral("Alb_PrenotazioniADD"))
@@ -96,6 +108,20 @@ QList<TableDef> hotelTables() {
             .index(QStringLiteral("alb_prenotazioniadd_prenotazione"),
                    {QStringLiteral("IdPrenotazione"), QStringLiteral("Data")})
             .index(QStringLiteral("alb_prenotazioniadd_conto"), {QStringLiteral("IdConto")}),
+        // The police portal's code tables, replaced whole by their import.
+        TableBuilder(QStringLiteral("Alloggiati_Luoghi"))
+            .text(QStringLiteral("Codice"), 9)
+            .text(QStringLiteral("Descrizione"), 60)
+            .text(QStringLiteral("Provincia"), 2)
+            .yesNo(QStringLiteral("Stato"))
+            .date(QStringLiteral("DataFineVal"))
+            .key(QStringLiteral("Codice"))
+            .index(QStringLiteral("alloggiati_luoghi_descrizione"),
+                   {QStringLiteral("Descrizione")}),
+        TableBuilder(QStringLiteral("Alloggiati_Documenti"))
+            .text(QStringLiteral("Codice"), 5)
+            .text(QStringLiteral("Descrizione"), 60)
+            .key(QStringLiteral("Codice")),
     };
 }
 
@@ -263,6 +289,26 @@ QList<UpgradeField> hotelUpgradeFields() {
          {QStringLiteral("FlgNonAccorpare"), ColumnType::YesNo}},
         {QStringLiteral("Albergo_Clienti"), {QStringLiteral("Fascia"), ColumnType::Int16}},
     };
+    // What the police, statistics and tourist tax reports need of each guest.
+    for (const auto& [name, size] : {std::pair{"ComuneNascita", 9},
+                                     {"ProvinciaNascita", 2},
+                                     {"StatoNascita", 9},
+                                     {"CodCittadinanza", 9},
+                                     {"ComuneResidenza", 9},
+                                     {"StatoResidenza", 9},
+                                     {"CodTipoDocumento", 5},
+                                     {"LuogoRilascio", 9}}) {
+        fields.append({QStringLiteral("Albergo_Clienti"),
+                       {QString::fromLatin1(name), ColumnType::Text, size}});
+    }
+    fields.append(
+        {QStringLiteral("Albergo_Clienti"), {QStringLiteral("Sesso"), ColumnType::Int16}});
+    fields.append({QStringLiteral("Alb_Prenotazioni"),
+                   {QStringLiteral("TipoAlloggiato"), ColumnType::Int16}});
+    fields.append({QStringLiteral("Alb_Prenotazionisoggetti"),
+                   {QStringLiteral("TipoAlloggiato"), ColumnType::Int16}});
+    fields.append({QStringLiteral("Alb_Prenotazionisoggetti"),
+                   {QStringLiteral("Esenzione"), ColumnType::Text, 10}});
     // The room prices are tested on their last field only: a table that has
     // PREZZOD5 gets none of them.
     for (const char band : {'A', 'B', 'C', 'D'}) {

@@ -3,6 +3,7 @@
 #include "frame/database.h"
 #include "frame/lookup_store.h"
 #include "frame/sql_dialect.h"
+#include "hotel/police_tables_store.h"
 #include "shared_windows/record_store.h"
 
 #include <QSqlQuery>
@@ -330,6 +331,7 @@ void registerLookups() {
     registerCodeTable(kRoomLookup, {QStringLiteral("Camere"),
                                     QStringLiteral("SELECT codice, descrizione FROM Alb_Camere "
                                                    "ORDER BY codice")});
+    police::registerLookups();
 }
 
 } // namespace velmora::hotel

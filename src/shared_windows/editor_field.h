@@ -70,6 +70,8 @@ struct EditorField {
     AccountSearchKind accountKind = AccountSearchKind::Customers; // the account search's accounts
     // What a choice does when the field fills more than itself.
     std::function<void(RecordEditor&, const PickResult&)> picked;
+    // The code lookup searches for what the field holds (its argument).
+    bool searchesFromText = false;
     // Keys (Qt::Key) that open the picker as its "..." does.
     QList<int> pickKeys;
 
@@ -92,6 +94,8 @@ struct EditorGroup {
     QString caption;
     QStringList rowCaptions;
     QStringList columnCaptions;
+    // Placed under the box before it rather than beside it.
+    bool underPrevious = false;
 };
 
 // The text, the typed value and the stored value of a field, one rule per

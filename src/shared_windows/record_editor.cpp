@@ -662,7 +662,9 @@ void RecordEditor::pickInto(const QString& column) {
         f->picker == PickerKind::AccountSearch
             ? run_.dialogs->pick(PickRequest(f->accountKind, value(column).trimmed()))
         : f->picker == PickerKind::CodeLookup
-            ? run_.dialogs->pick({f->picker, f->lookupKind, QString(), f->caption})
+            ? run_.dialogs->pick({f->picker, f->lookupKind,
+                                  f->searchesFromText ? value(column).trimmed() : QString(),
+                                  f->caption})
             : run_.dialogs->pick(PickRequest(f->picker, value(column).trimmed()));
     if (picked.value.isEmpty()) {
         return;

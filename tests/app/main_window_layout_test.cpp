@@ -129,7 +129,7 @@ TEST(MainWindowWidget, MenusShowTheirItemsInOrder) {
               (QStringList{QStringLiteral("&Ristorante: Sale, Tavoli, Camerieri, Categorie "
                                           "Piatti, Piatti, Gestione Conti, Statistica Piatti"),
                            QStringLiteral("&Albergo: Camere, &Anagrafica Ospiti, Planning, "
-                                          "Prenotazioni"),
+                                          "Prenotazioni, Tabelle Alloggiati"),
                            QStringLiteral("&Parametri: Parametri Stampa Ricevute, Tipi di "
                                           "pagamento")}));
 }

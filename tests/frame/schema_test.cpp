@@ -288,6 +288,22 @@ TEST(AdminCommands, InitAndDemoBuildAWorkingDatabaseTwice) {
               QStringLiteral("9"));
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM alb_prenotazioniadd")),
               QStringLiteral("4"));
+    // The police tables, every guest's data for the report, and a family and
+    // a group (a head and two members each) arriving on the same day.
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM alloggiati_luoghi")),
+              QStringLiteral("19"));
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM alloggiati_documenti")),
+              QStringLiteral("4"));
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM albergo_clienti WHERE sesso IS "
+                                            "NULL OR statonascita IS NULL OR statoresidenza IS "
+                                            "NULL OR codcittadinanza IS NULL")),
+              QStringLiteral("0"));
+    EXPECT_EQ(db.selectValue(QStringLiteral(
+                  "SELECT count(DISTINCT p.datainizio) || '/' || count(*) FROM alb_prenotazioni "
+                  "p JOIN alb_prenotazionisoggetti s ON s.idprenotazione = p.id WHERE "
+                  "(p.tipoalloggiato = 17 AND s.tipoalloggiato = 19) OR (p.tipoalloggiato = 18 "
+                  "AND s.tipoalloggiato = 20)")),
+              QStringLiteral("1/4"));
     // A day of bills and the day before, added once; the closed ones have their document.
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT count(*) FROM risto_contitesta")),
               QStringLiteral("11"));

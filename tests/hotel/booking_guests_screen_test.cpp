@@ -1,5 +1,6 @@
 #include "hotel/booking_guests_screen.h"
 #include "hotel/guest_search_screen.h"
+#include "hotel/guest_types.h"
 #include "hotel/hotel_fixture.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,45 @@ TEST_F(BookingGuestsTest, GuestsAreListedFromTheRegistryAndWrittenAsLinks) {
                                         "IdPrenotazione = ? AND IdCliente = ?"),
                          {booking_, wife_}),
               QStringLiteral("1"));
+}
+
+// A further guest follows the booking's own one: a family's members, a
+// group's members, or single guests sharing the room; the operator may say
+// otherwise.
+TEST_F(BookingGuestsTest, AGuestsTypeFollowsTheHeadOfTheBooking) {
+    const struct {
+        int head;
+        const char* chosen; // "" keeps the one proposed
+        const char* proposed;
+        int stored;
+    } cases[] = {
+        {16, "", "16 - Ospite singolo", 16}, {17, "", "19 - Familiare", 19},
+        {18, "", "20 - Membro gruppo", 20},  {17, "16 - Ospite singolo", "19 - Familiare", 16},
+        {0, "", "16 - Ospite singolo", 16}, // a booking older than the types
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.head);
+        data.db().execute(
+            QStringLiteral("UPDATE alb_prenotazioni SET tipoalloggiato = ? WHERE "
+                           "id = ?"),
+            {c.head > 0 ? QVariant(c.head) : QVariant(QMetaType(QMetaType::Int)), booking_});
+        RecordEditor e = editor();
+        e.add();
+        EXPECT_EQ(e.value(QStringLiteral("TipoAlloggiato")), QLatin1String(c.proposed));
+        if (*c.chosen != 0) {
+            e.setValue(QStringLiteral("TipoAlloggiato"), QLatin1String(c.chosen));
+        }
+        e.setCode(QString::number(son_));
+        ASSERT_TRUE(e.save());
+        EXPECT_EQ(data.value(QStringLiteral("SELECT tipoalloggiato FROM alb_prenotazionisoggetti "
+                                            "WHERE idcliente = ?"),
+                             {son_}),
+                  QString::number(c.stored));
+        RecordEditor again = editor();
+        EXPECT_EQ(again.value(QStringLiteral("TipoAlloggiato")),
+                  hotel::guestTypeEntry(hotel::memberTypes(), c.stored));
+        data.db().execute(QStringLiteral("DELETE FROM alb_prenotazionisoggetti"));
+    }
 }
 
 // No guest twice on one booking, the main guest not among the others, an

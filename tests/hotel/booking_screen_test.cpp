@@ -99,6 +99,38 @@ TEST_F(BookingScreenTest, ThreeNightsAtTheBandPriceCloseTheNewBooking) {
     EXPECT_EQ(saved->status, BookingStatus::Open);
 }
 
+// The booking's own guest is a single guest, or the head of a family or of a
+// group; a booking older than the types has a single guest.
+TEST_F(BookingScreenTest, TheOwnGuestsTypeIsSavedAndShown) {
+    const struct {
+        int chosen;
+        int stored;
+    } cases[] = {{0, 16}, {1, 17}, {2, 18}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        BookingScreen s(data.run);
+        s.openNew();
+        fill(s, QStringLiteral("101"), QStringLiteral("10/03/2027"), QStringLiteral("2"), 2,
+             bandB_);
+        s.guestType = c.chosen;
+        ASSERT_TRUE(s.save());
+        const int id = s.resultId();
+        EXPECT_EQ(data.value(QStringLiteral("SELECT tipoalloggiato FROM alb_prenotazioni WHERE "
+                                            "id = ?"),
+                             {id}),
+                  QString::number(c.stored));
+        BookingScreen shown(data.run);
+        ASSERT_TRUE(shown.open(id));
+        EXPECT_EQ(shown.guestType, c.chosen);
+        data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET tipoalloggiato = NULL "
+                                         "WHERE id = ?"),
+                          {id});
+        ASSERT_TRUE(shown.open(id));
+        EXPECT_EQ(shown.guestType, 0);
+        data.db().execute(QStringLiteral("DELETE FROM alb_prenotazioni WHERE id = ?"), {id});
+    }
+}
+
 TEST_F(BookingScreenTest, BandPriceZeroFallsBackAndClassSixGetsNoPrice) {
     BookingScreen s(data.run);
     s.openNew();

@@ -1,6 +1,8 @@
 #include "hotel/guest_registry_screen.h"
 #include "hotel/guest_search_screen.h"
+#include "hotel/police_tables_store.h"
 #include "hotel_fixture.h"
+#include "police_tables_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +216,123 @@ TEST_F(GuestRegistryTest, TheTownSearchFillsTownProvinceAndPostcode) {
               QStringLiteral("SAN GIOVANNI D`ASSO"));
     EXPECT_EQ(data.guestColumn(id, QStringLiteral("Provincia")).toString(), QStringLiteral("SI"));
     EXPECT_EQ(data.guestColumn(id, QStringLiteral("Cap")).toString(), QStringLiteral("53020"));
+}
+
+// The data the police report needs: codes of the portal's tables, each with
+// its description; a birth municipality gives its province and Italy.
+TEST_F(GuestRegistryTest, PoliceDataIsSavedAsCodesAndReadBack) {
+    test::TableFiles files;
+    files.importBoth(data.db());
+    const int id = saveNew({{QStringLiteral("Nominativo"), QStringLiteral("ROSSI ANNA")},
+                            {QStringLiteral("Sesso"), QStringLiteral("2 - Femmina")},
+                            {QStringLiteral("ComuneNascita"), QStringLiteral("405058091")},
+                            {QStringLiteral("StatoNascita"), QStringLiteral("100000216")},
+                            {QStringLiteral("CodCittadinanza"), QStringLiteral("100000100")},
+                            {QStringLiteral("ComuneResidenza"), QStringLiteral("403015146")},
+                            {QStringLiteral("StatoResidenza"), QStringLiteral("100000100")},
+                            {QStringLiteral("CodTipoDocumento"), QStringLiteral("pasor")},
+                            {QStringLiteral("Numerodocumento"), QStringLiteral("C4X9KL2M1")},
+                            {QStringLiteral("LuogoRilascio"), QStringLiteral("100000216")}});
+    ASSERT_GT(id, 0) << data.dialogs.takeTexts().join(u'|').toStdString();
+    const struct {
+        const char* column;
+        QVariant stored;
+        const char* description;
+    } cases[] = {
+        {"Sesso", 2, ""},
+        {"ComuneNascita", QStringLiteral("405058091"), "ROMA (RM)"},
+        {"ProvinciaNascita", QStringLiteral("RM"), ""},
+        {"StatoNascita", hotel::police::kItaly, "ITALIA"}, // the municipality's state
+        {"CodCittadinanza", QStringLiteral("100000100"), "ITALIA"},
+        {"ComuneResidenza", QStringLiteral("403015146"), "MILANO (MI)"},
+        {"StatoResidenza", QStringLiteral("100000100"), "ITALIA"},
+        {"CodTipoDocumento", QStringLiteral("PASOR"), "PASSAPORTO ORDINARIO"},
+        {"LuogoRilascio", QStringLiteral("100000216"), "GERMANIA"},
+    };
+    editor->load();
+    ASSERT_TRUE(editor->showKey(id));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString column = QLatin1String(c.column);
+        EXPECT_EQ(data.guestColumn(id, column).toString(), c.stored.toString());
+        EXPECT_EQ(editor->description(column), QString::fromUtf8(c.description));
+    }
+    EXPECT_EQ(editor->value(QStringLiteral("Sesso")), QStringLiteral("2 - Femmina"));
+}
+
+TEST_F(GuestRegistryTest, PoliceCodesMustBeOfTheirTable) {
+    test::TableFiles files;
+    files.importBoth(data.db());
+    const struct {
+        const char* column;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"ComuneNascita", "100000216", "Comune non presente in tabella"}, // a state
+        {"ComuneResidenza", "999999999", "Comune non presente in tabella"},
+        {"StatoNascita", "405058091", "Stato non presente in tabella"}, // a municipality
+        {"CodCittadinanza", "ITALIA", "Stato non presente in tabella"},
+        {"StatoResidenza", "1", "Stato non presente in tabella"},
+        {"LuogoRilascio", "999999999", "Luogo non presente in tabella"},
+        {"CodTipoDocumento", "CI", "Tipo documento non presente in tabella"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(saveNew({{QStringLiteral("Nominativo"), QStringLiteral("NERI PAOLO")},
+                           {QLatin1String(c.column), QLatin1String(c.typed)}}),
+                  0);
+        EXPECT_EQ(data.dialogs.takeTexts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(editor->takeFocusRequest(), QLatin1String(c.column));
+        editor->deleteOrCancel();
+    }
+    EXPECT_EQ(guests(), 2);
+    // The portal's document type is a kind of document: it wants its number,
+    // and a number with it needs no other kind.
+    EXPECT_EQ(saveNew({{QStringLiteral("Nominativo"), QStringLiteral("NERI PAOLO")},
+                       {QStringLiteral("CodTipoDocumento"), QStringLiteral("PASOR")}}),
+              0);
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Indicare il numero del documento")});
+    EXPECT_EQ(editor->takeFocusRequest(), QStringLiteral("Numerodocumento"));
+    editor->setValue(QStringLiteral("Numerodocumento"), QStringLiteral("YA1234567"));
+    EXPECT_TRUE(editor->save()) << data.dialogs.takeTexts().join(u'|').toStdString();
+}
+
+// The pickers search for what the field holds; a birth municipality chosen
+// fills its province and the state.
+TEST_F(GuestRegistryTest, APoliceCodeIsPickedFromWhatTheFieldHolds) {
+    test::TableFiles files;
+    files.importBoth(data.db());
+    const struct {
+        const char* column;
+        LookupKind lookup;
+    } cases[] = {
+        {"ComuneNascita", hotel::police::kMunicipalityLookup},
+        {"StatoNascita", hotel::police::kStateLookup},
+        {"CodCittadinanza", hotel::police::kStateLookup},
+        {"ComuneResidenza", hotel::police::kMunicipalityLookup},
+        {"StatoResidenza", hotel::police::kStateLookup},
+        {"CodTipoDocumento", hotel::police::kDocumentTypeLookup},
+        {"LuogoRilascio", hotel::police::kPlaceLookup},
+    };
+    editor->add();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        editor->setValue(QLatin1String(c.column), QStringLiteral("ROM"));
+        data.dialogs.answerPick(QString());
+        EXPECT_TRUE(editor->keyPressed(QLatin1String(c.column), Qt::Key_F5));
+        const QList<PickRequest> asked = data.dialogs.takePickRequests();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].lookupKind, c.lookup);
+        EXPECT_EQ(asked[0].argument, QStringLiteral("ROM"));
+        editor->setValue(QLatin1String(c.column), QString());
+    }
+    data.dialogs.answerPick(QStringLiteral("403015146"), QStringLiteral("MILANO"));
+    editor->pickInto(QStringLiteral("ComuneNascita"));
+    EXPECT_EQ(editor->value(QStringLiteral("ComuneNascita")), QStringLiteral("403015146"));
+    EXPECT_EQ(editor->value(QStringLiteral("ProvinciaNascita")), QStringLiteral("MI"));
+    EXPECT_EQ(editor->value(QStringLiteral("StatoNascita")), hotel::police::kItaly);
+    EXPECT_TRUE(data.dialogs.takeTexts().isEmpty());
 }
 
 TEST_F(GuestRegistryTest, FindUsesTheGuestSearchAndDeleteAsks) {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -107,6 +108,19 @@ TEST_F(GuestWindowsTest, TheSearchReadsTheNextPageAtTheEndOfTheList) {
         });
     EXPECT_TRUE(chosen.accepted);
     EXPECT_EQ(chosen.values.value(QStringLiteral("id")).toInt(), rossi + 2 + total);
+}
+
+// The registry's boxes of fields leave the list of guests beside them room
+// for the names, at the window's own size.
+TEST_F(GuestWindowsTest, TheRegistryKeepsRoomForTheListOfGuests) {
+    openDriven(GuestRegistryRequest{.browse = true}, [](QDialog& dialog) {
+        QTest::qWait(50);
+        auto* grid = dialog.findChild<QTableView*>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_GE(grid->width(), grid->fontMetrics().horizontalAdvance(
+                                     QStringLiteral("D'ANGELO GIUSEPPE SAN GIOVANNI")));
+        dialog.reject();
+    });
 }
 
 TEST_F(GuestWindowsTest, TheRegistryHandsBackTheGuestSavedOrShown) {

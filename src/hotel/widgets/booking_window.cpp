@@ -10,6 +10,7 @@
 #include "hotel/booking_charges_screen.h"
 #include "hotel/booking_guests_screen.h"
 #include "hotel/booking_screen.h"
+#include "hotel/guest_types.h"
 #include "hotel/hotel_store.h"
 #include "shared_windows/widgets/record_editor_view.h"
 
@@ -79,6 +80,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
                         roomType_,
                         field(Field::Guest),
                         guestSearch_,
+                        guestType_,
                         field(Field::Company),
                         field(Field::Reference),
                         field(Field::Note),
@@ -102,7 +104,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     for (std::size_t i = 1; i < std::size(chain); ++i) {
         setTabOrder(chain[i - 1], chain[i]);
     }
-    setTabOrder(guestSearch_, field(Field::Company));
+    setTabOrder(guestType_, field(Field::Company));
     setTabOrder(companySearch_, field(Field::Reference));
     refresh();
     setMinimumWidth(760);
@@ -201,6 +203,15 @@ void BookingWindow::buildParties() {
     guestMore_->addWidget(
         valueLabel(QStringLiteral("Telefoni ospite"), [this] { return screen_.guestPhones(); }));
     form_->addRow(QString(), guestMore_);
+    guestType_ = new QComboBox(frame_);
+    guestType_->addItems(hotel::headTypes());
+    binder_->choice(
+        guestType_, [this] { return screen_.guestType; },
+        [this](int index) { screen_.guestType = index; });
+    auto* typeRow = plainRow();
+    typeRow->addWidget(guestType_);
+    typeRow->addStretch();
+    form_->addRow(captionFor(QStringLiteral("Tipo a&lloggiato:"), guestType_, frame_), typeRow);
 
     QLineEdit* company = addField(Field::Company, &screen_.company, 8, 9);
     company->installEventFilter(this); // F5

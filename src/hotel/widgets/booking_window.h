@@ -65,6 +65,7 @@ private:
     QHash<QString, QLabel*> captions_;
     QComboBox* roomType_ = nullptr;
     QComboBox* board_ = nullptr;
+    QComboBox* guestType_ = nullptr;
     QCheckBox* toConfirm_ = nullptr;
     QCheckBox* test_ = nullptr;
     QCheckBox* arrived_ = nullptr;

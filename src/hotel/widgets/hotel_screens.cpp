@@ -7,6 +7,7 @@
 #include "frame/widgets/qt_dialogs.h"
 #include "hotel/guest_registry_screen.h"
 #include "hotel/guest_search_screen.h"
+#include "hotel/police_tables_import.h"
 #include "hotel/room_screen.h"
 #include "hotel/town_search_screen.h"
 #include "shared_windows/record_editor.h"
@@ -178,6 +179,10 @@ void registerHotelScreens(MainWindow& window, QtDialogs& dialogs, RunContext& ru
             RecordEditorView view(editor, &w);
             view.exec();
         });
+    });
+    window.registerOpener(commands::kPoliceTables, [&run](MainWindow&) {
+        safely(run, QStringLiteral("TabelleAlloggiati"),
+               [&run] { hotel::police::importTableChosen(run); });
     });
     registerGuestScreens(dialogs, run);
 }

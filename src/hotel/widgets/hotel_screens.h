@@ -64,9 +64,11 @@ void registerGuestScreens(QtDialogs& dialogs, RunContext& run);
 namespace commands {
 inline const Command kRooms = QStringLiteral("hotel.rooms");
 inline const Command kGuests = QStringLiteral("hotel.guests");
+inline const Command kPoliceTables = QStringLiteral("hotel.police_tables");
 } // namespace commands
 
-// The rooms and the guest registry in the main window, and the guest screens.
+// The rooms, the guest registry and the import of the police portal's tables
+// in the main window, and the guest screens.
 void registerHotelScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run);
 
 } // namespace velmora

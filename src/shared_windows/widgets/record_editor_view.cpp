@@ -268,10 +268,16 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
         }
     }
 
-    // The screen's boxes of fields, side by side under the form.
+    // The screen's boxes of fields, side by side under the form, each in a
+    // column of its own unless it goes under the one before.
     auto* boxes = new QHBoxLayout;
     outer->addLayout(boxes); // owned by the frame, empty when there are no groups
+    QVBoxLayout* column = nullptr;
     for (const EditorGroup& group : definition.groups) {
+        if (column == nullptr || !group.underPrevious) {
+            column = new QVBoxLayout;
+            boxes->addLayout(column);
+        }
         auto* box = new QGroupBox(group.caption, frame);
         QList<const EditorField*> members;
         for (const EditorField& f : definition.fields) {
@@ -316,7 +322,7 @@ void RecordEditorView::buildFields(QGroupBox* frame) {
                 }
             }
         }
-        boxes->addWidget(box);
+        column->addWidget(box);
     }
     outer->addStretch();
 }
