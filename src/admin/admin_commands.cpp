@@ -8,6 +8,7 @@
 #include "frame/report/print_report.h"
 #include "frame/report/report_engine.h"
 #include "frame/schema.h"
+#include "hotel/duties/police_report.h"
 #include "hotel/police_tables_import.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,9 @@ const char* const kUsage =
     "                     di un report installato; --db indica il database principale\n"
     "                     da cui leggere i dati della ditta\n"
     "  tabelle-alloggiati FILE --db DATABASE\n"
+    "  alloggiati GG/MM/AAAA --db DATABASE --out FILE [--oggi GG/MM/AAAA]\n"
+    "                     le schedine degli arrivi del giorno (e di quelli del giorno\n"
+    "                     prima non inviati); --oggi: il giorno dell'invio, se non oggi\n"
     "                     importa una tabella del portale Alloggiati (luoghi oppure\n"
     "                     tipi documento), sostituendo le righe di quella tabella\n"
     "  password LIVELLO   cambia la password di accesso del livello 1, 2 o 3 di questa\n"
@@ -290,7 +294,68 @@ int policeTables(const QStringList& arguments) {
     }
 }
 
+int policeFile(const QStringList& arguments, QDate today) {
+    QDate day;
+    QString location;
+    QString out;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--db") && i + 1 < arguments.size()) {
+            location = arguments[++i];
+        } else if (arguments[i] == QLatin1String("--out") && i + 1 < arguments.size()) {
+            out = arguments[++i];
+        } else if (arguments[i] == QLatin1String("--oggi") && i + 1 < arguments.size()) {
+            today = QDate::fromString(arguments[++i], QStringLiteral("dd/MM/yyyy"));
+            if (!today.isValid()) {
+                printError(QStringLiteral("data non valida: ") + arguments[i]);
+                return 2;
+            }
+        } else if (!day.isValid() && !arguments[i].startsWith(QLatin1String("--"))) {
+            day = QDate::fromString(arguments[i], QStringLiteral("dd/MM/yyyy"));
+            if (!day.isValid()) {
+                printError(QStringLiteral("data non valida: ") + arguments[i]);
+                return 2;
+            }
+        } else {
+            printError(QStringLiteral("argomento non valido: ") + arguments[i]);
+            QTextStream(stderr) << kUsage;
+            return 2;
+        }
+    }
+    if (!day.isValid() || location.isEmpty() || out.isEmpty()) {
+        QTextStream(stderr) << kUsage;
+        return 2;
+    }
+    try {
+        auto db = Database::open(location);
+        const auto outcome = hotel::police::writeFile(*db, day, today, out);
+        for (const auto& problem : outcome.problems) {
+            printError(problem.text);
+        }
+        if (!outcome.problems.isEmpty()) {
+            printError(QStringLiteral("schedine non scritte: correggere i dati indicati"));
+            return 1;
+        }
+        if (!outcome.error.isEmpty()) {
+            printError(outcome.error);
+            return 1;
+        }
+        QTextStream(stdout)
+            << (outcome.nothingToSend()
+                    ? QStringLiteral("Nessun ospite da inviare")
+                    : QStringLiteral("Schedine di %1 ospiti in ").arg(outcome.guests) +
+                          QDir::toNativeSeparators(outcome.path))
+            << Qt::endl;
+        return 0;
+    } catch (const DbError& error) {
+        printError(error.description());
+        return 1;
+    }
+}
+
 int run(const QStringList& arguments) {
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String("alloggiati")) {
+        return policeFile(arguments.mid(1), QDate::currentDate());
+    }
     if (!arguments.isEmpty() && arguments[0] == QLatin1String("print")) {
         return print(arguments.mid(1));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -35,6 +36,11 @@ int password(const QStringList& arguments, QTextStream& in, QTextStream* prompts
 // tabelle-alloggiati FILE --db DATABASE. 0 and the rows imported, or not 0
 // and why the file was refused (nothing written).
 int policeTables(const QStringList& arguments);
+// Writes the police file of a day's arrivals (and the day before's not yet
+// sent): alloggiati DD/MM/YYYY --db DATABASE --out FILE [--oggi DD/MM/YYYY].
+// 0 when written (or nobody to send); not 0 with each guest to mend, and
+// nothing written. The portal takes the arrivals of `today` and the day before.
+int policeFile(const QStringList& arguments, QDate today);
 
 int run(const QStringList& arguments);
 

@@ -661,7 +661,9 @@ void policeGuests(Database& db) {
                 {QStringLiteral("Provincia"), lives->state ? QString() : lives->province}});
         db.updateRecords(
             QStringLiteral("Albergo_Clienti"), name,
-            {{QStringLiteral("Sesso"), f[1].toInt()},
+            {{QStringLiteral("Cognome"), f[0].section(QLatin1Char(' '), 0, 0)},
+             {QStringLiteral("Nome"), f[0].section(QLatin1Char(' '), 1)},
+             {QStringLiteral("Sesso"), f[1].toInt()},
              {QStringLiteral("DataNascita"),
               db.dialect().date(QDate::fromString(f[7], QStringLiteral("dd/MM/yyyy")))},
              {QStringLiteral("ComuneNascita"), born->state ? QString() : born->code},

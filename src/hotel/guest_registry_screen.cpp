@@ -169,7 +169,11 @@ QList<EditorField> policeFields() {
         return f;
     };
     using namespace hotel::police;
+    // The police file wants the surname and the first name apart; "Nome/Cognome"
+    // above is one text in whatever order it was typed.
     QList<EditorField> fields{
+        text(QStringLiteral("Cognome"), QStringLiteral("Cognome:"), 50, true),
+        text(QStringLiteral("Nome"), QStringLiteral("Nome:"), 30, true),
         sex,
         code(kBirthTown, QStringLiteral("Comune di nascita:"), kMunicipalityLookup),
         text(kBirthProvince, QStringLiteral("Provincia di nascita:"), 2, true),

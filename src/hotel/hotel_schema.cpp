@@ -59,6 +59,8 @@ QList<TableDef> hotelTables() {
             .text(QStringLiteral("StatoResidenza"), 9)
             .text(QStringLiteral("CodTipoDocumento"), 5)
             .text(QStringLiteral("LuogoRilascio"), 9)
+            .text(QStringLiteral("Cognome"), 50)
+            .text(QStringLiteral("Nome"), 30)
             .index(QStringLiteral("albergo_clienti_nominativo"), {QStringLiteral("Nominativo")})
             .index(QStringLiteral("albergo_clienti_citta"),
                    {QStringLiteral("Citta"), QStringLiteral("Nominativo")}),
@@ -122,6 +124,17 @@ QList<TableDef> hotelTables() {
             .text(QStringLiteral("Codice"), 5)
             .text(QStringLiteral("Descrizione"), 60)
             .key(QStringLiteral("Codice")),
+        // Each guest sent to the police, once: the file it went in and its hash.
+        TableBuilder(QStringLiteral("Alloggiati_Invii"))
+            .counter(QStringLiteral("id"))
+            .int32(QStringLiteral("IdPrenotazione"))
+            .int32(QStringLiteral("IdCliente"))
+            .date(QStringLiteral("Giorno"))
+            .text(QStringLiteral("Inviato"), 20)
+            .text(QStringLiteral("NomeFile"), 60)
+            .text(QStringLiteral("Hash"), 64)
+            .unique(QStringLiteral("alloggiati_invii_ospite"),
+                    {QStringLiteral("IdPrenotazione"), QStringLiteral("IdCliente")}),
     };
 }
 
@@ -297,7 +310,9 @@ QList<UpgradeField> hotelUpgradeFields() {
                                      {"ComuneResidenza", 9},
                                      {"StatoResidenza", 9},
                                      {"CodTipoDocumento", 5},
-                                     {"LuogoRilascio", 9}}) {
+                                     {"LuogoRilascio", 9},
+                                     {"Cognome", 50},
+                                     {"Nome", 30}}) {
         fields.append({QStringLiteral("Albergo_Clienti"),
                        {QString::fromLatin1(name), ColumnType::Text, size}});
     }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace velmora::police {
+namespace velmora::hotel::police {
 namespace {
 
 const QDate kToday(2026, 12, 12);
@@ -164,19 +164,18 @@ TEST(PoliceFile, AnIncompleteGuestIsNamedWithWhatToMend) {
             EXPECT_EQ(problems.first().text, c.text);
         }
     }
-    // A member carrying a document, and one whose head is not in the file.
+    // A member whose head is not in the file; its own document, recorded for
+    // other stays, is no fault and stays out of its line.
     Guest member = person(3, GuestType::FamilyMember, "Bianchi", "Luca", 2);
     member.documentNumber = QStringLiteral("X1");
-    const QList<Problem> problems = check({member}, kToday, codes());
     QStringList texts;
-    for (const Problem& p : problems) {
+    for (const Problem& p : check({member}, kToday, codes())) {
         texts << p.text;
     }
     EXPECT_EQ(texts,
-              (QStringList{"BIANCHI LUCA: il campo \"Numero documento\" va lasciato vuoto per un "
-                           "familiare o un membro del gruppo",
-                           "BIANCHI LUCA: il familiare non ha il suo capofamiglia nel file"}));
+              (QStringList{"BIANCHI LUCA: il familiare non ha il suo capofamiglia nel file"}));
+    EXPECT_EQ(line(member).mid(134), QString(34, QLatin1Char(' ')));
 }
 
 } // namespace
-} // namespace velmora::police
+} // namespace velmora::hotel::police

@@ -244,7 +244,8 @@ TEST(PoliceDataUpgrade, AnOlderDatabaseGainsTheFieldsAndTables) {
     const QList<QPair<const char*, QStringList>> added{
         {"albergo_clienti",
          {"sesso", "comunenascita", "provincianascita", "statonascita", "codcittadinanza",
-          "comuneresidenza", "statoresidenza", "codtipodocumento", "luogorilascio"}},
+          "comuneresidenza", "statoresidenza", "codtipodocumento", "luogorilascio", "cognome",
+          "nome"}},
         {"alb_prenotazioni", {"tipoalloggiato"}},
         {"alb_prenotazionisoggetti", {"tipoalloggiato", "esenzione"}}};
     for (const auto& [table, columns] : added) {
@@ -255,10 +256,11 @@ TEST(PoliceDataUpgrade, AnOlderDatabaseGainsTheFieldsAndTables) {
     }
     db.execute(QStringLiteral("DROP TABLE alloggiati_luoghi"));
     db.execute(QStringLiteral("DROP TABLE alloggiati_documenti"));
+    db.execute(QStringLiteral("DROP TABLE alloggiati_invii"));
     db.execute(QStringLiteral("INSERT INTO albergo_clienti (id, nominativo) VALUES (1, 'ROSSI')"));
     // As the program starts.
     schema::createMain(db);
-    EXPECT_EQ(schema::upgrade(db), 12);
+    EXPECT_EQ(schema::upgrade(db), 14);
     for (const auto& [table, columns] : added) {
         SCOPED_TRACE(table);
         QStringList found;
@@ -271,6 +273,7 @@ TEST(PoliceDataUpgrade, AnOlderDatabaseGainsTheFieldsAndTables) {
     }
     EXPECT_TRUE(db.tableExists(QStringLiteral("alloggiati_luoghi")));
     EXPECT_TRUE(db.tableExists(QStringLiteral("alloggiati_documenti")));
+    EXPECT_TRUE(db.tableExists(QStringLiteral("alloggiati_invii")));
     // The fields take their values, and the guest kept its own.
     db.execute(QStringLiteral("UPDATE albergo_clienti SET sesso = ?, comunenascita = ?, "
                               "codtipodocumento = ? WHERE id = 1"),

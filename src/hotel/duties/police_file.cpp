@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <tuple>
 
-namespace velmora::police {
+namespace velmora::hotel::police {
 
 namespace {
 
@@ -121,11 +121,8 @@ void checkPerson(Checker& c, const Guest& g, const Codes& codes) {
 }
 
 void checkDocument(Checker& c, const Guest& g, const Codes& codes) {
+    // A member's document, recorded for other stays, is left out of the file.
     if (isMember(g.type)) {
-        const QString why = QStringLiteral("per un familiare o un membro del gruppo");
-        c.blank(kDocumentType, g.documentType, why);
-        c.blank(kDocumentNumber, g.documentNumber, why);
-        c.blank(kDocumentPlace, g.documentPlace, why);
         return;
     }
     c.coded(kDocumentType, g.documentType, codes.documentTypes);
@@ -258,4 +255,4 @@ QByteArray fileText(const QList<Guest>& guests) {
     return lines.join(QStringLiteral("\r\n")).toLatin1();
 }
 
-} // namespace velmora::police
+} // namespace velmora::hotel::police

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hotel/police_tables_store.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -7,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace velmora::police {
+namespace velmora::hotel::police {
 
 // How a guest stands in the report: alone, at the head of a family or a
 // group, or one of its members (the portal's codes).
@@ -23,9 +25,6 @@ bool isHead(GuestType type);
 bool isMember(GuestType type);
 // "16 - Ospite singolo" and the others, for the choices on screen.
 QString typeLabel(GuestType type);
-
-// Italy in the portal's table of states.
-inline const QString kItaly = QStringLiteral("100000100");
 
 // One guest as the report needs it; codes are the portal's.
 struct Guest {
@@ -83,4 +82,4 @@ QString line(const Guest& guest);
 // after the last, in Latin-1 (one byte a character, as the positions count).
 QByteArray fileText(const QList<Guest>& guests);
 
-} // namespace velmora::police
+} // namespace velmora::hotel::police
