@@ -22,8 +22,13 @@ TEST(AdminCommands, ThePoliceFileOfTheDemosFamilyAndGroup) {
     admin::demo(tdb.location(), dialogs);
     Database& db = tdb.db();
     const auto arrival = db.selectRow(
-        QStringLiteral("SELECT datainizio FROM alb_prenotazioni WHERE camera = '103'"));
+        QStringLiteral("SELECT datainizio, datafine FROM alb_prenotazioni WHERE camera = '103'"));
     ASSERT_TRUE(arrival);
+    // The last night is stored: the family's six nights from the 10th to the 15th.
+    const int nights =
+        static_cast<int>(
+            SqlDialect::toDate(arrival->value(0)).daysTo(SqlDialect::toDate(arrival->value(1)))) +
+        1;
     const QString day =
         SqlDialect::toDate(arrival->value(0)).toString(QStringLiteral("dd/MM/yyyy"));
     ASSERT_FALSE(day.isEmpty());
@@ -57,6 +62,9 @@ TEST(AdminCommands, ThePoliceFileOfTheDemosFamilyAndGroup) {
         ASSERT_EQ(l.size(), 168) << i;
         const QString line = QString::fromLatin1(l);
         kinds << line.left(2) + QLatin1Char(' ') + line.mid(14, 50).trimmed();
+        if (i < 3) {
+            EXPECT_EQ(line.mid(12, 2), QStringLiteral("%1").arg(nights, 2, 10, QLatin1Char('0')));
+        }
         const bool member =
             line.startsWith(QLatin1String("19")) || line.startsWith(QLatin1String("20"));
         EXPECT_EQ(line.mid(134).trimmed().isEmpty(), member) << line.toStdString();

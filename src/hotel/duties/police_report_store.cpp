@@ -55,9 +55,10 @@ QList<Guest> guestsToSend(Database& db, const QDate& day) {
         g.headId = row.value(2).toInt();
         g.type = typeOf(row.value(3), g.headId > 0);
         g.arrival = SqlDialect::toDate(row.value(4));
-        const QDate departure = SqlDialect::toDate(row.value(5));
-        g.days = g.arrival.isValid() && departure.isValid()
-                     ? static_cast<int>(g.arrival.daysTo(departure))
+        // The stay's last night is stored; the nights count it too.
+        const QDate lastNight = SqlDialect::toDate(row.value(5));
+        g.days = g.arrival.isValid() && lastNight.isValid()
+                     ? static_cast<int>(g.arrival.daysTo(lastNight)) + 1
                      : 0;
         g.surname = row.value(6).toString().trimmed();
         g.firstName = row.value(7).toString().trimmed();
