@@ -8,6 +8,8 @@
 #include "frame/report/print_report.h"
 #include "frame/report/report_engine.h"
 #include "frame/schema.h"
+#include "frame/settings_store.h"
+#include "hotel/duties/istat_store.h"
 #include "hotel/duties/police_report.h"
 #include "hotel/police_tables_import.h"
 
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 #ifdef Q_OS_WIN
@@ -49,6 +52,8 @@ const char* const kUsage =
     "  alloggiati GG/MM/AAAA --db DATABASE --out FILE [--oggi GG/MM/AAAA]\n"
     "                     le schedine degli arrivi del giorno (e di quelli del giorno\n"
     "                     prima non inviati); --oggi: il giorno dell'invio, se non oggi\n"
+    "  istat MM/AAAA --db DATABASE --out FILE.xml\n"
+    "                     il movimento dei clienti del mese per la regione\n"
     "                     importa una tabella del portale Alloggiati (luoghi oppure\n"
     "                     tipi documento), sostituendo le righe di quella tabella\n"
     "  password LIVELLO   cambia la password di accesso del livello 1, 2 o 3 di questa\n"
@@ -352,7 +357,63 @@ int policeFile(const QStringList& arguments, QDate today) {
     }
 }
 
+int guestMovement(const QStringList& arguments) {
+    QDate month;
+    QString location;
+    QString out;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--db") && i + 1 < arguments.size()) {
+            location = arguments[++i];
+        } else if (arguments[i] == QLatin1String("--out") && i + 1 < arguments.size()) {
+            out = arguments[++i];
+        } else if (!month.isValid() && !arguments[i].startsWith(QLatin1String("--"))) {
+            month = QDate::fromString(QStringLiteral("01/") + arguments[i],
+                                      QStringLiteral("dd/MM/yyyy"));
+            if (!month.isValid()) {
+                printError(QStringLiteral("mese non valido: ") + arguments[i]);
+                return 2;
+            }
+        } else {
+            printError(QStringLiteral("argomento non valido: ") + arguments[i]);
+            QTextStream(stderr) << kUsage;
+            return 2;
+        }
+    }
+    if (!month.isValid() || location.isEmpty() || out.isEmpty()) {
+        QTextStream(stderr) << kUsage;
+        return 2;
+    }
+    try {
+        auto db = Database::open(location);
+        ConsoleDialogs dialogs;
+        SettingsStore settings(*db, dialogs);
+        const QDate last = month.addMonths(1).addDays(-1);
+        const auto stays = hotel::istat_data::guestStays(*db, month, last);
+        const istat::Structure structure{settings.read(QStringLiteral("ISTAT_CODICE")),
+                                         hotel::istat_data::rooms(*db),
+                                         settings.read(QStringLiteral("ISTAT_LETTI")).toInt()};
+        const QByteArray xml = istat::monthXml(
+            istat::monthFigures(stays, month.year(), month.month()), stays, structure);
+        QSaveFile file(out);
+        if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
+            printError(QStringLiteral("impossibile scrivere ") + out + QStringLiteral(": ") +
+                       file.errorString());
+            return 1;
+        }
+        QTextStream(stdout)
+            << QStringLiteral("Movimento di %1 in ").arg(month.toString(QStringLiteral("MM/yyyy")))
+            << QDir::toNativeSeparators(out) << Qt::endl;
+        return 0;
+    } catch (const DbError& error) {
+        printError(error.description());
+        return 1;
+    }
+}
+
 int run(const QStringList& arguments) {
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String("istat")) {
+        return guestMovement(arguments.mid(1));
+    }
     if (!arguments.isEmpty() && arguments[0] == QLatin1String("alloggiati")) {
         return policeFile(arguments.mid(1), QDate::currentDate());
     }

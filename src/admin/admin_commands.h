@@ -41,6 +41,10 @@ int policeTables(const QStringList& arguments);
 // 0 when written (or nobody to send); not 0 with each guest to mend, and
 // nothing written. The portal takes the arrivals of `today` and the day before.
 int policeFile(const QStringList& arguments, QDate today);
+// The month's guest movement as the region's upload file:
+// istat MM/YYYY --db DATABASE --out FILE. The structure's code and beds are
+// the settings "ISTAT_CODICE" and "ISTAT_LETTI".
+int guestMovement(const QStringList& arguments);
 
 int run(const QStringList& arguments);
 
