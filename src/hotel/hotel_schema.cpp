@@ -124,6 +124,17 @@ QList<TableDef> hotelTables() {
             .text(QStringLiteral("Codice"), 5)
             .text(QStringLiteral("Descrizione"), 60)
             .key(QStringLiteral("Codice")),
+        // The tourist tax: an amount per person and night by season, and the
+        // reasons a guest of a stay may be exempt.
+        TableBuilder(QStringLiteral("Tassa_Soggiorno_Tariffe"))
+            .counter(QStringLiteral("id"))
+            .date(QStringLiteral("DataInizio"))
+            .date(QStringLiteral("DataFine"))
+            .currency(QStringLiteral("Importo")),
+        TableBuilder(QStringLiteral("Tassa_Soggiorno_Esenzioni"))
+            .text(QStringLiteral("Codice"), 10)
+            .text(QStringLiteral("Descrizione"), 60)
+            .key(QStringLiteral("Codice")),
         // Each guest sent to the police, once: the file it went in and its hash.
         TableBuilder(QStringLiteral("Alloggiati_Invii"))
             .counter(QStringLiteral("id"))
