@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QString>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
+#include <gtest/gtest.h>
 
 namespace velmora::test {
 
@@ -19,11 +22,22 @@ inline void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QApplication::processEvents();
 }
 
-// A command button's Alt shortcut: the button clicks itself a moment later,
-// as it shows the press.
+// A command button's Alt shortcut: the button shows the press and clicks
+// itself when it comes up a moment later; waited for, however busy the
+// machine, not for a fixed time.
 inline void pressCommand(int key) {
     press(key, Qt::AltModifier);
-    QTest::qWait(150);
+    const auto anyButtonDown = [] {
+        const auto widgets = QApplication::allWidgets();
+        return std::any_of(widgets.cbegin(), widgets.cend(), [](QWidget* w) {
+            const auto* button = qobject_cast<QAbstractButton*>(w);
+            return button != nullptr && button->isDown();
+        });
+    };
+    if (!QTest::qWaitFor([&] { return !anyButtonDown(); }, 5000)) {
+        ADD_FAILURE() << "a command button stayed down";
+    }
+    QApplication::processEvents();
 }
 
 // Text typed where the focus is.
