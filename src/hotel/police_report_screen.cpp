@@ -25,6 +25,19 @@ QString dateText(const QDate& day) {
 
 } // namespace
 
+void remindUnsentGuests(RunContext& run, Database& db) {
+    const QDate working = run.workingDate();
+    const int unsent =
+        hotel::police::unsentBefore(db, working.isValid() ? working : QDate::currentDate(), 7);
+    if (unsent > 0) {
+        run.dialogs->tell(QStringLiteral("Ci sono %1 ospiti arrivati nei giorni scorsi non "
+                                         "inviati alla Questura: il portale accetta solo gli "
+                                         "arrivi di oggi e di ieri.")
+                              .arg(unsent),
+                          PoliceReportScreen::title(), MessageIcon::Warning);
+    }
+}
+
 PoliceReportScreen::PoliceReportScreen(RunContext& run)
     : day(run.WorkingDate), run_(run), chosen_(run.workingDate()) {}
 

@@ -9,7 +9,12 @@
 
 namespace velmora {
 
+class Database;
 struct RunContext;
+
+// At start: the guests arrived in the week before yesterday and never sent,
+// whom the portal no longer takes, are told of.
+void remindUnsentGuests(RunContext& run, Database& db);
 
 // "Schedine Alloggiati": the guests of a day still to send to the police
 // portal, their problems, and the day's file written into the folder of

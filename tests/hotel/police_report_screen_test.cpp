@@ -204,5 +204,39 @@ TEST_F(PoliceReportScreenTest, TwoWorkstationsMakingTheFileTakeTurns) {
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM alloggiati_invii")).toInt(), 6);
 }
 
+// At start the guests the portal no longer takes are told of: arrived two
+// days ago or more, within a week, and not sent.
+TEST_F(PoliceReportScreenTest, TheStartRemindsOfGuestsNoLongerSendable) {
+    const QDate arrival = run.workingDate();
+    // The demo's arrivals of that day only: the others as test bookings.
+    tdb.db().execute(
+        QStringLiteral("UPDATE alb_prenotazioni SET flgtest = ? WHERE datainizio <> ?"),
+        {true, tdb.db().dialect().date(arrival)});
+    const QString reminder = QStringLiteral(
+        "Ci sono 6 ospiti arrivati nei giorni scorsi non inviati alla Questura: il portale "
+        "accetta solo gli arrivi di oggi e di ieri.");
+    const struct {
+        int daysAfterArrival;
+        bool sentBefore;
+        QStringList told;
+    } cases[] = {
+        {0, false, {}},         {1, false, {}}, {2, false, {reminder}},
+        {7, false, {reminder}}, {8, false, {}}, {2, true, {}},
+    };
+    QTemporaryDir dir;
+    SettingsStore(tdb.db(), dialogs).WriteSetting(PoliceReportScreen::folderSetting(), dir.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.daysAfterArrival);
+        if (c.sentBefore) {
+            run.setWorkingDate(arrival);
+            PoliceReportScreen(run).makeFile();
+            dialogs.takeTexts();
+        }
+        run.setWorkingDate(arrival.addDays(c.daysAfterArrival));
+        remindUnsentGuests(run, tdb.db());
+        EXPECT_EQ(dialogs.takeTexts(), c.told);
+    }
+}
+
 } // namespace
 } // namespace velmora
