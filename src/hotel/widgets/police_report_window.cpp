@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -26,6 +27,7 @@ QTableView* listGrid(const QStringList& columns, const QString& name, int lines,
     grid->setModel(*rows);
     setUpListGrid(grid, name);
     grid->setMinimumSize(widthFor(grid, 100), grid->fontMetrics().height() * lines);
+    grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
 
