@@ -28,4 +28,8 @@ QString ConsoleDialogs::chooseFile(const QString&, const QString&, const QString
     return {};
 }
 
+QString ConsoleDialogs::chooseFolder(const QString&, const QString&) {
+    return {};
+}
+
 } // namespace velmora

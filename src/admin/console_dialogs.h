@@ -14,6 +14,7 @@ public:
                                   const QString& initial) override;
     QString chooseFile(const QString& title, const QString& startDir,
                        const QString& filters) override;
+    QString chooseFolder(const QString& title, const QString& startDir) override;
     PickResult pick(const PickRequest& request) override;
     // No screen opens on the command line.
     ScreenResult openScreen(const ScreenRequest& request) override;

@@ -10,6 +10,7 @@
 #include "frame/startup.h"
 #include "hotel/hotel_schema.h"
 #include "hotel/hotel_store.h"
+#include "hotel/police_report_screen.h"
 #include "restaurant/restaurant_schema.h"
 #include "restaurant/restaurant_setup_store.h"
 #include "shared_windows/suite_schema.h"
@@ -34,6 +35,10 @@ void registerSuite() {
                           [](RunContext& run, Database& db, ProcessLauncher& launcher) {
                               FiscalPrinter(db, *run.dialogs, &launcher).tellInFlight();
                           });
+    // Guests the police portal no longer takes: they must be reported by hand.
+    registerStartupNotice(
+        QStringLiteral("guests not reported"),
+        [](RunContext& run, Database& db, ProcessLauncher&) { remindUnsentGuests(run, db); });
 }
 
 } // namespace velmora

@@ -107,6 +107,8 @@ public:
     // File chooser; empty when cancelled. filters like "Eseguibili (*.exe)".
     virtual QString chooseFile(const QString& title, const QString& startDir,
                                const QString& filters) = 0;
+    // Folder chooser; empty when cancelled.
+    virtual QString chooseFolder(const QString& title, const QString& startDir) = 0;
     // Opens a picker modally and returns its choice.
     virtual PickResult pick(const PickRequest& request) = 0;
     // Opens another screen modally and waits until it is closed.

@@ -9,6 +9,7 @@
 #include "frame/working_date_screens.h"
 #include "hotel/booking_screen.h"
 #include "hotel/booking_store.h"
+#include "hotel/duties/police_report_store.h"
 #include "hotel/guest_registry_screen.h"
 #include "hotel/hotel_schema.h"
 #include "hotel/hotel_store.h"
@@ -41,10 +42,21 @@ void PlanningScreen::refresh() {
     const QList<PlannedStay> stays =
         bookings::staysBetween(*run_.db, week.monday, week.sunday(), !ordinary, roomsGuarded_);
     grid_ = planning::grid(rooms, stays, week, {ordinary, run_.workingDate()});
+    const QDate working = run_.workingDate();
+    unsentGuests_ = static_cast<int>(
+        hotel::police::guestsToSend(*run_.db, working.isValid() ? working : QDate::currentDate())
+            .size());
     if (row_ >= grid_.rooms.size()) {
         row_ = -1;
         day_ = -1;
     }
+}
+
+QString PlanningScreen::policeNote() const {
+    return unsentGuests_ == 0
+               ? QString()
+               : QStringLiteral("Ospiti di oggi e di ieri da inviare alla Questura: %1")
+                     .arg(unsentGuests_);
 }
 
 void PlanningScreen::previousWeek() {

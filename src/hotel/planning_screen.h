@@ -24,6 +24,9 @@ public:
     void open();
     const planning::Grid& grid() const { return grid_; }
     QString caption() const { return grid_.week.caption(); }
+    // The guests of today and yesterday not sent to the police portal yet,
+    // read with the week: "" when none.
+    QString policeNote() const;
     QDate chosenDate() const { return chosen_; }
 
     // "Vai alla data:": what the operator typed in the date field.
@@ -62,6 +65,7 @@ private:
     planning::Grid grid_;
     int row_ = -1;
     int day_ = -1;
+    int unsentGuests_ = 0;
     // Read once on opening: whether the week can be read room by room.
     bool roomsGuarded_ = false;
 };

@@ -129,7 +129,8 @@ TEST(MainWindowWidget, MenusShowTheirItemsInOrder) {
               (QStringList{QStringLiteral("&Ristorante: Sale, Tavoli, Camerieri, Categorie "
                                           "Piatti, Piatti, Gestione Conti, Statistica Piatti"),
                            QStringLiteral("&Albergo: Camere, &Anagrafica Ospiti, Planning, "
-                                          "Prenotazioni, Tabelle Alloggiati"),
+                                          "Prenotazioni, Tabelle Alloggiati, Schedine "
+                                          "Alloggiati"),
                            QStringLiteral("&Parametri: Parametri Stampa Ricevute, Tipi di "
                                           "pagamento")}));
 }

@@ -2,6 +2,7 @@
 #include "frame/report/report_engine.h"
 #include "frame/working_date_screens.h"
 #include "hotel/booking_screen.h"
+#include "hotel/duties/police_report_store.h"
 #include "hotel/guest_registry_screen.h"
 #include "hotel/hotel_fixture.h"
 #include "hotel/planning_screen.h"
@@ -50,6 +51,45 @@ TEST_F(PlanningScreenTest, TheWeekOfTheWorkingDateAndItsNeighbours) {
     s.previousWeek();
     EXPECT_EQ(s.caption(), QStringLiteral("SETTIMANA DAL 30/11/2026 AL 06/12/2026"));
     EXPECT_EQ(row(s, 1), QList<int>(planning::kDays, 0));
+}
+
+// The caption line counts the guests of today and yesterday not sent to the
+// police portal yet: a booking's own guest and its further guests, not
+// those of earlier days, nor those sent.
+TEST_F(PlanningScreenTest, CountsTheGuestsNotSentToThePolice) {
+    const auto stay = [&](const QString& room, const char* night) {
+        const int id = data.booking(room, night, night);
+        data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET idospite = ? WHERE id = ?"),
+                          {data.guest(QStringLiteral("OSPITE")), id});
+        return id;
+    };
+    stay(QStringLiteral("101"), "10/12/2026");
+    const int yesterday = stay(QStringLiteral("101"), "11/12/2026");
+    const int today = stay(QStringLiteral("102"), "12/12/2026");
+    data.db().insertRecord(QStringLiteral("Alb_PrenotazioniSoggetti"),
+                           {{QStringLiteral("IdPrenotazione"), today},
+                            {QStringLiteral("IdCliente"), data.guest(QStringLiteral("FIGLIO"))}});
+    const struct {
+        QList<int> sent; // bookings whose guests were sent
+        QString note;
+    } cases[] = {
+        {{}, QStringLiteral("Ospiti di oggi e di ieri da inviare alla Questura: 3")},
+        {{yesterday}, QStringLiteral("Ospiti di oggi e di ieri da inviare alla Questura: 2")},
+        {{yesterday, today}, QString()},
+    };
+    for (const auto& c : cases) {
+        QList<hotel::police::Guest> sent;
+        for (const auto& g : hotel::police::guestsToSend(data.db(), data.day("12/12/2026"))) {
+            if (c.sent.contains(g.bookingId)) {
+                sent << g;
+            }
+        }
+        hotel::police::recordSent(data.db(), sent, data.day("12/12/2026"),
+                                  QStringLiteral("alloggiati_20261212.txt"), {});
+        PlanningScreen s(data.run);
+        s.open();
+        EXPECT_EQ(s.policeNote(), c.note);
+    }
 }
 
 // "Stampa il foglio corrente": the week as the grid shows it.

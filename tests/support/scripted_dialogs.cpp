@@ -12,6 +12,7 @@ ScriptedDialogs::~ScriptedDialogs() {
     EXPECT_TRUE(asks_.empty()) << "scripted yes/no answers left over";
     EXPECT_TRUE(prompts_.empty()) << "scripted prompt answers left over";
     EXPECT_TRUE(files_.empty()) << "scripted file choices left over";
+    EXPECT_TRUE(folders_.empty()) << "scripted folder choices left over";
     EXPECT_TRUE(picks_.empty()) << "scripted picks left over";
     EXPECT_TRUE(screens_.empty()) << "scripted screens left over";
     EXPECT_TRUE(screenRequests_.empty()) << "screens opened but not checked by the test";
@@ -70,6 +71,16 @@ QString ScriptedDialogs::chooseFile(const QString& title, const QString&, const 
     }
     const QString path = files_.front();
     files_.pop_front();
+    return path;
+}
+
+QString ScriptedDialogs::chooseFolder(const QString& title, const QString&) {
+    if (folders_.empty()) {
+        ADD_FAILURE() << "unexpected folder chooser: " << title.toStdString();
+        return {};
+    }
+    const QString path = folders_.front();
+    folders_.pop_front();
     return path;
 }
 

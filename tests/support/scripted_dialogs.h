@@ -34,6 +34,7 @@ public:
                                   const QString& initial) override;
     QString chooseFile(const QString& title, const QString& startDir,
                        const QString& filters) override;
+    QString chooseFolder(const QString& title, const QString& startDir) override;
     PickResult pick(const PickRequest& request) override;
     // Records the request; the screen "closes" with the scripted result, or
     // runs the scripted action when one is queued (a nested screen model).
@@ -55,6 +56,8 @@ public:
             {!answer.has_value(), answer ? *answer : QString(), std::move(meanwhile)});
     }
     void answerFile(const QString& path) { files_.push_back(path); }
+    // The next folder chooser hands this back ("" : cancelled).
+    void answerFolder(const QString& path) { folders_.push_back(path); }
     // The next picker opened hands this back (an empty value: nothing chosen).
     void answerPick(const QString& value, const QString& description = {}) {
         picks_.push_back({value, description});
@@ -88,6 +91,7 @@ private:
     };
     std::deque<PromptAnswer> prompts_;
     std::deque<QString> files_;
+    std::deque<QString> folders_;
     std::deque<PickResult> picks_;
     QList<PickRequest> pickRequests_;
     std::deque<std::function<ScreenResult(const ScreenRequest&)>> screens_;

@@ -65,6 +65,10 @@ QString QtDialogs::chooseFile(const QString& title, const QString& startDir,
     return QFileDialog::getOpenFileName(owner(parent_), title, startDir, filters);
 }
 
+QString QtDialogs::chooseFolder(const QString& title, const QString& startDir) {
+    return QFileDialog::getExistingDirectory(owner(parent_), title, startDir);
+}
+
 PickResult QtDialogs::pick(const PickRequest& request) {
     const auto it = pickers_.find(request.kind);
     return it == pickers_.end() ? PickResult{} : it.value()(request, owner(parent_));

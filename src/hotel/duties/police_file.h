@@ -45,6 +45,7 @@ struct Guest {
     QString documentType; // heads and single guests only
     QString documentNumber;
     QString documentPlace; // municipality or state of issue
+    QString room;          // the booking's room, for the list on screen
 
     QString name() const; // "ROSSI MARIO", for the messages
 };

@@ -23,6 +23,9 @@ QString fileNameFor(const QString& folder, const QDate& day) {
 Outcome writeFile(Database& db, const QDate& day, const QDate& today, const QString& path) {
     Outcome outcome;
     Transaction tx(db);
+    // Another workstation making its file meanwhile: its guests are read as
+    // sent once it is done, and never end up in two files.
+    waitForOtherSenders(db);
     const QList<Guest> guests = guestsToSend(db, day);
     if (guests.isEmpty()) {
         return outcome;

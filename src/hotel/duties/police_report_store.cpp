@@ -14,11 +14,11 @@ namespace {
 // further guests; the guest's data beside it.
 const char* const kGuestsOfStays =
     "SELECT p.id, p.idospite AS guest, 0 AS head, p.tipoalloggiato AS kind, "
-    "p.datainizio, p.datafine FROM alb_prenotazioni p "
+    "p.datainizio, p.datafine, p.camera FROM alb_prenotazioni p "
     "WHERE p.id > 0 AND p.datainizio >= ? AND p.datainizio <= ? AND p.idospite > 0 "
     "AND (p.flgtest IS NULL OR p.flgtest = ?) "
     "UNION ALL "
-    "SELECT p.id, s.idcliente, p.idospite, s.tipoalloggiato, p.datainizio, p.datafine "
+    "SELECT p.id, s.idcliente, p.idospite, s.tipoalloggiato, p.datainizio, p.datafine, p.camera "
     "FROM alb_prenotazioni p JOIN alb_prenotazionisoggetti s ON s.idprenotazione = p.id "
     "WHERE p.id > 0 AND p.datainizio >= ? AND p.datainizio <= ? "
     "AND (p.flgtest IS NULL OR p.flgtest = ?)";
@@ -39,7 +39,7 @@ QList<Guest> guestsToSend(Database& db, const QDate& day) {
         QStringLiteral("SELECT g.id, g.guest, g.head, g.kind, g.datainizio, g.datafine, "
                        "c.cognome, c.nome, c.sesso, c.datanascita, c.comunenascita, "
                        "c.provincianascita, c.statonascita, c.codcittadinanza, "
-                       "c.codtipodocumento, c.numerodocumento, c.luogorilascio FROM (") +
+                       "c.codtipodocumento, c.numerodocumento, c.luogorilascio, g.camera FROM (") +
         QLatin1String(kGuestsOfStays) +
         QStringLiteral(") g JOIN albergo_clienti c ON c.id = g.guest "
                        "WHERE NOT EXISTS (SELECT 1 FROM alloggiati_invii i WHERE "
@@ -71,6 +71,7 @@ QList<Guest> guestsToSend(Database& db, const QDate& day) {
         g.documentType = row.value(14).toString().trimmed();
         g.documentNumber = row.value(15).toString().trimmed();
         g.documentPlace = row.value(16).toString().trimmed();
+        g.room = row.value(17).toString().trimmed();
         guests << g;
     }
     return guests;
@@ -103,6 +104,10 @@ void recordSent(Database& db, const QList<Guest>& guests, const QDate& day, cons
                            "giorno, inviato, nomefile, hash) VALUES (?, ?, ?, ?, ?, ?)"),
             {g.bookingId, g.guestId, d.date(day), sent, name, QString::fromLatin1(hash.toHex())});
     }
+}
+
+void waitForOtherSenders(Database& db) {
+    db.lockUntilTransactionEnds(QStringLiteral("alloggiati_invii"));
 }
 
 int unsentBefore(Database& db, const QDate& today, int days) {

@@ -27,6 +27,10 @@ Codes validCodes(Database& db, const QDate& day);
 void recordSent(Database& db, const QList<Guest>& guests, const QDate& day, const QString& name,
                 const QByteArray& hash);
 
+// Inside the caller's transaction: waits until no other workstation is
+// making a file, so that the guests read next are those still to send.
+void waitForOtherSenders(Database& db);
+
 // How many guests arrived on `day` or before it, not sent and no longer
 // sendable from `today` (the portal takes today's and yesterday's only),
 // within the `days` before: what the planning and the start reminds of.

@@ -7,9 +7,11 @@
 #include "frame/widgets/qt_dialogs.h"
 #include "hotel/guest_registry_screen.h"
 #include "hotel/guest_search_screen.h"
+#include "hotel/police_report_screen.h"
 #include "hotel/police_tables_import.h"
 #include "hotel/room_screen.h"
 #include "hotel/town_search_screen.h"
+#include "hotel/widgets/police_report_window.h"
 #include "shared_windows/record_editor.h"
 #include "shared_windows/widgets/record_editor_view.h"
 
@@ -183,6 +185,11 @@ void registerHotelScreens(MainWindow& window, QtDialogs& dialogs, RunContext& ru
     window.registerOpener(commands::kPoliceTables, [&run](MainWindow&) {
         safely(run, QStringLiteral("TabelleAlloggiati"),
                [&run] { hotel::police::importTableChosen(run); });
+    });
+    window.registerOpener(commands::kPoliceReport, [&run](MainWindow& w) {
+        safely(run, PoliceReportScreen::title(), [&] {
+            w.showChild(new PoliceReportWindow(std::make_unique<PoliceReportScreen>(run), run));
+        });
     });
     registerGuestScreens(dialogs, run);
 }

@@ -65,10 +65,11 @@ namespace commands {
 inline const Command kRooms = QStringLiteral("hotel.rooms");
 inline const Command kGuests = QStringLiteral("hotel.guests");
 inline const Command kPoliceTables = QStringLiteral("hotel.police_tables");
+inline const Command kPoliceReport = QStringLiteral("hotel.police_report");
 } // namespace commands
 
-// The rooms, the guest registry and the import of the police portal's tables
-// in the main window, and the guest screens.
+// The rooms, the guest registry, the import of the police portal's tables and
+// the day's police file in the main window, and the guest screens.
 void registerHotelScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run);
 
 } // namespace velmora

@@ -161,6 +161,11 @@ PlanningWindow::PlanningWindow(std::unique_ptr<PlanningScreen> screen, RunContex
     auto* refresh = commandButton(QStringLiteral("&Aggiorna"), this);
     refresh->setToolTip(QStringLiteral("Rilegge la settimana (F5)"));
     top->addWidget(caption_);
+    policeNote_ = new QLabel(this);
+    policeNote_->setAccessibleName(QStringLiteral("Schedine Alloggiati"));
+    policeNote_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    top->addSpacing(widthFor(this, 4));
+    top->addWidget(policeNote_);
     top->addStretch();
     top->addWidget(previous);
     top->addWidget(next);
@@ -313,6 +318,7 @@ void PlanningWindow::command(const QString& procName, const std::function<void()
 void PlanningWindow::showWeek() {
     const PlanningScreen& s = *screen_;
     caption_->setText(s.caption());
+    policeNote_->setText(s.policeNote());
     date_->setText(s.dateText);
     const QSignalBlocker quiet(grid_->selectionModel());
     model_->setGrid(s.grid());

@@ -51,6 +51,7 @@ public:
     QTableView* grid() const { return grid_; }
     QLineEdit* dateField() const { return date_; }
     QLabel* weekCaption() const { return caption_; }
+    QLabel* policeNote() const { return policeNote_; }
 
 private:
     // Runs a command of the screen, then shows the week again.
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<PlanningScreen> screen_;
     RunContext& run_;
     QLabel* caption_;
+    QLabel* policeNote_;
     QLineEdit* date_;
     QTableView* grid_;
     PlanningGridModel* model_;
