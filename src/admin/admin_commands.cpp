@@ -17,8 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QTextStream>
+#include <algorithm>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #define NOMINMAX
@@ -266,24 +269,55 @@ int password(const QStringList& arguments, QTextStream& in, QTextStream* prompts
     return 0;
 }
 
-int policeTables(const QStringList& arguments) {
-    QString file;
-    QString location;
+// A command's one value and its "--name value" options. Empty, with the
+// usage told, for a line that is not one (a missing value or required
+// option, an unknown or repeated argument).
+struct CommandLine {
+    QString value;
+    QHash<QString, QString> options;
+};
+
+std::optional<CommandLine> commandLine(const QStringList& arguments, const QStringList& known,
+                                       const QStringList& required) {
+    CommandLine line;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--db") && i + 1 < arguments.size()) {
-            location = arguments[++i];
-        } else if (file.isEmpty() && !arguments[i].startsWith(QLatin1String("--"))) {
-            file = arguments[i];
+        const QString& a = arguments[i];
+        if (known.contains(a) && i + 1 < arguments.size() && !line.options.contains(a)) {
+            line.options.insert(a, arguments[++i]);
+        } else if (line.value.isEmpty() && !a.startsWith(QLatin1String("--"))) {
+            line.value = a;
         } else {
-            printError(QStringLiteral("argomento non valido: ") + arguments[i]);
+            printError(QStringLiteral("argomento non valido: ") + a);
             QTextStream(stderr) << kUsage;
-            return 2;
+            return std::nullopt;
         }
     }
-    if (file.isEmpty() || location.isEmpty()) {
+    const bool complete = std::all_of(required.cbegin(), required.cend(),
+                                      [&](const QString& o) { return line.options.contains(o); });
+    if (line.value.isEmpty() || !complete) {
         QTextStream(stderr) << kUsage;
+        return std::nullopt;
+    }
+    return line;
+}
+
+// A day written dd/mm/yyyy; invalid, with the error told, otherwise.
+QDate dayArgument(const QString& text, const QString& prefix = {}) {
+    const QDate day = QDate::fromString(prefix + text, QStringLiteral("dd/MM/yyyy"));
+    if (!day.isValid()) {
+        printError(QStringLiteral("data non valida: ") + text);
+    }
+    return day;
+}
+
+int policeTables(const QStringList& arguments) {
+    const QString dbOption = QStringLiteral("--db");
+    const auto line = commandLine(arguments, {dbOption}, {dbOption});
+    if (!line) {
         return 2;
     }
+    const QString file = line->value;
+    const QString location = line->options.value(dbOption);
     try {
         auto db = Database::open(location);
         const auto outcome = hotel::police::importTable(*db, file);
@@ -300,36 +334,23 @@ int policeTables(const QStringList& arguments) {
 }
 
 int policeFile(const QStringList& arguments, QDate today) {
-    QDate day;
-    QString location;
-    QString out;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--db") && i + 1 < arguments.size()) {
-            location = arguments[++i];
-        } else if (arguments[i] == QLatin1String("--out") && i + 1 < arguments.size()) {
-            out = arguments[++i];
-        } else if (arguments[i] == QLatin1String("--oggi") && i + 1 < arguments.size()) {
-            today = QDate::fromString(arguments[++i], QStringLiteral("dd/MM/yyyy"));
-            if (!today.isValid()) {
-                printError(QStringLiteral("data non valida: ") + arguments[i]);
-                return 2;
-            }
-        } else if (!day.isValid() && !arguments[i].startsWith(QLatin1String("--"))) {
-            day = QDate::fromString(arguments[i], QStringLiteral("dd/MM/yyyy"));
-            if (!day.isValid()) {
-                printError(QStringLiteral("data non valida: ") + arguments[i]);
-                return 2;
-            }
-        } else {
-            printError(QStringLiteral("argomento non valido: ") + arguments[i]);
-            QTextStream(stderr) << kUsage;
-            return 2;
-        }
-    }
-    if (!day.isValid() || location.isEmpty() || out.isEmpty()) {
-        QTextStream(stderr) << kUsage;
+    const QString dbOption = QStringLiteral("--db");
+    const QString outOption = QStringLiteral("--out");
+    const QString todayOption = QStringLiteral("--oggi");
+    const auto line =
+        commandLine(arguments, {dbOption, outOption, todayOption}, {dbOption, outOption});
+    if (!line) {
         return 2;
     }
+    const QDate day = dayArgument(line->value);
+    if (line->options.contains(todayOption)) {
+        today = dayArgument(line->options.value(todayOption));
+    }
+    if (!day.isValid() || !today.isValid()) {
+        return 2;
+    }
+    const QString location = line->options.value(dbOption);
+    const QString out = line->options.value(outOption);
     try {
         auto db = Database::open(location);
         const auto outcome = hotel::police::writeFile(*db, day, today, out);
@@ -358,31 +379,18 @@ int policeFile(const QStringList& arguments, QDate today) {
 }
 
 int guestMovement(const QStringList& arguments) {
-    QDate month;
-    QString location;
-    QString out;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--db") && i + 1 < arguments.size()) {
-            location = arguments[++i];
-        } else if (arguments[i] == QLatin1String("--out") && i + 1 < arguments.size()) {
-            out = arguments[++i];
-        } else if (!month.isValid() && !arguments[i].startsWith(QLatin1String("--"))) {
-            month = QDate::fromString(QStringLiteral("01/") + arguments[i],
-                                      QStringLiteral("dd/MM/yyyy"));
-            if (!month.isValid()) {
-                printError(QStringLiteral("mese non valido: ") + arguments[i]);
-                return 2;
-            }
-        } else {
-            printError(QStringLiteral("argomento non valido: ") + arguments[i]);
-            QTextStream(stderr) << kUsage;
-            return 2;
-        }
-    }
-    if (!month.isValid() || location.isEmpty() || out.isEmpty()) {
-        QTextStream(stderr) << kUsage;
+    const QString dbOption = QStringLiteral("--db");
+    const QString outOption = QStringLiteral("--out");
+    const auto line = commandLine(arguments, {dbOption, outOption}, {dbOption, outOption});
+    if (!line) {
         return 2;
     }
+    const QDate month = dayArgument(line->value, QStringLiteral("01/"));
+    if (!month.isValid()) {
+        return 2;
+    }
+    const QString location = line->options.value(dbOption);
+    const QString out = line->options.value(outOption);
     try {
         auto db = Database::open(location);
         ConsoleDialogs dialogs;

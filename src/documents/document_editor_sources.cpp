@@ -138,9 +138,8 @@ bool DocumentEditorScreen::openBill(int billId, bool fixedMenu, const QString& p
         return false;
     }
     const bool company = bill->codconto.trimmed().size() == 8;
-    if (!company &&
-        (documents::kindOf(presetType) == DocumentKind::Invoice ||
-         documents::kindOf(presetType) == DocumentKind::ServiceNote)) {
+    if (!company && (documents::kindOf(presetType) == DocumentKind::Invoice ||
+                     documents::kindOf(presetType) == DocumentKind::ServiceNote)) {
         // An invoice or a service note names its customer: the bill has none,
         // and a receipt in its place is not what was asked for.
         tell(QStringLiteral("Per i documenti di tipo fattura/prestazione occorre indicare un "
