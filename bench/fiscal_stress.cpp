@@ -116,6 +116,7 @@ public:
         return answer_;
     }
     QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
     PickResult pick(const PickRequest&) override { return {}; }
     ScreenResult openScreen(const ScreenRequest&) override { return {}; }
 

@@ -13,6 +13,7 @@ public:
         return std::nullopt;
     }
     QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
     PickResult pick(const PickRequest&) override { return {}; }
     ScreenResult openScreen(const ScreenRequest&) override { return {}; }
 };
