@@ -20,14 +20,18 @@ namespace velmora {
 
 namespace {
 
-QTableView* listGrid(const QStringList& columns, const QString& name, int lines, QWidget* parent,
-                     RowsTableModel** rows) {
+// Each column as wide as the characters it holds; the last takes the rest.
+QTableView* listGrid(const QStringList& columns, const QList<int>& characters, const QString& name,
+                     int lines, QWidget* parent, RowsTableModel** rows) {
     auto* grid = new QTableView(parent);
     *rows = new RowsTableModel(columns, grid);
     grid->setModel(*rows);
     setUpListGrid(grid, name);
     grid->setMinimumSize(widthFor(grid, 100), grid->fontMetrics().height() * lines);
     grid->horizontalHeader()->setStretchLastSection(true);
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        grid->setColumnWidth(static_cast<int>(i), widthFor(grid, characters[i]));
+    }
     return grid;
 }
 
@@ -49,13 +53,13 @@ PoliceReportWindow::PoliceReportWindow(std::unique_ptr<PoliceReportScreen> scree
         [this] { command(QStringLiteral("Estrai"), [this] { screen_->extract(); }); });
     layout->addWidget(filters);
 
-    guests_ = listGrid(PoliceReportScreen::columns(), QStringLiteral("Ospiti da inviare"), 16, this,
-                       &guestRows_);
+    guests_ = listGrid(PoliceReportScreen::columns(), {20, 34, 24, 12, 6},
+                       QStringLiteral("Ospiti da inviare"), 16, this, &guestRows_);
     guestRows_->alignColumns({4}, Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(new QLabel(QStringLiteral("Ospiti da inviare:"), this));
     layout->addWidget(guests_, 2);
-    problems_ = listGrid(PoliceReportScreen::problemColumns(), QStringLiteral("Problemi"), 8, this,
-                         &problemRows_);
+    problems_ = listGrid(PoliceReportScreen::problemColumns(), {30, 24}, QStringLiteral("Problemi"),
+                         8, this, &problemRows_);
     layout->addWidget(new QLabel(QStringLiteral("Problemi (doppio clic: apre l'ospite):"), this));
     layout->addWidget(problems_, 1);
     folder_ = new QLabel(this);
@@ -121,8 +125,6 @@ void PoliceReportWindow::showLists() {
         return cells(static_cast<int>(s.problemColumns().size()),
                      [&](int column) { return s.problemCell(row, column); });
     });
-    guests_->resizeColumnsToContents();
-    problems_->resizeColumnsToContents();
     folder_->setText(QStringLiteral("Cartella: ") + QDir::toNativeSeparators(s.folder()));
 }
 
