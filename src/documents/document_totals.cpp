@@ -65,7 +65,12 @@ DocumentTotals documentTotals(const QList<WorkLine>& lines, int covers, Decimal 
     for (const WorkLine& line : lines) {
         t.lines += line.totale;
         const QString code = line.codiva.trimmed();
-        if (!code.isEmpty()) {
+        if (code.isEmpty()) {
+            continue;
+        }
+        if (rates.value(code).outsideVat()) {
+            t.outsideVat += line.totale;
+        } else {
             grossByCode[code] += line.totale;
         }
     }

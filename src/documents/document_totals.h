@@ -61,10 +61,16 @@ struct VatSlot {
     bool operator==(const VatSlot&) const = default;
 };
 
-// A VAT code's rate and description (`Codiva`).
+// A VAT code's rate and description (`Codiva`), and why a rate-0 code
+// carries no VAT (`Natura`: "N1" excluded from VAT, "N4" exempt...).
 struct VatRate {
     Decimal rate;
     QString description;
+    QString natura;
+
+    // Amounts excluded from VAT (a tax collected for others, such as the
+    // tourist tax) stay out of the VAT breakdown.
+    bool outsideVat() const { return natura.trimmed().startsWith(QLatin1String("N1")); }
 };
 
 // What a document amounts to.
@@ -73,6 +79,7 @@ struct DocumentTotals {
     Decimal covers;           // "Coperti:", covers × cover price
     Decimal discount;         // "Sconto:"
     Decimal toPay;            // "A pagare:", lines + covers − discount
+    Decimal outsideVat;       // the lines excluded from VAT, in toPay but in no slot
     QList<VatSlot> breakdown; // the VAT slots, at most five
     Decimal taxable;          // "Tot_Imponibile:"
     Decimal vat;              // "Tot_Imposta:"
@@ -88,8 +95,9 @@ constexpr int kVatSlots = 5;
 Decimal includedVat(Decimal gross, Decimal rate);
 
 // The totals and the VAT breakdown of the lines: the lines' amounts summed per
-// VAT code in code order (lines without a code stay out of the breakdown), one
-// slot per code, the covers and the discount in the first slot. A sixth code
+// VAT code in code order (lines without a code, or with a code excluded from
+// VAT, stay out of the breakdown), one slot per code, the covers and the
+// discount in the first slot. A sixth code
 // is refused: `refusal` says so and the breakdown stops at five. A code missing
 // from `rates` has rate 0.
 DocumentTotals documentTotals(const QList<WorkLine>& lines, int covers, Decimal coverPrice,

@@ -69,6 +69,7 @@ QList<TableDef> frameTables() {
             .text(QStringLiteral("Descrizione"), 40)
             .number(QStringLiteral("Aliquota"))
             .text(QStringLiteral("RIFECR"), 2)
+            .text(QStringLiteral("Natura"), 4)
             .key(QStringLiteral("Codice")),
         TableBuilder(QStringLiteral("Tipodoc"))
             .text(QStringLiteral("Codice"), 2)

@@ -113,13 +113,15 @@ QList<SchemaPart>& parts() {
     return registered;
 }
 
-// The code tables' fields an older database lacks.
+// The code tables' and VAT codes' fields an older database lacks.
 QList<UpgradeField> frameUpgradeFields() {
     return {
         {QStringLiteral("Multicodici"), {QStringLiteral("TAVPOSTI"), ColumnType::Int16}},
         {QStringLiteral("Multicodici"), {QStringLiteral("TAVTIPO"), ColumnType::Text, 1}},
         {QStringLiteral("Multicodici"), {QStringLiteral("TAVMISURA"), ColumnType::Text, 40}},
         {QStringLiteral("Multicodici"), {QStringLiteral("RISTOLIVELLO"), ColumnType::Int16}},
+        // Why a rate-0 code carries no VAT (the electronic invoice's Natura: N1 excluded, N4 exempt...).
+        {QStringLiteral("Codiva"), {QStringLiteral("Natura"), ColumnType::Text, 4}},
     };
 }
 

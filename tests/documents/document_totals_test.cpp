@@ -26,6 +26,7 @@ const QHash<QString, VatRate> kRates = {
     {QStringLiteral("05"), {money("5"), QStringLiteral("IVA 5%")}},
     {QStringLiteral("E"), {money("0"), QStringLiteral("ESENTE")}},
     {QStringLiteral("N"), {money("0"), QStringLiteral("NON IMPONIBILE")}},
+    {QStringLiteral("N1"), {money("0"), QStringLiteral("ESCLUSO ART.15"), QStringLiteral("N1")}},
 };
 
 TEST(DocumentTotals, TheVatInsideAnAmountIsExactToTheCent) {
@@ -77,6 +78,21 @@ TEST(DocumentTotals, CoversAndDiscountFallIntoTheFirstSlotOnly) {
     EXPECT_EQ(t.breakdown[2].taxable, money("14.75"));
     EXPECT_EQ(t.taxable, money("39.67"));
     EXPECT_EQ(t.vat, money("5.45"));
+}
+
+// The tourist tax is collected for the municipality: it is paid with the
+// document but is no sale, so no slot holds it, not even the first one that
+// takes the covers and the discount.
+TEST(DocumentTotals, AnAmountExcludedFromVatIsPaidButInNoSlot) {
+    const QList<WorkLine> lines = {line("TASSA", "12.00", "N1"), line("STAY", "220.00", "10")};
+    const DocumentTotals t = documentTotals(lines, 2, money("1.00"), money("2.00"), kRates);
+    EXPECT_EQ(t.lines, money("232.00"));
+    EXPECT_EQ(t.toPay, money("232.00"));
+    EXPECT_EQ(t.outsideVat, money("12.00"));
+    ASSERT_EQ(t.breakdown.size(), 1);
+    EXPECT_EQ(t.breakdown[0].code, QStringLiteral("10"));
+    EXPECT_EQ(t.breakdown[0].taxable + t.breakdown[0].vat, money("220.00"));
+    EXPECT_EQ(t.taxable + t.vat + t.outsideVat, t.toPay);
 }
 
 TEST(DocumentTotals, ASixthVatCodeIsRefused) {

@@ -48,6 +48,7 @@ void createOlderDatabase(Database& db, bool withRoomPriceD5) {
                QString(withRoomPriceD5 ? QStringLiteral(", PrezzoD5 NUMERIC") : QString()) +
                QLatin1Char(')'));
     db.execute(QStringLiteral("CREATE TABLE risto_contitesta (id INTEGER, codpag TEXT)"));
+    db.execute(QStringLiteral("CREATE TABLE codiva (codice TEXT, aliquota NUMERIC)"));
     db.execute(QStringLiteral("INSERT INTO articoli (codart, desart) VALUES ('A1', 'PANE')"));
 }
 
@@ -55,8 +56,8 @@ TEST(SchemaUpgrade, AddsMissingFieldsOnceAndKeepsData) {
     TestDatabase tdb;
     createOlderDatabase(tdb.db(), false);
     // Articoli 2 (the weight sale and the second goods group), Multicodici 3
-    // (TAVPOSTI exists), Alb_Camere 20, risto_contitesta 3.
-    EXPECT_EQ(schema::upgrade(tdb.db()), 28);
+    // (TAVPOSTI exists), Alb_Camere 20, risto_contitesta 3, Codiva 1.
+    EXPECT_EQ(schema::upgrade(tdb.db()), 29);
     const QStringList rooms = tdb.db().columnNames(QStringLiteral("alb_camere"));
     EXPECT_EQ(rooms.size(), 22);
     EXPECT_EQ(rooms.last().toUpper(), QStringLiteral("PREZZOD5"));
@@ -71,7 +72,7 @@ TEST(SchemaUpgrade, AddsMissingFieldsOnceAndKeepsData) {
 TEST(SchemaUpgrade, RoomPricesAreNotAddedWhenTheLastOneExists) {
     TestDatabase tdb;
     createOlderDatabase(tdb.db(), true);
-    EXPECT_EQ(schema::upgrade(tdb.db()), 8);
+    EXPECT_EQ(schema::upgrade(tdb.db()), 9);
     EXPECT_EQ(tdb.db().columnNames(QStringLiteral("alb_camere")).size(), 3);
 }
 

@@ -525,7 +525,8 @@ QHBoxLayout* DocumentEditorWindow::buildTotals() {
     bottom->addLayout(amounts(
         {}, {{"Tot_Imponibile:", [](const Totals& t) { return t.taxable; }},
              {"Tot_Imposta:", [](const Totals& t) { return t.vat; }},
-             {"Tot_Imponibile+Imposta:", [](const Totals& t) { return t.taxable + t.vat; }}}));
+             {"Tot_Imponibile+Imposta:", [](const Totals& t) { return t.taxable + t.vat; }},
+             {"Escluso IVA:", [](const Totals& t) { return t.outsideVat; }}}));
     return bottom;
 }
 
