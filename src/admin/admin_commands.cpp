@@ -395,17 +395,10 @@ int guestMovement(const QStringList& arguments) {
         auto db = Database::open(location);
         ConsoleDialogs dialogs;
         SettingsStore settings(*db, dialogs);
-        const QDate last = month.addMonths(1).addDays(-1);
-        const auto stays = hotel::istat_data::guestStays(*db, month, last);
-        const istat::Structure structure{settings.read(QStringLiteral("ISTAT_CODICE")),
-                                         hotel::istat_data::rooms(*db),
-                                         settings.read(QStringLiteral("ISTAT_LETTI")).toInt()};
-        const QByteArray xml = istat::monthXml(
-            istat::monthFigures(stays, month.year(), month.month()), stays, structure);
-        QSaveFile file(out);
-        if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
-            printError(QStringLiteral("impossibile scrivere ") + out + QStringLiteral(": ") +
-                       file.errorString());
+        const QString failure =
+            hotel::istat_data::writeMonthXml(hotel::istat_data::month(*db, settings, month), out);
+        if (!failure.isEmpty()) {
+            printError(failure);
             return 1;
         }
         QTextStream(stdout)

@@ -8,6 +8,7 @@
 #include "frame/fixed_records.h"
 #include "frame/run_context.h"
 #include "frame/startup.h"
+#include "hotel/duties/tourist_tax_store.h"
 #include "hotel/hotel_schema.h"
 #include "hotel/hotel_store.h"
 #include "hotel/police_report_screen.h"
@@ -29,6 +30,7 @@ void registerSuite() {
     registerFixedRecords(QStringLiteral("board articles"),
                          [](Database& db, Dialogs&) { hotel::ensureBoardArticles(db); });
     registerFixedRecords(QStringLiteral("service notes"), documents::ensureServiceNoteTypes);
+    registerFixedRecords(QStringLiteral("tourist tax VAT code"), hotel::tax::ensureVatCode);
     // Receipts handed to the fiscal register whose answer was never stored:
     // the answers that arrived meanwhile are stored, the rest are named.
     registerStartupNotice(QStringLiteral("receipts in flight"),

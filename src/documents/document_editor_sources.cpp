@@ -11,6 +11,7 @@
 #include "frame/schema.h"
 #include "frame/settings_store.h"
 #include "hotel/booking_store.h"
+#include "hotel/duties/tourist_tax_store.h"
 #include "hotel/hotel_store.h"
 #include "restaurant/bill_store.h"
 #include "restaurant/bill_totals.h"
@@ -261,6 +262,18 @@ bool DocumentEditorScreen::openBooking(int bookingId) {
         if (line.codiva.isEmpty() && !line.codart.isEmpty()) {
             line.codiva = defaultVat();
         }
+    }
+    // The tourist tax is collected with the stay, outside VAT.
+    SettingsStore settings(*run_.db, *run_.dialogs);
+    if (const auto tax = hotel::tax::stayTaxLine(*run_.db, settings, bookingId)) {
+        WorkLine line;
+        line.idtesta = bookingId;
+        line.desart = tax->description;
+        line.quantita = Decimal(1);
+        line.prezzoUn = tax->amount;
+        line.totale = tax->amount;
+        line.codiva = tax->vatCode;
+        lines.append(line);
     }
     composeLines(lines);
     return true;

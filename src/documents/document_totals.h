@@ -66,7 +66,7 @@ struct VatSlot {
 struct VatRate {
     Decimal rate;
     QString description;
-    QString natura;
+    QString natura = {};
 
     // Amounts excluded from VAT (a tax collected for others, such as the
     // tourist tax) stay out of the VAT breakdown.

@@ -3,6 +3,7 @@
 #include "frame/input_rules.h"
 #include "frame/run_context.h"
 #include "hotel/booking_store.h"
+#include "hotel/duties/tourist_tax_store.h"
 #include "hotel/guest_search_screen.h"
 #include "hotel/guest_types.h"
 #include "hotel/hotel_store.h"
@@ -77,12 +78,19 @@ EditorDefinition bookingGuestsScreen(RunContext& run, int bookingId, const QStri
     EditorField type{kGuestType, QStringLiteral("Tipo alloggiato:"), FieldKind::Choice};
     type.choices = hotel::memberTypes();
     type.storeLength = 2;
-    d.fields = {booking, name, address, phones, band, type};
+    // Why this guest pays no tourist tax for the stay.
+    EditorField exemption{QStringLiteral("Esenzione"), QStringLiteral("Esenzione imposta:"),
+                          FieldKind::Choice};
+    exemption.choices = hotel::tax::exemptionEntries(*run.db);
+    exemption.codeSeparator = hotel::tax::kExemptionSeparator;
+    exemption.upperCase = false;
+    d.fields = {booking, name, address, phones, band, type, exemption};
 
     d.grid = {{QStringLiteral("IdPrenotazione"), QStringLiteral("IdPrenotazione")},
               {QStringLiteral("idcli"), QStringLiteral("idcli")},
               {QStringLiteral("Nominativo"), QStringLiteral("Nominativo")},
               {kGuestType, QStringLiteral("Tipo alloggiato")},
+              {QStringLiteral("Esenzione"), QStringLiteral("Esenzione imposta")},
               {QStringLiteral("Indirizzo"), QStringLiteral("Indirizzo")},
               {QStringLiteral("Citta"), QStringLiteral("Citta")},
               {QStringLiteral("Provincia"), QStringLiteral("Provincia")},

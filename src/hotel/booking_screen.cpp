@@ -8,8 +8,10 @@
 #include "frame/report/print_report.h"
 #include "frame/run_context.h"
 #include "frame/schema.h"
+#include "frame/settings_store.h"
 #include "hotel/booking_charges_screen.h"
 #include "hotel/booking_guests_screen.h"
+#include "hotel/duties/tourist_tax_store.h"
 #include "hotel/guest_registry_screen.h"
 #include "hotel/guest_search_screen.h"
 #include "hotel/guest_types.h"
@@ -17,6 +19,7 @@
 #include "hotel/printing_copies_store.h"
 #include "shared_windows/document_editor_request.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -74,6 +77,10 @@ QString BookingScreen::totalText() const {
     return input::formatAmount(total_);
 }
 
+QString BookingScreen::touristTaxText() const {
+    return input::formatAmount(touristTax_);
+}
+
 QString BookingScreen::deleteCaption() const {
     return mode_ == Mode::View ? QStringLiteral("&Cancella") : QStringLiteral("&Annulla");
 }
@@ -96,6 +103,8 @@ void BookingScreen::clearFields() {
     discount.clear();
     board = 0;
     guestType = 0;
+    exemption = 0;
+    exemptions_ = hotel::tax::exemptionEntries(*run_.db);
     toConfirm = test = arrived = notReady = false;
     lastNight_.clear();
     departure_.clear();
@@ -108,6 +117,7 @@ void BookingScreen::clearFields() {
     clearGuest();
     charges_ = Decimal();
     total_ = Decimal();
+    touristTax_ = Decimal();
 }
 
 void BookingScreen::openNew(const QString& proposedRoom, const QString& proposedArrival) {
@@ -165,6 +175,11 @@ void BookingScreen::show(const Booking& b) {
     board = b.idPensione >= 0 && b.idPensione <= 2 ? b.idPensione : 0;
     guestType =
         hotel::headTypes().indexOf(hotel::guestTypeEntry(hotel::headTypes(), b.tipoAlloggiato));
+    const QString exemptionShown = hotel::tax::exemptionEntry(exemptions_, b.esenzione);
+    if (!exemptions_.contains(exemptionShown)) {
+        exemptions_ << exemptionShown; // a reason since removed stays as it was chosen
+    }
+    exemption = std::max(0, int(exemptions_.indexOf(exemptionShown)));
     toConfirm = b.daConfermare;
     test = b.flgTest;
     arrived = b.arrivato;
@@ -375,6 +390,16 @@ void BookingScreen::computeTotals() {
     const int count = first.isValid() && last.isValid() ? int(first.daysTo(last)) + 1 : 0;
     total_ = bookings::stayTotal(count, amountOf(price).value_or(Decimal()), charges_,
                                  amountOf(discount).value_or(Decimal()));
+    SettingsStore settings(*run_.db, *run_.dialogs);
+    const hotel::tax::Stay stay{id_, guestId.trimmed().toInt(),
+                                hotel::tax::exemptionCode(exemptions_.value(exemption)), first,
+                                last.isValid() ? last.addDays(1) : QDate()};
+    touristTax_ = count > 0 ? hotel::tax::stayTax(*run_.db, settings, stay).total : Decimal();
+}
+
+void BookingScreen::exemptionChosen(int entry) {
+    exemption = entry >= 0 && entry < exemptions_.size() ? entry : 0;
+    computeTotals();
 }
 
 // --- Commands
@@ -436,6 +461,7 @@ std::optional<Booking> BookingScreen::fromFields() {
     b.nonPronta = notReady;
     b.idPensione = board;
     b.tipoAlloggiato = hotel::guestTypeCode(hotel::headTypes().value(guestType));
+    b.esenzione = hotel::tax::exemptionCode(exemptions_.value(exemption));
     return b;
 }
 
@@ -631,6 +657,8 @@ void BookingScreen::bill() {
     preBill.dailyPrice = amountOf(price).value_or(Decimal());
     preBill.discount = amountOf(discount).value_or(Decimal());
     preBill.total = total_;
+    SettingsStore settings(*run_.db, *run_.dialogs);
+    preBill.touristTax = hotel::tax::stayTaxLine(*run_.db, settings, id_);
 
     auto temp = schema::openTemp(run_.TempDatabasePath);
     printcopies::empty(*temp);

@@ -70,6 +70,7 @@ public:
     QString discount;
     int board = 0;     // 0 none, 1 half, 2 full
     int guestType = 0; // the own guest's entry of hotel::headTypes()
+    int exemption = 0; // the own guest's tourist tax exemption: its entry of exemptionEntries()
     bool toConfirm = false;
     bool test = false;
     bool arrived = false;
@@ -87,6 +88,10 @@ public:
     const QString& companyName() const { return companyName_; }
     QString chargesText() const;
     QString totalText() const;
+    // The tourist tax the stay's guests owe, collected with the stay's bill.
+    QString touristTaxText() const;
+    // "" (none), then "CODE - reason" for each exemption reason.
+    const QStringList& exemptionEntries() const { return exemptions_; }
     const QString& documentLabel() const { return documentLabel_; }
     // What the window shows in its status line ("" for nothing): the price
     // just computed for the guest or the room type.
@@ -113,6 +118,8 @@ public:
     void fieldLeft(Field field);
     // A room type chosen in the list.
     void roomTypeChosen(int position);
+    // An exemption chosen for the own guest: the tax follows.
+    void exemptionChosen(int entry);
 
     void add();
     void modify();
@@ -173,6 +180,8 @@ private:
     QString notice_;
     Decimal charges_;
     Decimal total_;
+    Decimal touristTax_;
+    QStringList exemptions_;
     BookingStatus status_ = BookingStatus::Open;
     Field focus_ = Field::None;
 };

@@ -38,7 +38,8 @@ QVariantList bookingValues(Database& db, const Booking& b) {
             b.nonPronta,
             b.nota2,
             b.idPensione,
-            b.tipoAlloggiato};
+            b.tipoAlloggiato,
+            b.esenzione.trimmed()};
 }
 
 } // namespace
@@ -63,11 +64,11 @@ Decimal stayTotal(int nights, const Decimal& dailyPrice, const Decimal& charges,
 
 std::optional<Booking> read(Database& db, int id) {
     const auto row = db.selectRow(
-        QStringLiteral(
-            "SELECT id, data, datainizio, datafine, camera, posti, riferimento, nota, "
-            "nota2, codconto, idospite, prezzogiorno, sconto, daconfermare, flgtest, "
-            "arrivato, nonpronta, idpensione, status, tipoalloggiato FROM alb_prenotazioni "
-            "WHERE id = ?"),
+        QStringLiteral("SELECT id, data, datainizio, datafine, camera, posti, riferimento, nota, "
+                       "nota2, codconto, idospite, prezzogiorno, sconto, daconfermare, flgtest, "
+                       "arrivato, nonpronta, idpensione, status, tipoalloggiato, esenzione FROM "
+                       "alb_prenotazioni "
+                       "WHERE id = ?"),
         {id});
     if (!row) {
         return std::nullopt;
@@ -96,6 +97,7 @@ std::optional<Booking> read(Database& db, int id) {
     if (!row->value(19).isNull()) {
         b.tipoAlloggiato = row->value(19).toInt();
     }
+    b.esenzione = row->value(20).toString().trimmed();
     return b;
 }
 
@@ -142,8 +144,8 @@ SaveResult save(Database& db, const Booking& booking) {
                            "INSERT INTO alb_prenotazioni (data, datainizio, datafine, camera, "
                            "posti, riferimento, nota, codconto, idospite, prezzogiorno, "
                            "daconfermare, sconto, flgtest, arrivato, nonpronta, nota2, "
-                           "idpensione, tipoalloggiato, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '') RETURNING id"),
+                           "idpensione, tipoalloggiato, esenzione, status) VALUES (?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '') RETURNING id"),
                        values)
                      .toInt();
         } else {
@@ -153,7 +155,7 @@ SaveResult save(Database& db, const Booking& booking) {
                                "datafine = ?, camera = ?, posti = ?, riferimento = ?, nota = ?, "
                                "codconto = ?, idospite = ?, prezzogiorno = ?, daconfermare = ?, "
                                "sconto = ?, flgtest = ?, arrivato = ?, nonpronta = ?, nota2 = ?, "
-                               "idpensione = ?, tipoalloggiato = ? WHERE id = ?"),
+                               "idpensione = ?, tipoalloggiato = ?, esenzione = ? WHERE id = ?"),
                 values);
             if (written == 0) {
                 return {SaveOutcome::Gone, id};
@@ -228,6 +230,7 @@ void copyPreBill(Database& main, Database& temp, int bookingId, const PreBill& b
 
     const QString type = QStringLiteral("CA");
     const QString reference = bill.year + type + QStringLiteral("00000001");
+    const Decimal tax = bill.touristTax ? bill.touristTax->amount : Decimal();
     const SqlDialect& d = temp.dialect();
     Transaction tx(temp);
     temp.execute(QStringLiteral("DELETE FROM tabfat01"));
@@ -236,8 +239,8 @@ void copyPreBill(Database& main, Database& temp, int bookingId, const PreBill& b
                                 "codage, totalemerce, tot004, tot001) VALUES (?, 1, ?, ?, ?, ?, "
                                 "?, ?, ?)"),
                  {bill.year, type, reference, d.date(bill.departure), bill.room,
-                  (bill.total + bill.discount).toVariant(), bill.discount.toVariant(),
-                  bill.total.toVariant()});
+                  (bill.total + bill.discount + tax).toVariant(), bill.discount.toVariant(),
+                  (bill.total + tax).toVariant()});
     const QString line =
         QStringLiteral("INSERT INTO tabfat02 (anndoc, numdoc, tipdoc, rifdoc, numrig, codart, "
                        "desart, aliva, quanti, prezzo, vnetto, codmer) VALUES (?, 1, ?, ?, ?, ?, "
@@ -254,6 +257,12 @@ void copyPreBill(Database& main, Database& temp, int bookingId, const PreBill& b
                             Decimal::fromVariant(c.value(2)).toVariant(),
                             Decimal::fromVariant(c.value(3)).toVariant(),
                             Decimal::fromVariant(c.value(4)).toVariant(), c.value(6).toString()});
+    }
+    if (bill.touristTax) {
+        temp.execute(line,
+                     {bill.year, type, reference, ++number, QString(), bill.touristTax->description,
+                      bill.touristTax->vatCode, 1, bill.touristTax->amount.toVariant(),
+                      bill.touristTax->amount.toVariant(), QString()});
     }
     tx.commit();
 }

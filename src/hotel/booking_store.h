@@ -2,6 +2,7 @@
 
 #include "frame/decimal.h"
 #include "hotel/booking_status.h"
+#include "hotel/duties/tourist_tax_store.h"
 #include "hotel/hotel_store.h"
 #include "shared_windows/record_store.h"
 
@@ -36,6 +37,7 @@ struct Booking {
     bool nonPronta = false;
     int idPensione = 0;      // 0 none, 1 half board, 2 full board
     int tipoAlloggiato = 16; // the own guest's: single, head of family or of group (GuestType)
+    QString esenzione;       // why the own guest pays no tourist tax; empty: it pays
     BookingStatus status = BookingStatus::Open;
 
     int nights() const { return static_cast<int>(datainizio.daysTo(datafine)) + 1; }
@@ -51,7 +53,8 @@ struct PreBill {
     int nights = 0;
     Decimal dailyPrice;
     Decimal discount;
-    Decimal total; // the stay's total, discount taken off
+    Decimal total;                                 // the stay's total, discount taken off
+    std::optional<hotel::tax::TaxLine> touristTax; // collected with it, outside VAT
 };
 
 // A booking as the weekly planning draws it.

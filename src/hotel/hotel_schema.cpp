@@ -85,6 +85,7 @@ QList<TableDef> hotelTables() {
             .text(QStringLiteral("NOTA2"), 60)
             .int16(QStringLiteral("IDPENSIONE"))
             .int16(QStringLiteral("TipoAlloggiato"))
+            .text(QStringLiteral("Esenzione"), 10)
             .index(QStringLiteral("alb_prenotazioni_camera"),
                    {QStringLiteral("camera"), QStringLiteral("datainizio")})
             .index(QStringLiteral("alb_prenotazioni_datafine"), {QStringLiteral("datafine")}),
@@ -228,6 +229,37 @@ TableDef planningPrintTable() {
 QList<TableDef> hotelTempTables() {
     return {
         planningPrintTable(),
+        // The monthly reports as their prints read them.
+        TableBuilder(QStringLiteral("Tmp_IstatGiorni"))
+            .date(QStringLiteral("Giorno"))
+            .int32(QStringLiteral("PresentiPrima"))
+            .int32(QStringLiteral("Arrivi"))
+            .int32(QStringLiteral("Partenze"))
+            .int32(QStringLiteral("Presenti"))
+            .int32(QStringLiteral("CamereOccupate"))
+            .int32(QStringLiteral("CamereDisponibili")),
+        TableBuilder(QStringLiteral("Tmp_IstatProvenienze"))
+            .int32(QStringLiteral("Riga"))
+            .text(QStringLiteral("Provenienza"), 60)
+            .yesNo(QStringLiteral("Estero"))
+            .int32(QStringLiteral("Arrivi"))
+            .int32(QStringLiteral("Presenze")),
+        TableBuilder(QStringLiteral("Tmp_TassaSoggiorno"))
+            .int32(QStringLiteral("Riga"))
+            .int32(QStringLiteral("Prenotazione"))
+            .text(QStringLiteral("Camera"), 10)
+            .text(QStringLiteral("Ospite"), 60)
+            .date(QStringLiteral("Arrivo"))
+            .date(QStringLiteral("Partenza"))
+            .int32(QStringLiteral("Ospiti"))
+            .int32(QStringLiteral("NottiTassate"))
+            .int32(QStringLiteral("NottiEsenti"))
+            .currency(QStringLiteral("Importo")),
+        TableBuilder(QStringLiteral("Tmp_TassaEsenzioni"))
+            .int32(QStringLiteral("Riga"))
+            .text(QStringLiteral("Motivo"), 60)
+            .int32(QStringLiteral("Ospiti"))
+            .int32(QStringLiteral("Notti")),
         TableBuilder(QStringLiteral("Tmp_Prenotazioni"))
             .int32(QStringLiteral("Id"))
             .date(QStringLiteral("Data"))
@@ -333,6 +365,8 @@ QList<UpgradeField> hotelUpgradeFields() {
                    {QStringLiteral("TipoAlloggiato"), ColumnType::Int16}});
     fields.append({QStringLiteral("Alb_Prenotazionisoggetti"),
                    {QStringLiteral("TipoAlloggiato"), ColumnType::Int16}});
+    fields.append(
+        {QStringLiteral("Alb_Prenotazioni"), {QStringLiteral("Esenzione"), ColumnType::Text, 10}});
     fields.append({QStringLiteral("Alb_Prenotazionisoggetti"),
                    {QStringLiteral("Esenzione"), ColumnType::Text, 10}});
     // The room prices are tested on their last field only: a table that has

@@ -1,16 +1,11 @@
 #pragma once
 
+#include "frame/workbook.h"
 #include "hotel/situation_store.h"
 
 #include <QString>
 
 namespace velmora {
-
-// The most characters a cell holds.
-constexpr qsizetype kCellTextLimit = 32767;
-// The text as a cell holds it: a longer one is cut, and its last character
-// is then "…".
-QString cellText(const QString& text);
 
 // Writes the hotel's movements as a workbook of two sheets: "Dettaglio", one
 // row per stay and charge (typed cells: dates as dates, amounts as numbers of

@@ -16,6 +16,9 @@ int choicePosition(const EditorField& field, const QString& entry) {
 }
 
 QString choiceCode(const EditorField& field, const QString& entry) {
+    if (!field.codeSeparator.isEmpty()) {
+        return entry.section(field.codeSeparator, 0, 0).trimmed();
+    }
     return (field.storeLength > 0 ? entry.left(field.storeLength) : entry).trimmed();
 }
 

@@ -53,7 +53,8 @@ struct EditorField {
     QString rangeTitle = QStringLiteral("Attenzione !");
     QStringList choices; // Choice: the entries, the first one usually empty
     ChoiceStorage choiceStorage = ChoiceStorage::Code;
-    int storeLength = 0; // Choice kept as its code: characters of the entry stored (0: all)
+    int storeLength = 0;   // Choice kept as its code: characters of the entry stored (0: all)
+    QString codeSeparator; // Choice kept as its code: the entry's text before this, when set
     bool upperCase = true;
     bool readOnly = false;         // shown but never changed by the operator
     bool showsDescription = false; // a caption beside the field describes its code

@@ -130,7 +130,9 @@ TEST(MainWindowWidget, MenusShowTheirItemsInOrder) {
                                           "Piatti, Piatti, Gestione Conti, Statistica Piatti"),
                            QStringLiteral("&Albergo: Camere, &Anagrafica Ospiti, Planning, "
                                           "Prenotazioni, Tabelle Alloggiati, Schedine "
-                                          "Alloggiati"),
+                                          "Alloggiati, Movimento ISTAT, Tariffe Imposta di "
+                                          "Soggiorno, Esenzioni Imposta di Soggiorno, "
+                                          "Rendiconto Imposta di Soggiorno"),
                            QStringLiteral("&Parametri: Parametri Stampa Ricevute, Tipi di "
                                           "pagamento")}));
 }

@@ -2,6 +2,7 @@
 #include "documents/document_search_store.h"
 #include "documents/fiscal_fixture.h"
 #include "frame/sql_dialect.h"
+#include "hotel/duties/tourist_tax_store.h"
 #include "hotel/hotel_store.h"
 #include "shared_windows/document_editor_request.h"
 
@@ -339,6 +340,51 @@ TEST_F(DocumentEditor, ABookingBecomesAServiceNoteLinkedToIt) {
               QString::number(booking));
     EXPECT_EQ(value(QStringLiteral("SELECT webid FROM tabfat01")).toInt(), 0);
     EXPECT_EQ(hotel::bookingDocument(data.db(), booking), QStringLiteral("2026O200000001"));
+}
+
+// The tourist tax is collected with the stay: a line excluded from VAT, paid
+// with the document and posted with its code, but in no slot of the breakdown.
+TEST_F(DocumentEditor, AStaysTouristTaxIsALineOutsideTheVatBreakdown) {
+    data.pricedRoom(QStringLiteral("101"));
+    hotel::tax::ensureVatCode(data.db(), data.dialogs);
+    const SqlDialect& d = data.db().dialect();
+    data.db().insertRecord(QStringLiteral("Tassa_Soggiorno_Tariffe"),
+                           {{QStringLiteral("DataInizio"), d.date(QDate(2026, 1, 1))},
+                            {QStringLiteral("DataFine"), d.date(QDate(2026, 12, 31))},
+                            {QStringLiteral("Importo"), data.money("1.50").toVariant()}},
+                           QStringLiteral("id"));
+    const int guest =
+        data.bandedGuest(QStringLiteral("ROSSI MARIO"), 0, QStringLiteral("02010001"));
+    const int booking = data.booking(QStringLiteral("101"), "10/12/2026", "12/12/2026", "80");
+    data.db().execute(QStringLiteral("UPDATE alb_prenotazioni SET idpensione = 1, idospite = ?, "
+                                     "codconto = ? WHERE id = ?"),
+                      {guest, QStringLiteral("02010001"), booking});
+    auto screen = data.editor(DocumentEditorRequest{.mode = QStringLiteral("NA"), .id = booking});
+    ASSERT_EQ(screen->lines().size(), 2);
+    const auto& tax = screen->lines()[1];
+    EXPECT_EQ(tax.desart, QStringLiteral("Imposta di soggiorno (3 pernottamenti)"));
+    EXPECT_EQ(tax.codiva, QStringLiteral("N1"));
+    EXPECT_EQ(tax.totale, data.money("4.50"));
+    const auto& totals = screen->totals();
+    EXPECT_EQ(totals.toPay, data.money("244.50"));
+    EXPECT_EQ(totals.outsideVat, data.money("4.50"));
+    ASSERT_EQ(totals.breakdown.size(), 1);
+    EXPECT_EQ(totals.taxable + totals.vat, data.money("240.00"));
+    screen->typeIndex = 1; // O2
+    screen->fieldLeft(Field::Type);
+    ASSERT_TRUE(screen->save()) << data.dialogs.takeTexts().join(QLatin1Char('|')).toStdString();
+    const auto posted = data.db().selectRow(
+        QStringLiteral("SELECT totaledoc, totimp, totiva, codiva1, codiva2 FROM tabfat01 WHERE "
+                       "numbol = ?"),
+        {booking});
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(Decimal::fromVariant(posted->value(0)), data.money("244.50"));
+    EXPECT_EQ(Decimal::fromVariant(posted->value(1)) + Decimal::fromVariant(posted->value(2)),
+              data.money("240.00"));
+    EXPECT_NE(posted->value(3).toString().trimmed(), QStringLiteral("N1"));
+    EXPECT_EQ(posted->value(4).toString().trimmed(), QString());
+    EXPECT_EQ(value(QStringLiteral("SELECT aliva FROM tabfat02 WHERE desart LIKE 'Imposta%'")),
+              QStringLiteral("N1"));
 }
 
 TEST_F(DocumentEditor, ADeferredInvoiceGathersTheServiceNotesOfThePeriod) {

@@ -106,6 +106,26 @@ TEST_F(BookingGuestsTest, AGuestsTypeFollowsTheHeadOfTheBooking) {
     }
 }
 
+// A further guest's tourist tax exemption: chosen among the reasons, stored
+// by its code, shown again by its entry.
+TEST_F(BookingGuestsTest, AGuestsExemptionIsStoredByItsCode) {
+    data.db().insertRecord(QStringLiteral("Tassa_Soggiorno_Esenzioni"),
+                           {{QStringLiteral("Codice"), QStringLiteral("ACCOMP")},
+                            {QStringLiteral("Descrizione"), QStringLiteral("Accompagnatore")}});
+    RecordEditor e = editor();
+    e.add();
+    EXPECT_EQ(e.value(QStringLiteral("Esenzione")), QString());
+    e.setValue(QStringLiteral("Esenzione"), QStringLiteral("ACCOMP - Accompagnatore"));
+    e.setCode(QString::number(son_));
+    ASSERT_TRUE(e.save());
+    EXPECT_EQ(data.value(QStringLiteral("SELECT esenzione FROM alb_prenotazionisoggetti WHERE "
+                                        "idcliente = ?"),
+                         {son_}),
+              QStringLiteral("ACCOMP"));
+    RecordEditor again = editor();
+    EXPECT_EQ(again.value(QStringLiteral("Esenzione")), QStringLiteral("ACCOMP - Accompagnatore"));
+}
+
 // No guest twice on one booking, the main guest not among the others, an
 // empty guest saves nothing, an unknown one empties the field.
 TEST_F(BookingGuestsTest, EachGuestOnceAndOnlyGuestsOfTheRegistry) {

@@ -503,6 +503,52 @@ TEST_F(BookingBillTest, PriceWordThenPreBillClosesTheBooking) {
     EXPECT_TRUE(html.contains(QStringLiteral("195,00"))); // before the discount
 }
 
+// Two adults for three nights at 2,00: the booking shows the tax, its own
+// guest's exemption takes its share off, and the pre-bill adds it to the total.
+TEST_F(BookingBillTest, TheTouristTaxIsShownAndCollectedOnThePreBill) {
+    Database& db = data.db();
+    const SqlDialect& d = db.dialect();
+    db.insertRecord(QStringLiteral("Tassa_Soggiorno_Tariffe"),
+                    {{QStringLiteral("DataInizio"), d.date(QDate(2027, 1, 1))},
+                     {QStringLiteral("DataFine"), d.date(QDate(2027, 12, 31))},
+                     {QStringLiteral("Importo"), Decimal(2).toVariant()}},
+                    QStringLiteral("id"));
+    db.insertRecord(QStringLiteral("Tassa_Soggiorno_Esenzioni"),
+                    {{QStringLiteral("Codice"), QStringLiteral("AUT")},
+                     {QStringLiteral("Descrizione"), QStringLiteral("Autista di pullman")}});
+    const int id = data.booking(QStringLiteral("101"), "10/03/2027", "12/03/2027", "60");
+    const int partner = data.bandedGuest(QStringLiteral("ROSSI ANNA"));
+    db.execute(QStringLiteral("UPDATE alb_prenotazioni SET idospite = ? WHERE id = ?"),
+               {bandB_, id});
+    db.insertRecord(QStringLiteral("Alb_Prenotazionisoggetti"),
+                    {{QStringLiteral("IdPrenotazione"), id},
+                     {QStringLiteral("IdCliente"), partner},
+                     {QStringLiteral("TipoAlloggiato"), 16}},
+                    QStringLiteral("id"));
+    {
+        BookingScreen s(data.run);
+        ASSERT_TRUE(s.open(id));
+        EXPECT_EQ(s.touristTaxText(), QStringLiteral("12,00"));
+        ASSERT_EQ(s.exemptionEntries(),
+                  (QStringList{QString(), QStringLiteral("AUT - Autista di pullman")}));
+        s.modify();
+        s.exemptionChosen(1);
+        EXPECT_EQ(s.touristTaxText(), QStringLiteral("6,00"));
+        ASSERT_TRUE(s.save());
+    }
+    EXPECT_EQ(bookings::read(db, id)->esenzione, QStringLiteral("AUT"));
+    data.dialogs.answerAsk(true);
+    BookingScreen s(data.run);
+    ASSERT_TRUE(s.open(id));
+    EXPECT_EQ(s.exemption, 1);
+    EXPECT_EQ(s.totalText(), QStringLiteral("180,00")); // the stay alone
+    s.bill();
+    ASSERT_EQ(viewer.shown.size(), 1);
+    const QString& html = viewer.shown.first();
+    EXPECT_TRUE(html.contains(QStringLiteral("Imposta di soggiorno (3 pernottamenti)")));
+    EXPECT_TRUE(html.contains(QStringLiteral("186,00"))) << html.toStdString();
+}
+
 TEST_F(BookingBillTest, ADocumentFoundByTheBillCommandSetsTheState) {
     const int id = data.booking(QStringLiteral("101"), "10/03/2027", "12/03/2027", "60");
     BookingScreen s(data.run);

@@ -246,7 +246,7 @@ TEST(PoliceDataUpgrade, AnOlderDatabaseGainsTheFieldsAndTables) {
          {"sesso", "comunenascita", "provincianascita", "statonascita", "codcittadinanza",
           "comuneresidenza", "statoresidenza", "codtipodocumento", "luogorilascio", "cognome",
           "nome"}},
-        {"alb_prenotazioni", {"tipoalloggiato"}},
+        {"alb_prenotazioni", {"tipoalloggiato", "esenzione"}},
         {"alb_prenotazionisoggetti", {"tipoalloggiato", "esenzione"}}};
     for (const auto& [table, columns] : added) {
         for (const QString& column : columns) {
@@ -260,7 +260,7 @@ TEST(PoliceDataUpgrade, AnOlderDatabaseGainsTheFieldsAndTables) {
     db.execute(QStringLiteral("INSERT INTO albergo_clienti (id, nominativo) VALUES (1, 'ROSSI')"));
     // As the program starts.
     schema::createMain(db);
-    EXPECT_EQ(schema::upgrade(db), 14);
+    EXPECT_EQ(schema::upgrade(db), 15);
     for (const auto& [table, columns] : added) {
         SCOPED_TRACE(table);
         QStringList found;

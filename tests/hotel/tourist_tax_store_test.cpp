@@ -75,6 +75,49 @@ TEST(TouristTaxStore, ABookingsTaxFromItsGuestsAndTheStoredRules) {
     EXPECT_EQ(tax.total, money("10.50"));
     EXPECT_EQ(hotel::tax::exemptions(db).size(), 1);
     EXPECT_TRUE(hotel::tax::stayTax(db, settings, booking + 100).persons.isEmpty());
+
+    // The pre-bill's and document's line, at a VAT code excluded from VAT.
+    hotel::tax::ensureVatCode(db, data.dialogs);
+    hotel::tax::ensureVatCode(db, data.dialogs); // made once
+    const auto line = hotel::tax::stayTaxLine(db, settings, booking);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->description, QStringLiteral("Imposta di soggiorno (5 pernottamenti)"));
+    EXPECT_EQ(line->amount, money("10.50"));
+    EXPECT_EQ(line->vatCode, QStringLiteral("N1"));
+    const auto code = db.selectRow(
+        QStringLiteral("SELECT aliquota, natura, rifecr, (SELECT count(*) FROM codiva) FROM codiva "
+                       "WHERE codice = 'N1'"));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(Decimal::fromVariant(code->value(0)), Decimal());
+    EXPECT_EQ(code->value(1).toString().trimmed(), QStringLiteral("N1"));
+    EXPECT_FALSE(code->value(2).toString().trimmed().isEmpty());
+    EXPECT_EQ(code->value(3).toInt(), 1);
+
+    // The booking's own guest exempt too: nobody pays, and there is no line.
+    db.execute(QStringLiteral("UPDATE alb_prenotazioni SET esenzione = 'ACCOMP' WHERE id = ?"),
+               {booking});
+    EXPECT_EQ(hotel::tax::stayTax(db, settings, booking).total, Decimal());
+    EXPECT_FALSE(hotel::tax::stayTaxLine(db, settings, booking));
+    // The window's stay, not saved yet: its own guest's reason as chosen on screen.
+    const hotel::tax::Stay onScreen{booking, father, QString(), QDate(2026, 9, 28),
+                                    QDate(2026, 10, 1)};
+    EXPECT_EQ(hotel::tax::stayTax(db, settings, onScreen).total, money("7.50"));
+}
+
+TEST(TouristTaxStore, AnExemptionIsChosenByItsEntryAndStoredByItsCode) {
+    test::SchemaDatabase data;
+    Database& db = data.db();
+    db.insertRecord(QStringLiteral("Tassa_Soggiorno_Esenzioni"),
+                    {{QStringLiteral("Codice"), QStringLiteral("AUT")},
+                     {QStringLiteral("Descrizione"), QStringLiteral("Autista di pullman")}});
+    const QStringList entries = hotel::tax::exemptionEntries(db);
+    EXPECT_EQ(entries, (QStringList{QString(), QStringLiteral("AUT - Autista di pullman")}));
+    EXPECT_EQ(hotel::tax::exemptionCode(entries[1]), QStringLiteral("AUT"));
+    EXPECT_EQ(hotel::tax::exemptionCode(entries[0]), QString());
+    EXPECT_EQ(hotel::tax::exemptionEntry(entries, QStringLiteral("aut")), entries[1]);
+    EXPECT_EQ(hotel::tax::exemptionEntry(entries, QString()), QString());
+    // A reason since removed from the table is still shown, by its code.
+    EXPECT_EQ(hotel::tax::exemptionEntry(entries, QStringLiteral("OLD")), QStringLiteral("OLD"));
 }
 
 } // namespace

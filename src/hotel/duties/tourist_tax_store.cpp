@@ -8,6 +8,15 @@
 
 namespace velmora::hotel::tax {
 
+namespace {
+
+const QString kVatCodeSetting = QStringLiteral("TASSA_CODIVA");
+const QString kDefaultVatCode = QStringLiteral("N1");
+// Registers keep their department 5 for amounts outside VAT unless set otherwise.
+const QString kOutsideVatDepartment = QStringLiteral("5");
+
+} // namespace
+
 tourist_tax::Rules rules(Database& db, SettingsStore& settings) {
     tourist_tax::Rules r;
     for (const QSqlRecord& row : db.selectRows(
@@ -30,27 +39,133 @@ QList<Exemption> exemptions(Database& db) {
     return out;
 }
 
-tourist_tax::StayTax stayTax(Database& db, SettingsStore& settings, int bookingId) {
-    const auto stay = db.selectRow(
-        QStringLiteral("SELECT datainizio, datafine FROM alb_prenotazioni WHERE id = ?"),
-        {bookingId});
-    if (!stay) {
+QStringList exemptionEntries(Database& db) {
+    QStringList entries{QString()};
+    for (const Exemption& e : exemptions(db)) {
+        entries << e.code + kExemptionSeparator + e.description;
+    }
+    return entries;
+}
+
+QString exemptionCode(const QString& entry) {
+    return entry.section(kExemptionSeparator, 0, 0).trimmed();
+}
+
+QString exemptionEntry(const QStringList& entries, const QString& code) {
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty()) {
+        return {};
+    }
+    for (const QString& entry : entries) {
+        if (exemptionCode(entry).compare(wanted, Qt::CaseInsensitive) == 0) {
+            return entry;
+        }
+    }
+    return wanted;
+}
+
+tourist_tax::StayTax stayTax(Database& db, SettingsStore& settings, const Stay& stay) {
+    if (!stay.arrival.isValid() || !stay.departure.isValid()) {
         return {};
     }
     QList<tourist_tax::Person> guests;
-    for (const QSqlRecord& row :
-         db.selectRows(QStringLiteral("SELECT c.id, c.datanascita, '' FROM alb_prenotazioni p JOIN "
-                                      "albergo_clienti c ON c.id = p.idospite WHERE p.id = ? "
-                                      "UNION ALL SELECT c.id, c.datanascita, s.esenzione FROM "
-                                      "alb_prenotazionisoggetti s JOIN albergo_clienti c ON c.id = "
-                                      "s.idcliente WHERE s.idprenotazione = ? ORDER BY 1"),
-                       {bookingId, bookingId})) {
-        guests.append({row.value(0).toInt(), SqlDialect::toDate(row.value(1)),
-                       row.value(2).toString().trimmed()});
+    if (stay.ownGuestId > 0) {
+        const auto own =
+            db.selectRow(QStringLiteral("SELECT datanascita FROM albergo_clienti WHERE id = ?"),
+                         {stay.ownGuestId});
+        guests.append({stay.ownGuestId, own ? SqlDialect::toDate(own->value(0)) : QDate(),
+                       stay.ownExemption.trimmed()});
+    }
+    if (stay.bookingId > 0) {
+        for (const QSqlRecord& row : db.selectRows(
+                 QStringLiteral("SELECT c.id, c.datanascita, s.esenzione FROM "
+                                "alb_prenotazionisoggetti s JOIN albergo_clienti c ON c.id = "
+                                "s.idcliente WHERE s.idprenotazione = ? ORDER BY c.id"),
+                 {stay.bookingId})) {
+            guests.append({row.value(0).toInt(), SqlDialect::toDate(row.value(1)),
+                           row.value(2).toString().trimmed()});
+        }
+    }
+    return tourist_tax::compute(rules(db, settings), stay.arrival, stay.departure, guests);
+}
+
+tourist_tax::StayTax stayTax(Database& db, SettingsStore& settings, int bookingId) {
+    const auto row = db.selectRow(QStringLiteral("SELECT datainizio, datafine, idospite, "
+                                                 "esenzione FROM alb_prenotazioni WHERE id = ?"),
+                                  {bookingId});
+    if (!row) {
+        return {};
     }
     // The last night is stored: the guests leave the day after.
-    return tourist_tax::compute(rules(db, settings), SqlDialect::toDate(stay->value(0)),
-                                SqlDialect::toDate(stay->value(1)).addDays(1), guests);
+    const QDate lastNight = SqlDialect::toDate(row->value(1));
+    return stayTax(db, settings,
+                   Stay{bookingId, row->value(2).toInt(), row->value(3).toString(),
+                        SqlDialect::toDate(row->value(0)),
+                        lastNight.isValid() ? lastNight.addDays(1) : QDate()});
+}
+
+RecordSource ratesSource() {
+    RecordSource source;
+    source.table = QStringLiteral("Tassa_Soggiorno_Tariffe");
+    source.keyColumn = QStringLiteral("id");
+    source.codeColumn = QStringLiteral("id");
+    source.codeIsCounter = true;
+    source.order = {QStringLiteral("DataInizio")};
+    source.dateOrder = {QStringLiteral("DataInizio")};
+    return source;
+}
+
+RecordSource exemptionsSource() {
+    RecordSource source;
+    source.table = QStringLiteral("Tassa_Soggiorno_Esenzioni");
+    source.keyColumn = QStringLiteral("Codice");
+    source.codeColumn = QStringLiteral("Codice");
+    source.order = {QStringLiteral("Codice")};
+    return source;
+}
+
+int overlappingRates(Database& db, const QDate& from, const QDate& to, int exceptId) {
+    const SqlDialect& d = db.dialect();
+    return db
+        .selectValue(QStringLiteral("SELECT count(*) FROM tassa_soggiorno_tariffe WHERE id <> ? "
+                                    "AND datainizio <= ? AND datafine >= ?"),
+                     {exceptId, d.date(to), d.date(from)})
+        .toInt();
+}
+
+QString vatCode(SettingsStore& settings) {
+    const QString code = settings.read(kVatCodeSetting).trimmed();
+    return code.isEmpty() ? kDefaultVatCode : code;
+}
+
+void ensureVatCode(Database& db, Dialogs& dialogs) {
+    SettingsStore settings(db, dialogs);
+    const QString code = vatCode(settings);
+    if (db.selectRow(QStringLiteral("SELECT codice FROM codiva WHERE codice = ?"), {code})) {
+        return;
+    }
+    db.insertRecord(QStringLiteral("Codiva"), {{QStringLiteral("Codice"), code},
+                                               {QStringLiteral("Descrizione"),
+                                                QStringLiteral("ESCLUSO ART.15 (IMPOSTA SOGG.)")},
+                                               {QStringLiteral("Aliquota"), Decimal().toVariant()},
+                                               {QStringLiteral("RIFECR"), kOutsideVatDepartment},
+                                               {QStringLiteral("Natura"), QStringLiteral("N1")}});
+}
+
+std::optional<TaxLine> stayTaxLine(Database& db, SettingsStore& settings, int bookingId) {
+    const tourist_tax::StayTax tax = stayTax(db, settings, bookingId);
+    if (tax.total <= Decimal()) {
+        return std::nullopt;
+    }
+    int nights = 0;
+    for (const tourist_tax::PersonTax& person : tax.persons) {
+        nights += person.nightsTaxed;
+    }
+    return TaxLine{
+        QStringLiteral("Imposta di soggiorno (%1 %2)")
+            .arg(nights)
+            .arg(nights == 1 ? QStringLiteral("pernottamento") : QStringLiteral("pernottamenti")),
+        tax.total, vatCode(settings)};
 }
 
 } // namespace velmora::hotel::tax

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -81,6 +82,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
                         field(Field::Guest),
                         guestSearch_,
                         guestType_,
+                        exemption_,
                         field(Field::Company),
                         field(Field::Reference),
                         field(Field::Note),
@@ -104,7 +106,7 @@ BookingWindow::BookingWindow(BookingScreen& screen, RunContext& run, QWidget* pa
     for (std::size_t i = 1; i < std::size(chain); ++i) {
         setTabOrder(chain[i - 1], chain[i]);
     }
-    setTabOrder(guestType_, field(Field::Company));
+    setTabOrder(exemption_, field(Field::Company));
     setTabOrder(companySearch_, field(Field::Reference));
     refresh();
     setMinimumWidth(760);
@@ -210,6 +212,32 @@ void BookingWindow::buildParties() {
         [this](int index) { screen_.guestType = index; });
     auto* typeRow = plainRow();
     typeRow->addWidget(guestType_);
+    typeRow->addSpacing(24);
+    exemption_ = new QComboBox(frame_);
+    exemption_->setMinimumContentsLength(28);
+    binder_->choice(
+        exemption_,
+        [this] {
+            // The reasons are read with the booking: one since removed stays listed.
+            const QStringList& entries = screen_.exemptionEntries();
+            QStringList shown;
+            for (int i = 0; i < exemption_->count(); ++i) {
+                shown << exemption_->itemText(i);
+            }
+            if (shown != entries) {
+                const QSignalBlocker quiet(exemption_);
+                exemption_->clear();
+                exemption_->addItems(entries);
+            }
+            return screen_.exemption;
+        },
+        [this](int index) {
+            if (index != screen_.exemption) {
+                screen_.exemptionChosen(index);
+            }
+        });
+    typeRow->addWidget(captionFor(QStringLiteral("Esen&zione imposta:"), exemption_, frame_));
+    typeRow->addWidget(exemption_);
     typeRow->addStretch();
     form_->addRow(captionFor(QStringLiteral("Tipo a&lloggiato:"), guestType_, frame_), typeRow);
 
@@ -290,6 +318,13 @@ void BookingWindow::buildAmounts() {
 QHBoxLayout* BookingWindow::buildTotals() {
     auto* totals = plainRow();
     totals->addStretch();
+    totals->addWidget(new QLabel(QStringLiteral("Imposta di soggiorno:"), this));
+    QLabel* tax = valueLabel(
+        QStringLiteral("Imposta di soggiorno"), [this] { return screen_.touristTaxText(); }, true);
+    tax->setMinimumWidth(widthFor(tax, 8));
+    tax->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totals->addWidget(tax);
+    totals->addSpacing(24);
     totals->addWidget(new QLabel(QStringLiteral("Addebiti:"), this));
     QLabel* charges = valueLabel(
         QStringLiteral("Addebiti"), [this] { return screen_.chargesText(); }, true);

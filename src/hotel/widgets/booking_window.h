@@ -66,6 +66,7 @@ private:
     QComboBox* roomType_ = nullptr;
     QComboBox* board_ = nullptr;
     QComboBox* guestType_ = nullptr;
+    QComboBox* exemption_ = nullptr;
     QCheckBox* toConfirm_ = nullptr;
     QCheckBox* test_ = nullptr;
     QCheckBox* arrived_ = nullptr;

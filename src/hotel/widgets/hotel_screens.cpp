@@ -1,5 +1,6 @@
 #include "hotel/widgets/hotel_screens.h"
 
+#include "frame/process_launcher.h"
 #include "frame/run_context.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
@@ -7,10 +8,14 @@
 #include "frame/widgets/qt_dialogs.h"
 #include "hotel/guest_registry_screen.h"
 #include "hotel/guest_search_screen.h"
+#include "hotel/istat_report_screen.h"
 #include "hotel/police_report_screen.h"
 #include "hotel/police_tables_import.h"
 #include "hotel/room_screen.h"
+#include "hotel/tax_return_screen.h"
+#include "hotel/tax_tables_screens.h"
 #include "hotel/town_search_screen.h"
+#include "hotel/widgets/month_report_window.h"
 #include "hotel/widgets/police_report_window.h"
 #include "shared_windows/record_editor.h"
 #include "shared_windows/widgets/record_editor_view.h"
@@ -137,11 +142,23 @@ void TownSearchDialog::listEntered() {
 
 namespace {
 
-void openRooms(RunContext& run, QWidget* parent) {
-    safely(run, QStringLiteral("TabellaCamere"), [&] {
-        RecordEditor editor(run, roomsScreen(run));
+void openEditor(RunContext& run, QWidget* parent, const QString& procName,
+                EditorDefinition (*screen)(RunContext&)) {
+    safely(run, procName, [&] {
+        RecordEditor editor(run, screen(run));
         RecordEditorView view(editor, parent);
         view.exec();
+    });
+}
+
+void openRooms(RunContext& run, QWidget* parent) {
+    openEditor(run, parent, QStringLiteral("TabellaCamere"), roomsScreen);
+}
+
+template <typename Screen> void openMonthReport(RunContext& run, MainWindow& w) {
+    safely(run, QStringLiteral("ReportMensile"), [&] {
+        static DesktopFileOpener opener;
+        w.showChild(new MonthReportWindow(std::make_unique<Screen>(run, opener), run));
     });
 }
 
@@ -190,6 +207,16 @@ void registerHotelScreens(MainWindow& window, QtDialogs& dialogs, RunContext& ru
         safely(run, PoliceReportScreen::title(), [&] {
             w.showChild(new PoliceReportWindow(std::make_unique<PoliceReportScreen>(run), run));
         });
+    });
+    window.registerOpener(commands::kIstatReport,
+                          [&run](MainWindow& w) { openMonthReport<IstatReportScreen>(run, w); });
+    window.registerOpener(commands::kTaxReturn,
+                          [&run](MainWindow& w) { openMonthReport<TaxReturnScreen>(run, w); });
+    window.registerOpener(commands::kTaxRates, [&run](MainWindow& w) {
+        openEditor(run, &w, QStringLiteral("TariffeImposta"), taxRatesScreen);
+    });
+    window.registerOpener(commands::kTaxExemptions, [&run](MainWindow& w) {
+        openEditor(run, &w, QStringLiteral("EsenzioniImposta"), taxExemptionsScreen);
     });
     registerGuestScreens(dialogs, run);
 }

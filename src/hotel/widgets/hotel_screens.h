@@ -66,10 +66,15 @@ inline const Command kRooms = QStringLiteral("hotel.rooms");
 inline const Command kGuests = QStringLiteral("hotel.guests");
 inline const Command kPoliceTables = QStringLiteral("hotel.police_tables");
 inline const Command kPoliceReport = QStringLiteral("hotel.police_report");
+inline const Command kIstatReport = QStringLiteral("hotel.istat_report");
+inline const Command kTaxRates = QStringLiteral("hotel.tax_rates");
+inline const Command kTaxExemptions = QStringLiteral("hotel.tax_exemptions");
+inline const Command kTaxReturn = QStringLiteral("hotel.tax_return");
 } // namespace commands
 
-// The rooms, the guest registry, the import of the police portal's tables and
-// the day's police file in the main window, and the guest screens.
+// The rooms, the guest registry, the import of the police portal's tables,
+// the day's police file, the statistics' movement and the tourist tax's
+// tables and return in the main window, and the guest screens.
 void registerHotelScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run);
 
 } // namespace velmora
