@@ -5,6 +5,7 @@
 #include "frame/schema.h"
 #include "frame/settings_store.h"
 
+#include <QLocale>
 #include <algorithm>
 
 namespace velmora {
@@ -20,7 +21,8 @@ QString IstatReportScreen::cell(int row, int column) const {
     const istat::Day& day = month_.days.at(row);
     switch (column) {
     case 0:
-        return day.day.toString(QStringLiteral("ddd dd/MM/yyyy"));
+        return QLocale(QLocale::Italian, QLocale::Italy)
+            .toString(day.day, QStringLiteral("ddd dd/MM/yyyy"));
     case 1:
         return QString::number(day.presentBefore);
     case 2:

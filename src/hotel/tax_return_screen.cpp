@@ -60,11 +60,16 @@ QString TaxReturnScreen::summary() const {
                        .arg(return_.nightsTaxed)
                        .arg(return_.nightsExempt)
                        .arg(input::formatAmount(return_.amount));
+    QStringList reasons;
     for (const hotel::tax::ExemptNights& e : return_.exempt) {
-        text += QStringLiteral("\n  Esenti per %1: %2 ospiti, %3 notti")
-                    .arg(e.reason)
-                    .arg(e.guests)
-                    .arg(e.nights);
+        reasons << QStringLiteral("%1 %2 notti (%3 %4)")
+                       .arg(e.reason)
+                       .arg(e.nights)
+                       .arg(e.guests)
+                       .arg(e.guests == 1 ? QStringLiteral("ospite") : QStringLiteral("ospiti"));
+    }
+    if (!reasons.isEmpty()) {
+        text += QStringLiteral(" - Esenti: ") + reasons.join(QStringLiteral("; "));
     }
     return text;
 }

@@ -128,6 +128,9 @@ TEST_F(MonthlyDutiesTest, TheTaxReturnOfAMonthEqualsTheHandCount) {
     EXPECT_EQ(screen.cell(1, 8), QStringLiteral("12,00"));
     EXPECT_TRUE(screen.summary().startsWith(
         QStringLiteral("Ospiti: 5 - Notti tassate: 10 - Notti esenti: 9 - Imposta: 20,00")));
+    EXPECT_TRUE(screen.summary().endsWith(QStringLiteral(
+        " - Esenti: Autista di pullman 3 notti (1 ospite); Minore di 14 anni 6 notti (1 ospite)")))
+        << screen.summary().toStdString();
 
     screen.print();
     ASSERT_EQ(viewer.shown.size(), 1);

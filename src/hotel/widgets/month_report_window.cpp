@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace velmora {
 
@@ -44,12 +43,12 @@ MonthReportWindow::MonthReportWindow(std::unique_ptr<MonthReportScreen> screen, 
         if (screen_->isNumber(column)) {
             numbers << column;
         }
-        grid_->setColumnWidth(column,
-                              widthFor(grid_, std::max(10, int(captions[column].size()) + 2)));
     }
     model_->alignColumns(numbers, Qt::AlignRight | Qt::AlignVCenter);
     grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setMinimumSize(widthFor(grid_, 110), grid_->fontMetrics().height() * 20);
+    // A whole month in view.
+    grid_->setMinimumSize(widthFor(grid_, 110), grid_->verticalHeader()->defaultSectionSize() * 32 +
+                                                    grid_->horizontalHeader()->sizeHint().height());
     layout->addWidget(grid_, 1);
     summary_ = new QLabel(this);
     summary_->setAccessibleName(QStringLiteral("Totali del mese"));
@@ -99,6 +98,8 @@ void MonthReportWindow::showRows() {
         }
         return shown;
     });
+    // Every column as wide as what it holds, the last one takes the rest.
+    grid_->resizeColumnsToContents();
     summary_->setText(s.summary());
 }
 
