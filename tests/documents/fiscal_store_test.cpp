@@ -1,5 +1,6 @@
 #include "documents/document_search_store.h"
 #include "documents/fiscal_fixture.h"
+#include "hotel/duties/tourist_tax_store.h"
 
 namespace velmora {
 namespace {
@@ -40,6 +41,21 @@ TEST_F(FiscalStore, TheReceiptAsTheRegisterPrintsIt) {
     EXPECT_EQ(r->lines[1].quantity, data.money("1"));
     EXPECT_EQ(r->lines[1].price, data.money("24.00"));
     EXPECT_FALSE(fiscal::receipt(data.db(), QStringLiteral("2026R199999999"), {}).has_value());
+}
+
+// The tourist tax is rung up on the register's department for amounts
+// outside VAT, the one of its VAT code.
+TEST_F(FiscalStore, TheTouristTaxGoesToTheDepartmentOutsideVat) {
+    const QString ref = data.receipt(3);
+    hotel::tax::ensureVatCode(data.db(), data.dialogs);
+    data.db().updateRecords(QStringLiteral("TABFAT02"),
+                            {{QStringLiteral("rifdoc"), ref}, {QStringLiteral("numrig"), 2}},
+                            {{QStringLiteral("aliva"), QStringLiteral("N1")}});
+    const auto r = fiscal::receipt(data.db(), ref, {});
+    ASSERT_TRUE(r.has_value());
+    ASSERT_EQ(r->lines.size(), 2);
+    EXPECT_EQ(r->lines[1].vatCode, QStringLiteral("N1"));
+    EXPECT_EQ(r->lines[1].department, QStringLiteral("5"));
 }
 
 TEST_F(FiscalStore, TheNumberIsStoredOnceWithTheDayOfPrinting) {
