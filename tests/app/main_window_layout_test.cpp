@@ -65,7 +65,7 @@ TEST(MainWindowWidget, EachAccessLevelShowsItsToolbarMenusAndColour) {
                              QStringLiteral("Cambia Data"), QStringLiteral("Assistenza"),
                              QStringLiteral("Invia Menù ->"), QStringLiteral("Zoom Piatti")}));
         } else {
-            EXPECT_EQ(captions.size(), 13) << level;
+            EXPECT_EQ(captions.size(), 14) << level;
         }
         EXPECT_EQ(window.actionFor(commands::kHalls, false)->isEnabled(), level != 3);
         EXPECT_EQ(window.actionFor(commands::kGuests, false)->isEnabled(), level != 3);
@@ -107,7 +107,7 @@ TEST(MainWindowWidget, EveryToolbarButtonHasAnIconOfItsOwn) {
         EXPECT_FALSE(seen.contains(bytes)) << "uguale a " << seen.value(bytes).toStdString();
         seen.insert(bytes, action->text());
     }
-    EXPECT_EQ(buttons, 13);
+    EXPECT_EQ(buttons, 14);
 }
 
 TEST(MainWindowWidget, MenusShowTheirItemsInOrder) {
@@ -125,14 +125,14 @@ TEST(MainWindowWidget, MenusShowTheirItemsInOrder) {
         }
         shown << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
     }
-    EXPECT_EQ(shown,
-              (QStringList{QStringLiteral("&Ristorante: Sale, Tavoli, Camerieri, Categorie "
-                                          "Piatti, Piatti, Gestione Conti, Statistica Piatti"),
-                           QStringLiteral("&Albergo: Camere, &Anagrafica Ospiti, Planning, "
-                                          "Prenotazioni, Tabelle Alloggiati, Schedine "
-                                          "Alloggiati"),
-                           QStringLiteral("&Parametri: Parametri Stampa Ricevute, Tipi di "
-                                          "pagamento")}));
+    EXPECT_EQ(shown, (QStringList{
+                         QStringLiteral("&Ristorante: Sale, Tavoli, Camerieri, Categorie "
+                                        "Piatti, Piatti, Gestione Conti, Mappa, Statistica Piatti"),
+                         QStringLiteral("&Albergo: Camere, &Anagrafica Ospiti, Planning, "
+                                        "Prenotazioni, Tabelle Alloggiati, Schedine "
+                                        "Alloggiati"),
+                         QStringLiteral("&Parametri: Parametri Stampa Ricevute, Tipi di "
+                                        "pagamento")}));
 }
 
 TEST(MainWindowWidget, ChangingTheDateRebuildsTheTitleEvenWhenCancelled) {

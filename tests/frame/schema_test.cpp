@@ -54,9 +54,9 @@ void createOlderDatabase(Database& db, bool withRoomPriceD5) {
 TEST(SchemaUpgrade, AddsMissingFieldsOnceAndKeepsData) {
     TestDatabase tdb;
     createOlderDatabase(tdb.db(), false);
-    // Articoli 2 (the weight sale and the second goods group), Multicodici 3
+    // Articoli 2 (the weight sale and the second goods group), Multicodici 6
     // (TAVPOSTI exists), Alb_Camere 20, risto_contitesta 3.
-    EXPECT_EQ(schema::upgrade(tdb.db()), 28);
+    EXPECT_EQ(schema::upgrade(tdb.db()), 31);
     const QStringList rooms = tdb.db().columnNames(QStringLiteral("alb_camere"));
     EXPECT_EQ(rooms.size(), 22);
     EXPECT_EQ(rooms.last().toUpper(), QStringLiteral("PREZZOD5"));
@@ -71,7 +71,7 @@ TEST(SchemaUpgrade, AddsMissingFieldsOnceAndKeepsData) {
 TEST(SchemaUpgrade, RoomPricesAreNotAddedWhenTheLastOneExists) {
     TestDatabase tdb;
     createOlderDatabase(tdb.db(), true);
-    EXPECT_EQ(schema::upgrade(tdb.db()), 8);
+    EXPECT_EQ(schema::upgrade(tdb.db()), 11);
     EXPECT_EQ(tdb.db().columnNames(QStringLiteral("alb_camere")).size(), 3);
 }
 
