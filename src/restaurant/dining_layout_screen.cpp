@@ -5,8 +5,6 @@
 #include "restaurant/dining_map_store.h"
 #include "restaurant/restaurant_setup_store.h"
 
-#include <algorithm>
-
 namespace velmora {
 
 DiningLayoutScreen::DiningLayoutScreen(RunContext& run) : run_(run) {}
@@ -32,9 +30,7 @@ bool DiningLayoutScreen::open(const QString& hall) {
     }
     undo_.clear();
     current_ = 0;
-    // A hall laid out automatically is worth saving as it is shown.
-    modified_ = std::any_of(read.cbegin(), read.cend(),
-                            [](const MapTable& t) { return !t.place.has_value(); });
+    modified_ = false;
     return true;
 }
 

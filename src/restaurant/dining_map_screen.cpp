@@ -64,6 +64,18 @@ QString DiningMapScreen::stateName(MapState state) {
     return {};
 }
 
+QString DiningMapScreen::stateWord(MapState state) {
+    switch (state) {
+    case MapState::KitchenSent:
+        return QStringLiteral("In cucina");
+    case MapState::Documented:
+        return QStringLiteral("Emesso");
+    default:
+        break;
+    }
+    return stateName(state);
+}
+
 QList<MapState> DiningMapScreen::legend() {
     return {MapState::Free,      MapState::Open,          MapState::KitchenSent,
             MapState::PreBilled, MapState::ChargedToRoom, MapState::Documented};

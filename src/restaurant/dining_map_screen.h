@@ -53,6 +53,8 @@ public:
     static QString title() { return QStringLiteral("Mappa"); }
     // The state's name, for the legend and the accessible names.
     static QString stateName(MapState state);
+    // The state in a word, as a table shows it.
+    static QString stateWord(MapState state);
     // Every state in the legend's order.
     static QList<MapState> legend();
 

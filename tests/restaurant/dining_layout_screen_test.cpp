@@ -52,20 +52,29 @@ TEST(DiningLayoutScreen, TablesMoveOnTheGridAndEachChangeIsUndoneInTurn) {
     EXPECT_EQ(places(again), places(s));
 }
 
-TEST(DiningLayoutScreen, AHallNeverLaidOutIsSavedAsShownWhenTheOperatorSaysSo) {
+// Leaving asks to save only what the operator changed; a hall laid out by the
+// program is saved as it is shown.
+TEST(DiningLayoutScreen, LeavingAsksOnlyForChangesAndAHallNeverLaidOutSavesAsShown) {
     test::RestaurantData data;
     data.hall(QStringLiteral("1"));
     data.hall(QStringLiteral("2"));
     data.table(QStringLiteral("001"), QStringLiteral("1"));
+    data.table(QStringLiteral("002"), QStringLiteral("1"));
     DiningLayoutScreen s(data.run);
     ASSERT_TRUE(s.open(QStringLiteral("1")));
-    EXPECT_TRUE(s.modified());
-    data.dialogs.answerAsk(true);
+    s.leave(); // nothing asked
+    EXPECT_FALSE(diningmap::read(data.db(), QStringLiteral("1"), QDate(2026, 12, 12))[0].place);
+    s.save();
+    auto stored = diningmap::read(data.db(), QStringLiteral("1"), QDate(2026, 12, 12));
+    EXPECT_EQ(stored[1].place, s.tables()[1].place);
+    s.setCurrent(1);
+    s.nudge(1, 0);
+    data.dialogs.answerAsk(false);
     s.leave();
     EXPECT_EQ(data.dialogs.takeQuestions(),
               QStringList{QStringLiteral("Salvare la disposizione dei tavoli ?")});
-    EXPECT_EQ(diningmap::read(data.db(), QStringLiteral("1"), QDate(2026, 12, 12))[0].place,
-              s.tables()[0].place);
+    stored = diningmap::read(data.db(), QStringLiteral("1"), QDate(2026, 12, 12));
+    EXPECT_NE(stored[1].place, s.tables()[1].place);
     DiningLayoutScreen empty(data.run);
     EXPECT_FALSE(empty.open(QStringLiteral("2")));
     EXPECT_EQ(

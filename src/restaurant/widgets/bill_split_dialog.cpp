@@ -123,6 +123,9 @@ BillSplitDialog::BillSplitDialog(BillSplitScreen& screen, RunContext& run, QWidg
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { binder_->show(); });
     binder_->show();
+    if (screen_.count() > 0) {
+        grid_->setCurrentIndex(model_->index(0, BillSplitScreen::Moving));
+    }
     resize(720, 480);
 }
 

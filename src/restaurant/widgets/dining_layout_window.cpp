@@ -135,6 +135,7 @@ DiningLayoutWindow::DiningLayoutWindow(DiningLayoutScreen& screen, RunContext& r
     connect(exit, &QPushButton::clicked, this, &DiningLayoutWindow::reject);
     draw();
     resize(1200, 800);
+    CenterWindow(this);
     view_->setFocus();
 }
 
@@ -151,8 +152,11 @@ void DiningLayoutWindow::draw() {
     scene_->clear();
     for (int i = 0; i < screen_.tables().size(); ++i) {
         auto* item = new LayoutTableItem(i, screen_);
-        connect(item, &LayoutTableItem::pressed, this, [this](int index) {
+        // The table being moved is drawn over its neighbours.
+        item->setZValue(i == screen_.current() ? 1 : 0);
+        connect(item, &LayoutTableItem::pressed, this, [this, item](int index) {
             screen_.setCurrent(index);
+            item->setZValue(2);
             scene_->update();
             shape_->setCurrentIndex(
                 static_cast<int>(kShapes.indexOf(screen_.tables().at(index).shape)));
@@ -173,7 +177,6 @@ void DiningLayoutWindow::draw() {
             static_cast<int>(kShapes.indexOf(screen_.tables().at(screen_.current()).shape)));
     }
     undo_->setEnabled(screen_.canUndo());
-    save_->setEnabled(screen_.modified());
 }
 
 void DiningLayoutWindow::runCommand(const std::function<void()>& command) {

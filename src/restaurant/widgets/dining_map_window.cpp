@@ -87,10 +87,11 @@ void MapTableItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
     if (table_.state == MapState::Free) {
         lines << table_.seatsText;
     } else {
+        // The state in words too, for whoever does not tell the colours apart.
         lines << table_.coversText + (table_.minutesText.isEmpty()
                                           ? QString()
                                           : QStringLiteral("  ") + table_.minutesText)
-              << table_.amountText;
+              << table_.amountText << DiningMapScreen::stateWord(table_.state);
     }
     painter->drawText(QRectF(4, 34, box.width() - 8, box.height() - 38),
                       Qt::AlignHCenter | Qt::AlignTop, lines.join(QLatin1Char('\n')));
