@@ -4,6 +4,7 @@
 #include "frame/run_context.h"
 #include "restaurant/bill_moves_store.h"
 #include "restaurant/bill_totals.h"
+#include "restaurant/restaurant_setup_store.h"
 
 namespace velmora {
 
@@ -215,7 +216,15 @@ std::optional<QString> moveAsked(RunContext& run, int billId, const QString& hal
         return std::nullopt;
     }
     const QString table = bills::tableCode(typed->trimmed().toUpper());
-    const bills::MoveResult done = bills::moveToTable(*run.db, billId, hall, table);
+    // A table of another hall takes the bill there; a code several halls
+    // use is the bill's own hall's.
+    const auto tableHall = restaurant_setup::tableHall(*run.db, table, hall);
+    if (!tableHall) {
+        run.dialogs->tell(QStringLiteral("Tavolo ") + table + QStringLiteral(" inesistente"),
+                          kWarning);
+        return std::nullopt;
+    }
+    const bills::MoveResult done = bills::moveToTable(*run.db, billId, *tableHall, table);
     switch (done.outcome) {
     case bills::MoveOutcome::Moved:
         return table;
@@ -232,7 +241,7 @@ std::optional<QString> moveAsked(RunContext& run, int billId, const QString& hal
                           kWarning);
         break;
     case bills::MoveOutcome::NoSuchTable:
-        run.dialogs->tell(QStringLiteral("Il tavolo %1 non è della sala %2").arg(table, hall),
+        run.dialogs->tell(QStringLiteral("Tavolo ") + table + QStringLiteral(" inesistente"),
                           kWarning);
         break;
     case bills::MoveOutcome::SameTable:

@@ -75,9 +75,10 @@ private:
     int newId_ = 0;
 };
 
-// "Sposta conto" of the map and of the bill: asks for the table (of the hall)
-// and moves the bill there, telling the operator what became of it. The
-// table it went to, or nothing when it did not move.
+// "Sposta conto" of the map and of the bill: asks for the table (of the
+// bill's hall first, else of the hall that has it) and moves the bill there,
+// telling the operator what became of it. The table it went to, or nothing
+// when it did not move.
 namespace billmoves {
 std::optional<QString> moveAsked(RunContext& run, int billId, const QString& hall);
 } // namespace billmoves

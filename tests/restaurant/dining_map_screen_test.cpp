@@ -1,5 +1,6 @@
 // The map's screen: the tables where they stand and what they say, moving
 // between them with the arrows, and what opening a table opens.
+#include "restaurant/bill_moves_store.h"
 #include "restaurant/bill_screen.h"
 #include "restaurant/board_data.h"
 #include "restaurant/dining_map_screen.h"
@@ -159,6 +160,53 @@ TEST_F(DiningMapScreenTest, OpeningATableOpensWhatItCarries) {
                                     .arg(second));
         }
     }
+}
+
+// "Sposta conto" from the map: the table typed as on the opening screen; a
+// table with an open bill takes the lines, one of another hall the bill.
+TEST_F(DiningMapScreenTest, ABillMovesToTheTableTyped) {
+    const int moving = bill("001");
+    const int there = bill("004");
+    const struct {
+        const char* from;
+        const char* typed;
+        const char* after; // the table the map stands on afterwards
+        const char* told;
+        const char* hall; // where the bill is afterwards
+        const char* table;
+    } cases[] = {
+        {"001", "99", "001", "Tavolo 099 inesistente", "1", "001"},
+        {"001", "3", "003", "", "1", "003"},
+        {"003", "101", "003", "", "2", "101"},
+    };
+    DiningMapScreen s = opened();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        s.setCurrent(s.indexOf(QLatin1String(c.from)));
+        data.dialogs.answerPrompt(QLatin1String(c.typed));
+        s.moveBill();
+        EXPECT_EQ(s.tables().at(s.current()).code, QLatin1String(c.after));
+        EXPECT_EQ(data.dialogs.takeTexts().join(QLatin1Char('|')), QLatin1String(c.told));
+        const auto h = bills::header(data.db(), moving);
+        ASSERT_TRUE(h);
+        EXPECT_EQ((QStringList{h->sala, h->tavolo}),
+                  (QStringList{QLatin1String(c.hall), QLatin1String(c.table)}));
+    }
+    EXPECT_EQ(data.dialogs.takeQuestions().first(),
+              QStringLiteral("Sposta il conto %1 al tavolo:").arg(moving));
+    // Back to hall 1, onto the table with an open bill: the two are one.
+    bills::moveToTable(data.db(), moving, QStringLiteral("1"), QStringLiteral("001"));
+    s.refresh();
+    s.setCurrent(s.indexOf(QStringLiteral("001")));
+    data.dialogs.answerPrompt(QStringLiteral("4"));
+    EXPECT_TRUE(s.moveBill());
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Il conto %1 è stato unito al conto %2 del tavolo 004")
+                              .arg(moving)
+                              .arg(there)});
+    EXPECT_FALSE(bills::header(data.db(), moving));
+    EXPECT_EQ(s.tables().at(s.current()).code, QStringLiteral("004"));
+    EXPECT_EQ(s.tables().at(s.indexOf(QStringLiteral("001"))).state, MapState::Free);
 }
 
 } // namespace
