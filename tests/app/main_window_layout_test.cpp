@@ -185,7 +185,7 @@ TEST(MainWindowModel, ToolbarAndMenusFollowTheAccessLevel) {
         return captions;
     };
     run.AccessLevel = 1;
-    EXPECT_EQ(visibleCaptions().size(), 13);
+    EXPECT_EQ(visibleCaptions().size(), 14);
     EXPECT_TRUE(model.menuItemEnabled(commands::kHalls));
     EXPECT_FALSE(model.menuItemEnabled(commands::kRooms)); // no screen yet
     EXPECT_FALSE(model.background().isValid());
