@@ -1,5 +1,6 @@
 // "Dividi conto": what the operator types for each line and for the covers,
 // and what the split tells.
+#include "restaurant/bill_screen.h"
 #include "restaurant/bill_split_screen.h"
 #include "restaurant/restaurant_fixture.h"
 
@@ -75,6 +76,40 @@ TEST_F(BillSplitScreenTest, TheSplitTellsWhatItMadeOrWhyNot) {
     EXPECT_FALSE(closed.open(id));
     EXPECT_EQ(data.dialogs.takeTexts(),
               QStringList{QStringLiteral("Il conto %1 è chiuso: non si può dividere").arg(id)});
+}
+
+// The bill window's "Dividi conto" shows the bill as the split left it; its
+// "Sposta conto" onto a table with an open bill closes the screen, the bill
+// being no more.
+TEST_F(BillSplitScreenTest, TheBillScreenFollowsItsSplitAndItsMove) {
+    data.hall(QStringLiteral("1"));
+    data.table(QStringLiteral("001"), QStringLiteral("1"));
+    data.table(QStringLiteral("002"), QStringLiteral("1"));
+    const int other = data.bill(QStringLiteral("002"));
+    BillScreen bill(data.run);
+    ASSERT_TRUE(bill.open(QString::number(id)));
+    ASSERT_TRUE(bill.canMoveOrSplit());
+    data.dialogs.answerScreen([&](const ScreenRequest& request) {
+        BillSplitScreen split(data.run);
+        EXPECT_TRUE(split.open(test::requestOf<BillSplitRequest>(request).id));
+        split.toggleWhole(0);
+        split.covers = QStringLiteral("1");
+        return ScreenResult{split.split(), {}};
+    });
+    bill.split();
+    EXPECT_EQ(data.dialogs.takeScreenRequests().size(), 1);
+    EXPECT_EQ(bill.lines().count(), 0);
+    EXPECT_EQ(bill.header().coperti, 2);
+    EXPECT_FALSE(bill.closeRequested());
+    data.dialogs.takeTexts();
+    data.dialogs.answerPrompt(QStringLiteral("2"));
+    bill.moveToTable();
+    EXPECT_TRUE(bill.closeRequested());
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Il conto %1 è stato unito al conto %2 del tavolo 002")
+                              .arg(id)
+                              .arg(other)});
+    EXPECT_EQ(bills::header(data.db(), other)->coperti, 4);
 }
 
 } // namespace
