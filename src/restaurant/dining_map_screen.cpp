@@ -2,10 +2,8 @@
 
 #include "frame/dialogs.h"
 #include "frame/run_context.h"
-#include "restaurant/bill_moves_store.h"
 #include "restaurant/bill_screen.h"
 #include "restaurant/bill_split_screen.h"
-#include "restaurant/bill_totals.h"
 #include "restaurant/board_store.h"
 #include "restaurant/open_bill_screen.h"
 

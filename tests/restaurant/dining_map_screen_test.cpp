@@ -87,6 +87,17 @@ TEST_F(DiningMapScreenTest, TablesSayWhatTheyCarryInWords) {
               QStringLiteral("Tavolo 002, 4 posti, aperto, conto %1, 3 coperti, 45,50 euro, "
                              "aperto da 35 minuti")
                   .arg(id));
+    // Of two bills, the one still at the table shows.
+    const int lunch = bill("003", "12:30");
+    test::addDocument(data.db(), lunch, QStringLiteral("2026R100000001"));
+    const int dinner = bill("003", "20:30");
+    s.refresh(QDateTime(QDate(2026, 12, 12), QTime(20, 35)));
+    const MapItem& two = s.tables().at(s.indexOf(QStringLiteral("003")));
+    EXPECT_EQ(two.state, MapState::Open);
+    EXPECT_EQ(two.accessibleName,
+              QStringLiteral("Tavolo 003, aperto, conto %1, 2 coperti, 40,00 euro, aperto da 5 "
+                             "minuti, 2 conti")
+                  .arg(dinner));
     const MapItem& free = s.tables().at(s.indexOf(QStringLiteral("001")));
     EXPECT_EQ(free.state, MapState::Free);
     EXPECT_EQ(free.accessibleName, QStringLiteral("Tavolo 001, libero"));
