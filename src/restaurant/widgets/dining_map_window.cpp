@@ -141,7 +141,16 @@ DiningMapWindow::DiningMapWindow(std::unique_ptr<DiningMapScreen> screen, RunCon
         // Not while a window opened from here waits for the operator.
         const QWidget* modal = QApplication::activeModalWidget();
         if (!busy_ && (modal == nullptr || modal == window())) {
-            safely(run_, kProc, [this] { refresh(); });
+            // A reading that failed is told once: the map waits for the
+            // operator's next command before reading by itself again.
+            bool read = false;
+            safely(run_, kProc, [&] {
+                refresh();
+                read = true;
+            });
+            if (!read) {
+                timer_->stop();
+            }
         }
     });
     timer_->start();
@@ -281,6 +290,9 @@ void DiningMapWindow::runCommand(const QString& procName, const std::function<vo
     busy_ = false;
     draw();
     view_->setFocus();
+    if (!timer_->isActive()) {
+        timer_->start();
+    }
 }
 
 void DiningMapWindow::tableClicked(const QPointF& at, bool menu, const QPoint& screenPos) {
