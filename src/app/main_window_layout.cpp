@@ -8,6 +8,7 @@
 #include "hotel/widgets/planning_window.h"
 #include "hotel/widgets/situation_window.h"
 #include "restaurant/widgets/board_window.h"
+#include "restaurant/widgets/dining_map_window.h"
 #include "restaurant/widgets/restaurant_setup_screens.h"
 
 #include <QStyle>
@@ -25,6 +26,7 @@ QList<Menu> menus() {
           {QStringLiteral("Categorie Piatti"), commands::kDishCategories},
           {QStringLiteral("Piatti"), commands::kDishes},
           {QStringLiteral("Gestione Conti"), commands::kBills},
+          {QStringLiteral("Mappa"), commands::kDiningMap},
           {QStringLiteral("Statistica Piatti"), commands::kDishStatistics}}},
         // Rooms come first on screen although the guests hold the group's index 0.
         {QStringLiteral("&Albergo"),
@@ -74,6 +76,8 @@ QList<ToolButton> toolbar() {
         {3, "Piatti", "Piatti", "", commands::kDishes, "food", QStyle::SP_FileDialogInfoView},
         {4, "Conti", "Conti", "", commands::kBills, "view-financial-list",
          QStyle::SP_FileDialogListView},
+        {5, "Mappa", "Mappa", "Mappa dei tavoli", commands::kDiningMap, "view-list-icons",
+         QStyle::SP_FileDialogDetailedView},
         {9, "Ospiti", "Ospiti", "", commands::kGuests, "system-users", QStyle::SP_DirHomeIcon},
         {10, "Camere", "CAMERE", "", commands::kRooms, "go-home", QStyle::SP_ComputerIcon},
         {11, "Planning", "PLANNING", "", commands::kPlanning, "view-calendar-week",
@@ -103,8 +107,8 @@ QList<ToolButton> toolbar() {
             button.position = position;
         }
         // The reduced toolbar keeps Conti, Riepilogo and the commands from 15 on.
-        button.hiddenAtLevel3 =
-            (position >= 1 && position <= 3) || (position >= 9 && position <= 14 && position != 12);
+        button.hiddenAtLevel3 = (position >= 1 && position <= 3) || position == 5 ||
+                                (position >= 9 && position <= 14 && position != 12);
         bar << button;
     }
     return bar;

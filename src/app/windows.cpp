@@ -15,6 +15,8 @@
 #include "hotel/widgets/situation_window.h"
 #include "restaurant/widgets/bill_windows.h"
 #include "restaurant/widgets/board_window.h"
+#include "restaurant/widgets/dining_layout_window.h"
+#include "restaurant/widgets/dining_map_window.h"
 #include "restaurant/widgets/restaurant_setup_screens.h"
 #include "restaurant/widgets/summary_window.h"
 #include "shared_windows/widgets/picker_windows.h"
@@ -32,6 +34,8 @@ void registerWindows(MainWindow& window, QtDialogs& dialogs, RunContext& run,
     registerRestaurantSetupScreens(window, dialogs, run);
     registerBillScreens(dialogs, run);
     registerBoardScreen(window, run, launcher);
+    registerDiningMapScreens(window, dialogs, run);
+    registerDiningLayoutScreen(dialogs, run);
     registerDishScreens(window, dialogs, run);
     registerHotelScreens(window, dialogs, run);
     registerBookingScreens(window, dialogs, run);

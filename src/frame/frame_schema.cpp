@@ -90,6 +90,10 @@ QList<TableDef> frameTables() {
             .text(QStringLiteral("TAVTIPO"), 1)
             .text(QStringLiteral("TAVMISURA"), 40)
             .int16(QStringLiteral("RISTOLIVELLO"))
+            // Where a table stands on the dining room's map, and its shape.
+            .int16(QStringLiteral("TAVX"))
+            .int16(QStringLiteral("TAVY"))
+            .text(QStringLiteral("TAVFORMA"), 1)
             .index(QStringLiteral("multicodici_gruppo"),
                    {QStringLiteral("GRUPPO"), QStringLiteral("CODICE")})
             .index(QStringLiteral("multicodici_sala"),

@@ -7,6 +7,7 @@
 #include "frame/lookups.h"
 #include "frame/run_context.h"
 #include "hotel/hotel_store.h"
+#include "restaurant/bill_split_screen.h"
 
 #include <algorithm>
 #include <limits>
@@ -533,6 +534,32 @@ void BillScreen::exit() {
     }
     readState();
     bills::leave(*run_.db, header_.id, state_, document_);
+}
+
+void BillScreen::moveToTable() {
+    if (!canMoveOrSplit()) {
+        return;
+    }
+    billmoves::moveAsked(run_, header_.id, header_.sala);
+    afterMoveOrSplit();
+}
+
+void BillScreen::split() {
+    if (!canMoveOrSplit()) {
+        return;
+    }
+    run_.dialogs->openScreen(BillSplitRequest{header_.id});
+    afterMoveOrSplit();
+}
+
+void BillScreen::afterMoveOrSplit() {
+    // Joined to the bill of the other table, this one is no more.
+    if (!bills::header(*run_.db, header_.id)) {
+        closeRequested_ = true;
+        return;
+    }
+    readState();
+    reload(current_ >= 0 && current_ < lines_.count() ? lines_.at(current_).id : 0);
 }
 
 } // namespace velmora

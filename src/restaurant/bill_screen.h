@@ -214,6 +214,13 @@ public:
     // "Preconto": printed, then closed for service.
     void preBill();
 
+    // --- The bill and its table: "Sposta conto" to another table of the
+    // hall (joining the open bill there, which closes this screen), "Dividi
+    // conto" some lines and covers to a new bill of the table.
+    bool canMoveOrSplit() const { return canPay() && !readOnly(); }
+    void moveToTable();
+    void split();
+
     // The field a rule wants the focus on; reading it clears it.
     Field takeFocusRequest();
     // The bill vanished under the screen (another workstation deleted it).
@@ -254,6 +261,7 @@ private:
     int pickBooking();
     void openDocumentEditor();
     void newState(BillState state, const QString& document = QString());
+    void afterMoveOrSplit();
 
     RunContext& run_;
     BillPrinting printing_;

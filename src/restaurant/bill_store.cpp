@@ -43,6 +43,22 @@ QVariantList lineValues(const BillLine& l) {
             l.pesogr};
 }
 
+// One column of the bill and the totals after it, in one transaction.
+bool storeWithTotals(Database& db, int billId, const QString& update, const QVariant& value) {
+    Transaction tx(db);
+    if (!lockBill(db, billId)) {
+        return false;
+    }
+    if (!update.isEmpty()) {
+        db.execute(update, {value, billId});
+    }
+    writeTotals(db, billId);
+    tx.commit();
+    return true;
+}
+
+} // namespace
+
 // Takes the bill for this transaction: a second workstation writing lines of
 // the same bill waits here until the first commits (SQLite's write lock does
 // the same for the whole file). False when the bill no longer exists.
@@ -83,22 +99,6 @@ void writeTotals(Database& db, int billId) {
     db.execute(QStringLiteral("UPDATE risto_contitesta SET totale = ?, apagare = ? WHERE id = ?"),
                {total.toVariant(), (total - discount).toVariant(), billId});
 }
-
-// One column of the bill and the totals after it, in one transaction.
-bool storeWithTotals(Database& db, int billId, const QString& update, const QVariant& value) {
-    Transaction tx(db);
-    if (!lockBill(db, billId)) {
-        return false;
-    }
-    if (!update.isEmpty()) {
-        db.execute(update, {value, billId});
-    }
-    writeTotals(db, billId);
-    tx.commit();
-    return true;
-}
-
-} // namespace
 
 bool setReference(Database& db, int billId, const QString& value) {
     return db.execute(QStringLiteral("UPDATE risto_contitesta SET rifdoc = ? WHERE id = ?"),

@@ -87,6 +87,13 @@ bool tableHasOpenBill(Database& db, const QDate& day, const QString& table, cons
 // else rifdoc holds (a stale room charge, a room-charge mark).
 BillState billState(Database& db, int billId, QString* reference = nullptr);
 
+// Inside a transaction of the bill's own stores: takes the bill until the
+// commit (false when it no longer exists), so a second workstation writing
+// it waits; and writes the header's totals again from its lines, covers,
+// discount and service percentage.
+bool lockBill(Database& db, int billId);
+void writeTotals(Database& db, int billId);
+
 // --- Lines
 
 // The bill's lines by course, then in the order they were added.

@@ -16,6 +16,7 @@
 #include "restaurant/bill_screen.h"
 #include "restaurant/bill_state.h"
 #include "restaurant/bill_store.h"
+#include "restaurant/dining_map_screen.h"
 #include "restaurant/open_bill_screen.h"
 
 #include <QFile>
@@ -246,6 +247,11 @@ void BoardScreen::newBill() {
     // A cancelled opening leaves the bill the board was on.
     run_.PickedText = QString::number(id > 0 ? id : selectedId_);
     reload(id);
+}
+
+void BoardScreen::openMap() {
+    run_.dialogs->openScreen(DiningMapRequest{hall.trimmed()});
+    reload(selectedId_);
 }
 
 void BoardScreen::newBillAndService() {

@@ -81,13 +81,16 @@ public:
 
     void newBill();           // "&Nuovo"
     void newBillAndService(); // F2
-    void manage();            // F3
-    void remove();            // "&Elimina"
-    void reopen();            // "&Riapri", at level 2
-    void totals();            // "&Totali"
-    void print();             // "&Stampa"
-    void startTerminal();     // "Ter&minale"
-    void transfer();          // "&Trasferimento archivio", at level 3
+    // "Ma&ppa": the map of the chosen hall (of the first without one), then
+    // the list again.
+    void openMap();
+    void manage();        // F3
+    void remove();        // "&Elimina"
+    void reopen();        // "&Riapri", at level 2
+    void totals();        // "&Totali"
+    void print();         // "&Stampa"
+    void startTerminal(); // "Ter&minale"
+    void transfer();      // "&Trasferimento archivio", at level 3
 
     // Where the order terminal's program is installed.
     static QString terminalProgram(const QString& installDir);

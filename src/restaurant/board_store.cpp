@@ -99,22 +99,6 @@ const QString kListFrom =
     QStringLiteral(" FROM risto_contitesta t LEFT JOIN piacon p ON p.rifconto = t.codconto");
 const QString kListOrder = QStringLiteral(" ORDER BY t.data, t.orario DESC, t.id DESC");
 
-// The document issued for each bill: reference and payment. A bill has one;
-// should it have more, the first by reference counts. Each bill's document is
-// looked up by its number, so the work grows with the bills listed: on
-// PostgreSQL a lateral lookup (a plain join may hash the whole document
-// table), on SQLite a join, whose further documents of a bill are skipped.
-const QString kDocumentColumns = QStringLiteral(
-    ", CASE WHEN EXISTS (SELECT 1 FROM alb_prenotazioniadd c WHERE c.idconto = t.id) THEN 1 "
-    "ELSE 0 END, d.rifdoc, d.codpag");
-QString documentJoin(const SqlDialect& dialect) {
-    return dialect.isPostgres()
-               ? QStringLiteral(" LEFT JOIN LATERAL (SELECT x.rifdoc, x.codpag FROM tabfat01 x "
-                                "WHERE x.webid = t.id AND length(x.rifdoc) > 5 ORDER BY x.rifdoc "
-                                "LIMIT 1) d ON true")
-               : QStringLiteral(" LEFT JOIN tabfat01 d ON d.webid = t.id AND length(d.rifdoc) > 5");
-}
-
 QString text(const QSqlQuery& q, int column) {
     return q.value(column).toString();
 }
@@ -221,6 +205,25 @@ BillSync synchronised(const BillSync& current, const QString& time, bool roomCha
     return next;
 }
 
+// A bill has one document; should it have more, the first by reference
+// counts. Each bill's document is looked up by its number, so the work grows
+// with the bills listed: on PostgreSQL a lateral lookup (a plain join may hash
+// the whole document table), on SQLite a join, whose further documents of a
+// bill the reader skips.
+QString documentColumns() {
+    return QStringLiteral(
+        ", CASE WHEN EXISTS (SELECT 1 FROM alb_prenotazioniadd c WHERE c.idconto = t.id) THEN 1 "
+        "ELSE 0 END, d.rifdoc, d.codpag");
+}
+
+QString documentJoin(const SqlDialect& dialect) {
+    return dialect.isPostgres()
+               ? QStringLiteral(" LEFT JOIN LATERAL (SELECT x.rifdoc, x.codpag FROM tabfat01 x "
+                                "WHERE x.webid = t.id AND length(x.rifdoc) > 5 ORDER BY x.rifdoc "
+                                "LIMIT 1) d ON true")
+               : QStringLiteral(" LEFT JOIN tabfat01 d ON d.webid = t.id AND length(d.rifdoc) > 5");
+}
+
 QList<QPair<QString, QString>> halls(Database& db) {
     QList<QPair<QString, QString>> out;
     QSqlQuery q = db.exec(QStringLiteral("SELECT codice, descrizione FROM multicodici WHERE "
@@ -240,7 +243,7 @@ Statement listStatement(Database& db, const BoardFilter& filter) {
 
 Statement listWithDocumentsStatement(Database& db, const BoardFilter& filter) {
     const Conditions c = conditions(db.dialect(), filter, QStringLiteral("t."));
-    return {QStringLiteral("SELECT ") + kListColumns + kDocumentColumns + kListFrom +
+    return {QStringLiteral("SELECT ") + kListColumns + documentColumns() + kListFrom +
                 documentJoin(db.dialect()) + QStringLiteral(" WHERE ") + c.sql + kListOrder +
                 QStringLiteral(", d.rifdoc"),
             c.params};

@@ -102,6 +102,14 @@ QString lunchOrDinner(const QString& time);
 BillSync synchronised(const BillSync& current, const QString& time, bool roomCharged,
                       const IssuedDocument& document);
 
+// The columns a statement over bills named "t" adds for the state they take
+// from elsewhere: charged to a room (1 or 0), the issued document's reference
+// and its payment code (Null when none); and the join they need after the
+// bills. The document table may give a bill more than one row, by reference:
+// the first counts.
+QString documentColumns();
+QString documentJoin(const SqlDialect& dialect);
+
 // The halls, code and description, by code.
 QList<QPair<QString, QString>> halls(Database& db);
 

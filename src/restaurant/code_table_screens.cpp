@@ -2,6 +2,7 @@
 
 #include "frame/dialogs.h"
 #include "frame/run_context.h"
+#include "restaurant/dining_layout_screen.h"
 #include "restaurant/restaurant_setup_store.h"
 
 namespace velmora {
@@ -72,6 +73,12 @@ EditorDefinition screenFor(RunContext& run, int mode, const QString& givenHall) 
                                              editor.run().dialogs->openScreen(
                                                  TableGeneratorRequest{hall});
                                              editor.load();
+                                         },
+                                         {}};
+    definition.commands << EditorCommand{QStringLiteral("&Disposizione"),
+                                         [hall](RecordEditor& editor) {
+                                             editor.run().dialogs->openScreen(
+                                                 DiningLayoutRequest{hall});
                                          },
                                          {}};
     return definition;

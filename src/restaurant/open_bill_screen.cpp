@@ -40,6 +40,11 @@ OpenBillScreen::OpenBillScreen(RunContext& run, QString hall, QTime now)
     }
 }
 
+void OpenBillScreen::presetTable(const QString& code) {
+    table = code;
+    leave(Field::Table);
+}
+
 int OpenBillScreen::waiterEntry(const QString& typedText) const {
     const QString wanted = typedText.trimmed();
     if (wanted.isEmpty()) {

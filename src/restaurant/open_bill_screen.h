@@ -8,10 +8,12 @@ namespace velmora {
 
 struct RunContext;
 
-// Opens "Apri Conto" on a hall; hands back "id", the new bill (also in PickedText).
+// Opens "Apri Conto" on a hall, and on one of its tables when the map
+// names it; hands back "id", the new bill (also in PickedText).
 struct OpenBillRequest {
     static constexpr const char* kScreenName = "Apri Conto";
     QString hall{};
+    QString table{};
     bool operator==(const OpenBillRequest&) const = default;
 };
 
@@ -37,6 +39,8 @@ public:
 
     // `now` gives the start time's default.
     OpenBillScreen(RunContext& run, QString hall, QTime now = QTime::currentTime());
+    // The table already chosen, as if typed and left.
+    void presetTable(const QString& code);
 
     static QString title() { return QStringLiteral("Apri Conto"); }
 

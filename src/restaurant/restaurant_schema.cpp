@@ -114,6 +114,10 @@ QList<UpgradeField> restaurantUpgradeFields() {
         {QStringLiteral("risto_contiriga"),
          {QStringLiteral("ImprontaComanda"), ColumnType::Text, 40}},
         {QStringLiteral("risto_contiriga"), {QStringLiteral("VariataComanda"), ColumnType::YesNo}},
+        // The tables' places on the dining room's map.
+        {QStringLiteral("Multicodici"), {QStringLiteral("TAVX"), ColumnType::Int16}},
+        {QStringLiteral("Multicodici"), {QStringLiteral("TAVY"), ColumnType::Int16}},
+        {QStringLiteral("Multicodici"), {QStringLiteral("TAVFORMA"), ColumnType::Text, 1}},
     };
 }
 

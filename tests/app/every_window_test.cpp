@@ -87,7 +87,7 @@ TEST_F(EveryWindow, EveryScreenOpensThroughItsRegistration) {
     for (const ScreenRequest& request : screens) {
         names.insert(QString::fromLatin1(request.name()));
     }
-    EXPECT_EQ(names.size(), 17);
+    EXPECT_EQ(names.size(), 20);
     ModalCloser closer;
     for (const ScreenRequest& request : screens) {
         SCOPED_TRACE(request.name());
@@ -111,7 +111,7 @@ TEST_F(EveryWindow, EveryCommandOfTheMenusAndTheToolbarOpensAWindow) {
             commands << button.command;
         }
     }
-    EXPECT_EQ(commands.size(), 25);
+    EXPECT_EQ(commands.size(), 26);
     auto* area = window.findChild<QMdiArea*>();
     ModalCloser closer;
     for (const Command& command : commands) {

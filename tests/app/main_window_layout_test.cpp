@@ -65,7 +65,7 @@ TEST(MainWindowWidget, EachAccessLevelShowsItsToolbarMenusAndColour) {
                              QStringLiteral("Cambia Data"), QStringLiteral("Assistenza"),
                              QStringLiteral("Invia Menù ->"), QStringLiteral("Zoom Piatti")}));
         } else {
-            EXPECT_EQ(captions.size(), 13) << level;
+            EXPECT_EQ(captions.size(), 14) << level;
         }
         EXPECT_EQ(window.actionFor(commands::kHalls, false)->isEnabled(), level != 3);
         EXPECT_EQ(window.actionFor(commands::kGuests, false)->isEnabled(), level != 3);
@@ -107,7 +107,7 @@ TEST(MainWindowWidget, EveryToolbarButtonHasAnIconOfItsOwn) {
         EXPECT_FALSE(seen.contains(bytes)) << "uguale a " << seen.value(bytes).toStdString();
         seen.insert(bytes, action->text());
     }
-    EXPECT_EQ(buttons, 13);
+    EXPECT_EQ(buttons, 14);
 }
 
 TEST(MainWindowWidget, MenusShowTheirItemsInOrder) {
@@ -127,7 +127,8 @@ TEST(MainWindowWidget, MenusShowTheirItemsInOrder) {
     }
     EXPECT_EQ(shown,
               (QStringList{QStringLiteral("&Ristorante: Sale, Tavoli, Camerieri, Categorie "
-                                          "Piatti, Piatti, Gestione Conti, Statistica Piatti"),
+                                          "Piatti, Piatti, Gestione Conti, Mappa, Statistica "
+                                          "Piatti"),
                            QStringLiteral("&Albergo: Camere, &Anagrafica Ospiti, Planning, "
                                           "Prenotazioni, Tabelle Alloggiati, Schedine "
                                           "Alloggiati, Movimento ISTAT, Tariffe Imposta di "
@@ -187,7 +188,7 @@ TEST(MainWindowModel, ToolbarAndMenusFollowTheAccessLevel) {
         return captions;
     };
     run.AccessLevel = 1;
-    EXPECT_EQ(visibleCaptions().size(), 13);
+    EXPECT_EQ(visibleCaptions().size(), 14);
     EXPECT_TRUE(model.menuItemEnabled(commands::kHalls));
     EXPECT_FALSE(model.menuItemEnabled(commands::kRooms)); // no screen yet
     EXPECT_FALSE(model.background().isValid());

@@ -55,9 +55,9 @@ void createOlderDatabase(Database& db, bool withRoomPriceD5) {
 TEST(SchemaUpgrade, AddsMissingFieldsOnceAndKeepsData) {
     TestDatabase tdb;
     createOlderDatabase(tdb.db(), false);
-    // Articoli 2 (the weight sale and the second goods group), Multicodici 3
+    // Articoli 2 (the weight sale and the second goods group), Multicodici 6
     // (TAVPOSTI exists), Alb_Camere 20, risto_contitesta 3, Codiva 1.
-    EXPECT_EQ(schema::upgrade(tdb.db()), 29);
+    EXPECT_EQ(schema::upgrade(tdb.db()), 32);
     const QStringList rooms = tdb.db().columnNames(QStringLiteral("alb_camere"));
     EXPECT_EQ(rooms.size(), 22);
     EXPECT_EQ(rooms.last().toUpper(), QStringLiteral("PREZZOD5"));
@@ -72,7 +72,7 @@ TEST(SchemaUpgrade, AddsMissingFieldsOnceAndKeepsData) {
 TEST(SchemaUpgrade, RoomPricesAreNotAddedWhenTheLastOneExists) {
     TestDatabase tdb;
     createOlderDatabase(tdb.db(), true);
-    EXPECT_EQ(schema::upgrade(tdb.db()), 9);
+    EXPECT_EQ(schema::upgrade(tdb.db()), 12);
     EXPECT_EQ(tdb.db().columnNames(QStringLiteral("alb_camere")).size(), 3);
 }
 

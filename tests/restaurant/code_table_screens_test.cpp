@@ -1,6 +1,7 @@
 #include "frame/database.h"
 #include "frame/schema.h"
 #include "restaurant/code_table_screens.h"
+#include "restaurant/dining_layout_screen.h"
 #include "restaurant/restaurant_setup_store.h"
 #include "shared_windows/code_lookup_screen.h"
 #include "shared_windows/record_editor.h"
@@ -51,7 +52,7 @@ TEST_F(CodeTableScreensTest, TheTablesAndTheGeneratorOpenWithTheirHall) {
               QStringLiteral("RISTORANTI - TAVOLI SALA: 1 - SALA GRANDE"));
     EXPECT_EQ(tables->rowCount(), 0);
 
-    ASSERT_EQ(tables->definition().commands.size(), 1);
+    ASSERT_EQ(tables->definition().commands.size(), 2);
     const EditorCommand& generate = tables->definition().commands.first();
     EXPECT_EQ(generate.caption, QStringLiteral("&Genera Tavoli"));
     data.dialogs.answerScreen([&](const ScreenRequest& request) {
@@ -72,6 +73,15 @@ TEST_F(CodeTableScreensTest, TheTablesAndTheGeneratorOpenWithTheirHall) {
     // The tables' screen shows what the generator added.
     EXPECT_EQ(tables->rowCount(), 3);
     EXPECT_EQ(tables->gridText(0, 1), QStringLiteral("Tavolo 001"));
+
+    // "&Disposizione" opens the layout of the same hall's tables.
+    const EditorCommand& layout = tables->definition().commands.last();
+    EXPECT_EQ(layout.caption, QStringLiteral("&Disposizione"));
+    data.dialogs.answerScreen([](const ScreenRequest&) { return ScreenResult{}; });
+    layout.run(*tables);
+    const auto drawn = data.dialogs.takeScreenRequests();
+    ASSERT_EQ(drawn.size(), 1);
+    EXPECT_EQ(test::requestOf<DiningLayoutRequest>(drawn[0]).hall, QStringLiteral("1"));
 }
 
 // "&Trova" on halls, tables and waiters lists the rows of that screen only.

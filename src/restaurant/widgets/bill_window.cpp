@@ -446,6 +446,14 @@ void BillWindow::buildCommands(QHBoxLayout* row) {
     row->addWidget(modify_);
     row->addWidget(delete_);
     row->addStretch();
+    for (const auto& [button, caption, command] :
+         {std::tuple{&moveBill_, "Sposta conto", &BillScreen::moveToTable},
+          std::tuple{&splitBill_, "Dividi conto", &BillScreen::split}}) {
+        *button = commandButton(QString::fromUtf8(caption), this);
+        row->addWidget(*button);
+        connect(*button, &QPushButton::clicked, this,
+                [this, command] { runCommand([this, command] { (screen_.*command)(); }); });
+    }
     printBox_ = new BillPrintBox(
         screen_, run_, [this] { refresh(); }, this);
     row->addWidget(printBox_);
@@ -547,6 +555,8 @@ void BillWindow::refresh() {
     add_->setEnabled(screen_.canAdd());
     modify_->setEnabled(screen_.canModify());
     delete_->setEnabled(screen_.canDelete());
+    moveBill_->setEnabled(screen_.canMoveOrSplit());
+    splitBill_->setEnabled(screen_.canMoveOrSplit());
     delete_->setText(screen_.deleteCaption());
     printBox_->refresh();
     QString deleteName = screen_.deleteCaption();

@@ -6,9 +6,11 @@
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/qt_dialogs.h"
 #include "restaurant/bill_screen.h"
+#include "restaurant/bill_split_screen.h"
 #include "restaurant/booking_picker_screen.h"
 #include "restaurant/open_bill_screen.h"
 #include "restaurant/widgets/bill_print_box.h"
+#include "restaurant/widgets/bill_split_dialog.h"
 #include "restaurant/widgets/booking_picker_dialog.h"
 
 #include <QAbstractItemView>
@@ -85,10 +87,13 @@ QVariant BillLinesModel::headerData(int section, Qt::Orientation orientation, in
 
 // ---- Opening the windows
 
-int openBillOpening(RunContext& run, const QString& hall, QWidget* parent) {
+int openBillOpening(RunContext& run, const QString& hall, QWidget* parent, const QString& table) {
     int id = 0;
     safely(run, kOpenProc, [&] {
         OpenBillScreen screen(run, hall);
+        if (!table.isEmpty()) {
+            screen.presetTable(table);
+        }
         OpenBillDialog dialog(screen, run, parent);
         if (dialog.exec() == QDialog::Accepted) {
             id = screen.newId();
@@ -111,7 +116,7 @@ void openBill(RunContext& run, const QString& id, QWidget* parent) {
 void registerBillScreens(QtDialogs& dialogs, RunContext& run) {
     dialogs.registerScreen<OpenBillRequest>(
         [&run](const OpenBillRequest& request, QWidget* parent) {
-            const int id = openBillOpening(run, request.hall, parent);
+            const int id = openBillOpening(run, request.hall, parent, request.table);
             return ScreenResult{id > 0, {{QStringLiteral("id"), id}}};
         });
     dialogs.registerScreen<BookingPickerRequest>(
@@ -123,6 +128,21 @@ void registerBillScreens(QtDialogs& dialogs, RunContext& run) {
             BookingPickerDialog dialog(screen, parent);
             const bool chosen = dialog.exec() == QDialog::Accepted && dialog.chosen() > 0;
             return ScreenResult{chosen, {{QStringLiteral("id"), chosen ? dialog.chosen() : 0}}};
+        });
+    dialogs.registerScreen<BillSplitRequest>(
+        [&run](const BillSplitRequest& request, QWidget* parent) {
+            int made = 0;
+            safely(run, QStringLiteral("DividiConto"), [&] {
+                BillSplitScreen screen(run);
+                if (!screen.open(request.id)) {
+                    return;
+                }
+                BillSplitDialog dialog(screen, run, parent);
+                if (dialog.exec() == QDialog::Accepted) {
+                    made = screen.newId();
+                }
+            });
+            return ScreenResult{made > 0, {{QStringLiteral("id"), made}}};
         });
     dialogs.registerScreen<BillRequest>([&run](const BillRequest& request, QWidget* parent) {
         openBill(run, QString::number(request.id), parent);

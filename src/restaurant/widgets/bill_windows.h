@@ -146,12 +146,16 @@ private:
     QPushButton* modify_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* delete_ = nullptr;
+    QPushButton* moveBill_ = nullptr;
+    QPushButton* splitBill_ = nullptr;
     QPushButton* exit_ = nullptr;
     BillPrintBox* printBox_ = nullptr;
 };
 
-// "Apri Conto" for a hall; the new bill's id, 0 when the operator cancelled.
-int openBillOpening(RunContext& run, const QString& hall, QWidget* parent);
+// "Apri Conto" for a hall (and a table of it, when given); the new bill's
+// id, 0 when the operator cancelled.
+int openBillOpening(RunContext& run, const QString& hall, QWidget* parent,
+                    const QString& table = {});
 // "Gestione conto" of one bill, by the id as the board hands it over.
 void openBill(RunContext& run, const QString& id, QWidget* parent);
 // The windows of the bill screens, opened through the dialogs port.

@@ -216,6 +216,7 @@ QHBoxLayout* BoardWindow::buildCommands() {
     auto* reopen = commandButton(QStringLiteral("&Riapri"), this);
     auto* totals = commandButton(QStringLiteral("&Totali"), this);
     auto* print = commandButton(QStringLiteral("&Stampa"), this);
+    auto* map = commandButton(QStringLiteral("Ma&ppa"), this);
     auto* terminal = commandButton(QStringLiteral("Ter&minale"), this);
     auto* transfer = commandButton(QStringLiteral("Tras&ferimento archivio"), this);
     auto* close = commandButton(QStringLiteral("&Uscita"), this);
@@ -228,7 +229,7 @@ QHBoxLayout* BoardWindow::buildCommands() {
     });
 
     auto* commands = new QHBoxLayout;
-    for (QPushButton* b : {newBill, newAndServe, manage, remove, reopen, totals, print}) {
+    for (QPushButton* b : {newBill, newAndServe, manage, remove, reopen, totals, print, map}) {
         commands->addWidget(b);
     }
     commands->addStretch();
@@ -245,6 +246,7 @@ QHBoxLayout* BoardWindow::buildCommands() {
     bindButton(reopen, QStringLiteral("Riapri"), &BoardScreen::reopen);
     bindButton(totals, QStringLiteral("Totali"), &BoardScreen::totals);
     bindButton(print, QStringLiteral("Stampa"), &BoardScreen::print);
+    bindButton(map, QStringLiteral("Mappa"), &BoardScreen::openMap);
     bindButton(terminal, QStringLiteral("Terminale"), &BoardScreen::startTerminal);
     bindButton(transfer, QStringLiteral("Trasferimento"), &BoardScreen::transfer);
     connect(close, &QPushButton::clicked, this, [this] {

@@ -84,7 +84,8 @@ OpenBillDialog::OpenBillDialog(OpenBillScreen& screen, RunContext& run, QWidget*
     setMinimumWidth(560);
     adjustSize();
     CenterWindow(this);
-    binder_->widget(Field::Table)->setFocus();
+    // A table chosen before (on the map) leaves the covers to type first.
+    binder_->widget(screen_.table.isEmpty() ? Field::Table : Field::Covers)->setFocus();
 }
 
 QLineEdit* OpenBillDialog::addField(OpenBillScreen::Field f, QString* value, int maxLength,
