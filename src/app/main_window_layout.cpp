@@ -2,6 +2,7 @@
 
 #include "dishes/widgets/dish_screens.h"
 #include "documents/widgets/document_search_window.h"
+#include "documents/widgets/fiscal_data_dialog.h"
 #include "documents/widgets/receipt_parameters_dialog.h"
 #include "hotel/widgets/booking_window.h"
 #include "hotel/widgets/hotel_screens.h"
@@ -9,6 +10,7 @@
 #include "hotel/widgets/situation_window.h"
 #include "restaurant/widgets/board_window.h"
 #include "restaurant/widgets/restaurant_setup_screens.h"
+#include "shared_windows/widgets/customer_editor.h"
 
 #include <QStyle>
 
@@ -36,7 +38,9 @@ QList<Menu> menus() {
           {QStringLiteral("Schedine Alloggiati"), commands::kPoliceReport}}},
         {QStringLiteral("&Parametri"),
          {{QStringLiteral("Parametri Stampa Ricevute"), commands::kReceiptParameters},
-          {QStringLiteral("Tipi di pagamento"), commands::kPaymentTypes}}},
+          {QStringLiteral("Tipi di pagamento"), commands::kPaymentTypes},
+          {QStringLiteral("Anagrafica Clienti"), commands::kCustomers},
+          {QStringLiteral("Dati Fattura Elettronica"), commands::kFiscalData}}},
     };
 }
 

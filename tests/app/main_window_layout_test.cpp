@@ -132,7 +132,8 @@ TEST(MainWindowWidget, MenusShowTheirItemsInOrder) {
                                           "Prenotazioni, Tabelle Alloggiati, Schedine "
                                           "Alloggiati"),
                            QStringLiteral("&Parametri: Parametri Stampa Ricevute, Tipi di "
-                                          "pagamento")}));
+                                          "pagamento, Anagrafica Clienti, Dati Fattura "
+                                          "Elettronica")}));
 }
 
 TEST(MainWindowWidget, ChangingTheDateRebuildsTheTitleEvenWhenCancelled) {
