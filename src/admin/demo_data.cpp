@@ -178,8 +178,7 @@ void settingsAndParameters(Database& db) {
                     {"DITTA_CITTA", "53100 SIENA (SI)"},
                     {"DITTA_PIVA", "01234567890"},
                     {"DITTA_TELEFONO", "0577 123456"},
-                    // The electronic invoices take the rest from the data above.
-                    {"FATTPA_CODICEFISCALE", "01234567890"}};
+                    {"DITTA_CODFISC", "01234567890"}};
     for (const auto& b : business) {
         ensure(db, QStringLiteral("Configurazione"),
                {{QStringLiteral("COMANDO"), QLatin1String(b.key)}},

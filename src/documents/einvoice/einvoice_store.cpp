@@ -55,6 +55,9 @@ QString businessDefault(Database& db, Dialogs& dialogs, const QString& fiscalKey
     if (fiscalKey == QLatin1String("FATTPA_PARTITAIVA")) {
         return business("DITTA_PIVA");
     }
+    if (fiscalKey == QLatin1String("FATTPA_CODICEFISCALE")) {
+        return business("DITTA_CODFISC");
+    }
     if (fiscalKey == QLatin1String("FATTPA_DENOMINAZIONE")) {
         return business("DITTA_RAGSOC");
     }
