@@ -366,7 +366,8 @@ void customers(Database& db) {
         const char* delivery;
         const char* pec;
     } list[] = {{"0001", "TRATTORIA AMICI SRL", "VIA DEI CALZAIUOLI 7", "50122FIRENZE FI",
-                 "01234567890", "M5UXCR1", ""},
+                 // Not the business's own: an invoice to oneself is refused.
+                 "05432109876", "M5UXCR1", ""},
                 {"0002", "STUDIO LEGALE D'AMICO", "VIALE MAZZINI 40", "00195ROMA RM", "09876543210",
                  "", "studiodamico@pec.it"},
                 {"0003", "AGENZIA VIAGGI SOLE E MARE SNC", "LUNGOMARE TINTORI 3", "47921RIMINI RN",
