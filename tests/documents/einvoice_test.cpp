@@ -155,7 +155,7 @@ TEST_F(EInvoice, RefusalsNameTheFieldAndWriteNothing) {
                                  {invoice});
              return invoice;
          },
-         "Fattura elettronica non valida: il CAP del cliente (CAP) non è accettato. "},
+         "Fattura elettronica non valida, campo CAP del cliente (CAP): "},
         {"a payment without its electronic-invoice code",
          [&invoice](EInvoice& t) {
              t.data.db().execute(QStringLiteral("UPDATE pagamenti SET fatturapamodalita = ''"));

@@ -83,8 +83,10 @@ fatturapa::Line line(const QString& description, Decimal quantity, Decimal net, 
                      const QString& natura) {
     fatturapa::Line l;
     l.description = description.trimmed().isEmpty() ? QStringLiteral(".") : description.trimmed();
-    l.quantity = quantity < Decimal() ? -quantity : quantity;
-    const Decimal signedNet = quantity < Decimal() ? -net : net;
+    // A lump sum without a quantity is one of it.
+    const Decimal given = quantity.isZero() && !net.isZero() ? Decimal(1) : quantity;
+    l.quantity = given < Decimal() ? -given : given;
+    const Decimal signedNet = given < Decimal() ? -net : net;
     l.unitPrice = l.quantity.isZero() ? signedNet : signedNet.dividedBy(l.quantity);
     l.total = net;
     l.rate = rate;
@@ -215,24 +217,24 @@ Composed compose(const PostedDocument& d) {
 
 QString schemaErrorText(const QByteArray& xml, const SchemaValidator::Error& error) {
     static const QHash<QString, QString> fields{
-        {QStringLiteral("IdCodice"), QStringLiteral("la partita IVA")},
-        {QStringLiteral("IdPaese"), QStringLiteral("il paese della partita IVA")},
-        {QStringLiteral("CodiceFiscale"), QStringLiteral("il codice fiscale")},
-        {QStringLiteral("Denominazione"), QStringLiteral("la ragione sociale")},
-        {QStringLiteral("Nome"), QStringLiteral("il nome")},
-        {QStringLiteral("Cognome"), QStringLiteral("il cognome")},
-        {QStringLiteral("RegimeFiscale"), QStringLiteral("il regime fiscale")},
-        {QStringLiteral("Indirizzo"), QStringLiteral("l'indirizzo")},
-        {QStringLiteral("CAP"), QStringLiteral("il CAP")},
-        {QStringLiteral("Comune"), QStringLiteral("il comune")},
-        {QStringLiteral("Provincia"), QStringLiteral("la provincia")},
-        {QStringLiteral("Nazione"), QStringLiteral("la nazione")},
-        {QStringLiteral("CodiceDestinatario"), QStringLiteral("il codice destinatario")},
-        {QStringLiteral("PECDestinatario"), QStringLiteral("l'indirizzo PEC")},
-        {QStringLiteral("ProgressivoInvio"), QStringLiteral("il progressivo del file")},
-        {QStringLiteral("Numero"), QStringLiteral("il numero del documento")},
-        {QStringLiteral("Descrizione"), QStringLiteral("la descrizione")},
-        {QStringLiteral("ModalitaPagamento"), QStringLiteral("la modalità di pagamento")},
+        {QStringLiteral("IdCodice"), QStringLiteral("partita IVA")},
+        {QStringLiteral("IdPaese"), QStringLiteral("paese della partita IVA")},
+        {QStringLiteral("CodiceFiscale"), QStringLiteral("codice fiscale")},
+        {QStringLiteral("Denominazione"), QStringLiteral("ragione sociale")},
+        {QStringLiteral("Nome"), QStringLiteral("nome")},
+        {QStringLiteral("Cognome"), QStringLiteral("cognome")},
+        {QStringLiteral("RegimeFiscale"), QStringLiteral("regime fiscale")},
+        {QStringLiteral("Indirizzo"), QStringLiteral("indirizzo")},
+        {QStringLiteral("CAP"), QStringLiteral("CAP")},
+        {QStringLiteral("Comune"), QStringLiteral("comune")},
+        {QStringLiteral("Provincia"), QStringLiteral("provincia")},
+        {QStringLiteral("Nazione"), QStringLiteral("nazione")},
+        {QStringLiteral("CodiceDestinatario"), QStringLiteral("codice destinatario")},
+        {QStringLiteral("PECDestinatario"), QStringLiteral("indirizzo PEC")},
+        {QStringLiteral("ProgressivoInvio"), QStringLiteral("progressivo del file")},
+        {QStringLiteral("Numero"), QStringLiteral("numero")},
+        {QStringLiteral("Descrizione"), QStringLiteral("descrizione")},
+        {QStringLiteral("ModalitaPagamento"), QStringLiteral("modalità di pagamento")},
     };
     // Whose field it is: the last part opened before the error's line.
     static const QList<QPair<QString, QString>> parts{
@@ -262,9 +264,9 @@ QString schemaErrorText(const QByteArray& xml, const SchemaValidator::Error& err
         }
     }
     const QString field = fields.value(error.element, error.element);
-    return QStringLiteral("Fattura elettronica non valida: ") + field +
+    return QStringLiteral("Fattura elettronica non valida, campo ") + field +
            (owner.isEmpty() ? QString() : QLatin1Char(' ') + owner) + QStringLiteral(" (") +
-           error.element + QStringLiteral(") non è accettato. ") + error.message;
+           error.element + QStringLiteral("): ") + error.message;
 }
 
 WriteOutcome writeFile(Database& db, Dialogs& dialogs, const SchemaValidator& schema,
