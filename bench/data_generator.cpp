@@ -690,7 +690,8 @@ ReceiptToSave receipt(int lines, int bill) {
     ReceiptToSave out;
     QHash<QString, documents::VatRate> rates;
     for (const ReceiptVat& vat : kReceiptVat) {
-        rates.insert(QLatin1String(vat.code), {Decimal(vat.rate), QLatin1String(vat.description)});
+        rates.insert(QLatin1String(vat.code),
+                     {Decimal(vat.rate), QLatin1String(vat.description), QString()});
     }
     for (int i = 0; i < lines; ++i) {
         documents::WorkLine line;

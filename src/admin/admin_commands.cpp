@@ -1,6 +1,7 @@
 #include "admin/admin_commands.h"
 
 #include "admin/console_dialogs.h"
+#include "documents/einvoice/einvoice.h"
 #include "frame/access.h"
 #include "frame/database.h"
 #include "frame/fixed_records.h"
@@ -57,6 +58,9 @@ const char* const kUsage =
     "                     prima non inviati); --oggi: il giorno dell'invio, se non oggi\n"
     "  istat MM/AAAA --db DATABASE --out FILE.xml\n"
     "                     il movimento dei clienti del mese per la regione\n"
+    "  fatturapa RIFERIMENTO --db DATABASE --out CARTELLA\n"
+    "                     scrive la fattura elettronica del documento (per esempio\n"
+    "                     2026F100000012) nella cartella, dopo averla verificata\n"
     "                     importa una tabella del portale Alloggiati (luoghi oppure\n"
     "                     tipi documento), sostituendo le righe di quella tabella\n"
     "  password LIVELLO   cambia la password di accesso del livello 1, 2 o 3 di questa\n"
@@ -378,6 +382,32 @@ int policeFile(const QStringList& arguments, QDate today) {
     }
 }
 
+int electronicInvoice(const QStringList& arguments) {
+    const QString dbOption = QStringLiteral("--db");
+    const QString outOption = QStringLiteral("--out");
+    const auto line = commandLine(arguments, {dbOption, outOption}, {dbOption, outOption});
+    if (!line) {
+        return 2;
+    }
+    const QString out = QDir(line->options.value(outOption)).absolutePath();
+    try {
+        auto db = Database::open(line->options.value(dbOption));
+        ConsoleDialogs dialogs;
+        const auto outcome =
+            einvoice::writeFile(*db, dialogs, einvoice::schemaAt(einvoice::installedSchema()),
+                                line->value.trimmed(), out);
+        if (!outcome.error.isEmpty()) {
+            printError(outcome.error);
+            return 1;
+        }
+        QTextStream(stdout) << QDir::toNativeSeparators(outcome.path) << Qt::endl;
+        return 0;
+    } catch (const DbError& error) {
+        printError(error.description());
+        return 1;
+    }
+}
+
 int guestMovement(const QStringList& arguments) {
     const QString dbOption = QStringLiteral("--db");
     const QString outOption = QStringLiteral("--out");
@@ -412,6 +442,9 @@ int guestMovement(const QStringList& arguments) {
 }
 
 int run(const QStringList& arguments) {
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String("fatturapa")) {
+        return electronicInvoice(arguments.mid(1));
+    }
     if (!arguments.isEmpty() && arguments[0] == QLatin1String("istat")) {
         return guestMovement(arguments.mid(1));
     }

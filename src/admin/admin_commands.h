@@ -45,6 +45,10 @@ int policeFile(const QStringList& arguments, QDate today);
 // istat MM/YYYY --db DATABASE --out FILE. The structure's code and beds are
 // the settings "ISTAT_CODICE" and "ISTAT_LETTI".
 int guestMovement(const QStringList& arguments);
+// Writes the electronic invoice of a posted document into a folder:
+// fatturapa REFERENCE --db DATABASE --out FOLDER. 0 and the file's path, or
+// not 0 with the refusal or the schema's error (nothing written).
+int electronicInvoice(const QStringList& arguments);
 
 int run(const QStringList& arguments);
 

@@ -117,17 +117,20 @@ void settingsAndParameters(Database& db) {
         const char* code;
         const char* description;
         const char* kind;
-    } payments[] = {{"CONT", "CONTANTI", "C"},
-                    {"POS1", "BANCOMAT", "P"},
-                    {"POS2", "CARTA DI CREDITO", "P"},
-                    {"ASS", "ASSEGNO", "A"},
-                    {"RDVF", "RIMESSA DIRETTA VISTA FATTURA", "R"}};
+        const char* method; // the electronic invoice's ModalitaPagamento
+    } payments[] = {{"CONT", "CONTANTI", "C", "MP01"},
+                    {"POS1", "BANCOMAT", "P", "MP08"},
+                    {"POS2", "CARTA DI CREDITO", "P", "MP08"},
+                    {"ASS", "ASSEGNO", "A", "MP02"},
+                    {"RDVF", "RIMESSA DIRETTA VISTA FATTURA", "R", "MP05"}};
     for (const auto& p : payments) {
         ensure(db, QStringLiteral("Pagamenti"), {{QStringLiteral("codice"), QLatin1String(p.code)}},
                {{QStringLiteral("descrizione"), QLatin1String(p.description)},
                 {QStringLiteral("TipoPagamento"), QLatin1String(p.kind)},
                 {QStringLiteral("NumeroScadenza"), 1},
                 {QStringLiteral("Scadenza"), QStringLiteral("D")},
+                {QStringLiteral("FatturaPACondizione"), QStringLiteral("TP02")},
+                {QStringLiteral("FatturaPAModalita"), QLatin1String(p.method)},
                 {QStringLiteral("ChkAttivoRistorante"), true}});
     }
     const struct {
@@ -159,7 +162,8 @@ void settingsAndParameters(Database& db) {
                     {"DITTA_INDIRIZZO", "VIA ROMA 12"},
                     {"DITTA_CITTA", "53100 SIENA (SI)"},
                     {"DITTA_PIVA", "01234567890"},
-                    {"DITTA_TELEFONO", "0577 123456"}};
+                    {"DITTA_TELEFONO", "0577 123456"},
+                    {"DITTA_CODFISC", "01234567890"}};
     for (const auto& b : business) {
         ensure(db, QStringLiteral("Configurazione"),
                {{QStringLiteral("COMANDO"), QLatin1String(b.key)}},
@@ -337,24 +341,41 @@ void hotel(Database& db) {
 }
 
 void customers(Database& db) {
+    // Each with what its electronic invoices need: an address, and a delivery code or a PEC.
     const struct {
         const char* code;
         const char* name;
-        const char* city;
+        const char* street;
+        const char* town; // postcode, town, province
         const char* vat;
-    } list[] = {{"0001", "TRATTORIA AMICI SRL", "FIRENZE", "01234567890"},
-                {"0002", "STUDIO LEGALE D'AMICO", "ROMA", "09876543210"},
-                {"0003", "AGENZIA VIAGGI SOLE E MARE SNC", "RIMINI", "11223344556"},
-                {"0004", "ASSOCIAZIONE CULTURALE IL PONTE", "SIENA", ""},
-                {"0005", "BANCA DEL TERRITORIO SPA", "PERUGIA", "66778899001"}};
+        const char* delivery;
+        const char* pec;
+    } list[] = {{"0001", "TRATTORIA AMICI SRL", "VIA DEI CALZAIUOLI 7", "50122FIRENZE FI",
+                 // Not the business's own: an invoice to oneself is refused.
+                 "05432109876", "M5UXCR1", ""},
+                {"0002", "STUDIO LEGALE D'AMICO", "VIALE MAZZINI 40", "00195ROMA RM", "09876543210",
+                 "", "studiodamico@pec.it"},
+                {"0003", "AGENZIA VIAGGI SOLE E MARE SNC", "LUNGOMARE TINTORI 3", "47921RIMINI RN",
+                 "11223344556", "KRRH6B9", ""},
+                {"0004", "ASSOCIAZIONE CULTURALE IL PONTE", "VIA DEL PORRIONE 5", "53100SIENA SI",
+                 "", "", "ilponte@pec.it"},
+                {"0005", "BANCA DEL TERRITORIO SPA", "CORSO VANNUCCI 18", "06121PERUGIA PG",
+                 "66778899001", "W7YVJK9", ""}};
     for (const auto& c : list) {
+        const QString town = QLatin1String(c.town);
         ensure(db, QStringLiteral("piacon"),
                {{QStringLiteral("rifconto"), QStringLiteral("0201") + QLatin1String(c.code)}},
                {{QStringLiteral("Mastro"), QStringLiteral("0201")},
                 {QStringLiteral("Codice"), QLatin1String(c.code)},
                 {QStringLiteral("RagSoc"), QLatin1String(c.name)},
-                {QStringLiteral("Citta"), QLatin1String(c.city)},
-                {QStringLiteral("partitaIva"), QLatin1String(c.vat)}});
+                {QStringLiteral("Indirizzo"), QLatin1String(c.street)},
+                {QStringLiteral("Cap"), town.left(5)},
+                {QStringLiteral("Citta"), town.mid(5).chopped(3)},
+                {QStringLiteral("Provincia"), town.right(2)},
+                {QStringLiteral("partitaIva"), QLatin1String(c.vat)},
+                {QStringLiteral("codfisc"), *c.vat ? QString() : QStringLiteral("90012345678")},
+                {QStringLiteral("CodiceDestinatario"), QLatin1String(c.delivery)},
+                {QStringLiteral("PEC"), QLatin1String(c.pec)}});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "dishes/widgets/dish_screens.h"
 #include "documents/widgets/document_search_window.h"
+#include "documents/widgets/fiscal_data_dialog.h"
 #include "documents/widgets/receipt_parameters_dialog.h"
 #include "hotel/widgets/booking_window.h"
 #include "hotel/widgets/hotel_screens.h"
@@ -10,6 +11,7 @@
 #include "restaurant/widgets/board_window.h"
 #include "restaurant/widgets/dining_map_window.h"
 #include "restaurant/widgets/restaurant_setup_screens.h"
+#include "shared_windows/widgets/customer_editor.h"
 
 #include <QStyle>
 
@@ -42,7 +44,9 @@ QList<Menu> menus() {
           {QStringLiteral("Rendiconto Imposta di Soggiorno"), commands::kTaxReturn}}},
         {QStringLiteral("&Parametri"),
          {{QStringLiteral("Parametri Stampa Ricevute"), commands::kReceiptParameters},
-          {QStringLiteral("Tipi di pagamento"), commands::kPaymentTypes}}},
+          {QStringLiteral("Tipi di pagamento"), commands::kPaymentTypes},
+          {QStringLiteral("Anagrafica Clienti"), commands::kCustomers},
+          {QStringLiteral("Dati Fattura Elettronica"), commands::kFiscalData}}},
     };
 }
 

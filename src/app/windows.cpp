@@ -5,6 +5,7 @@
 #include "dishes/widgets/dish_search_windows.h"
 #include "documents/widgets/document_editor_window.h"
 #include "documents/widgets/document_search_window.h"
+#include "documents/widgets/fiscal_data_dialog.h"
 #include "documents/widgets/receipt_parameters_dialog.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
@@ -19,6 +20,7 @@
 #include "restaurant/widgets/dining_map_window.h"
 #include "restaurant/widgets/restaurant_setup_screens.h"
 #include "restaurant/widgets/summary_window.h"
+#include "shared_windows/widgets/customer_editor.h"
 #include "shared_windows/widgets/picker_windows.h"
 
 namespace velmora {
@@ -40,8 +42,10 @@ void registerWindows(MainWindow& window, QtDialogs& dialogs, RunContext& run,
     registerHotelScreens(window, dialogs, run);
     registerBookingScreens(window, dialogs, run);
     registerDocumentEditor(dialogs, run);
-    registerDocumentListScreens(window, dialogs, run);
+    registerDocumentListScreens(window, dialogs, run, files);
     registerReceiptParameters(window, run);
+    registerFiscalData(window, run);
+    registerCustomerScreen(window, run);
     registerPlanningScreen(window, run);
     registerSituationScreen(window, run, files);
     registerSummaryScreens(dialogs, run);

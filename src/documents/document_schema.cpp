@@ -141,20 +141,78 @@ TableDef receiptsInFlight() {
         .index(QStringLiteral("risto_scontrini_postazione"), {QStringLiteral("Postazione")});
 }
 
+// The electronic invoices' files: the last progressive given per sender, and
+// each document's file (one per document, its progressive never given again).
+TableDef invoiceFileCounters() {
+    return TableBuilder(QStringLiteral("FatturaPA_Numeratore"))
+        .text(QStringLiteral("Trasmittente"), 28)
+        .int32(QStringLiteral("Ultimo"))
+        .key(QStringLiteral("Trasmittente"));
+}
+
+TableDef invoiceFiles() {
+    return TableBuilder(QStringLiteral("FatturaPA_File"))
+        .counter(QStringLiteral("id"))
+        .text(QStringLiteral("Rifdoc"), 14)
+        .text(QStringLiteral("Progressivo"), 5)
+        .text(QStringLiteral("NomeFile"), 60)
+        .dateTime(QStringLiteral("Scritto"))
+        .text(QStringLiteral("Impronta"), 64)
+        .unique(QStringLiteral("fatturapa_file_rifdoc"), {QStringLiteral("Rifdoc")})
+        .unique(QStringLiteral("fatturapa_file_nome"), {QStringLiteral("NomeFile")});
+}
+
+// The courtesy copy of an electronic invoice: its data as the file holds them.
+QList<TableDef> courtesyCopy() {
+    TableBuilder head(QStringLiteral("fatturapa_copia"));
+    head.text(QStringLiteral("NomeFile"), 60)
+        .text(QStringLiteral("TipoDocumento"), 4)
+        .text(QStringLiteral("Numero"), 20)
+        .date(QStringLiteral("Data"))
+        .texts({"Cedente", "CedenteIndirizzo", "CedenteComune", "Cliente", "ClienteIndirizzo",
+                "ClienteComune"},
+               80)
+        .texts({"CedentePIVA", "CedenteCF", "ClientePIVA", "ClienteCF"}, 16)
+        .text(QStringLiteral("Regime"), 4)
+        .text(QStringLiteral("CodiceDestinatario"), 7)
+        .text(QStringLiteral("PEC"), 100)
+        .text(QStringLiteral("Pagamento"), 4)
+        .currency(QStringLiteral("Totale"))
+        .yesNo(QStringLiteral("Bollo"));
+    TableBuilder lines(QStringLiteral("fatturapa_copia_righe"));
+    lines.int32(QStringLiteral("Numero"))
+        .memo(QStringLiteral("Descrizione"))
+        .number(QStringLiteral("Quantita"))
+        .number(QStringLiteral("Prezzo"))
+        .currency(QStringLiteral("Totale"))
+        .number(QStringLiteral("Aliquota"))
+        .text(QStringLiteral("Natura"), 4);
+    TableBuilder summary(QStringLiteral("fatturapa_copia_riepilogo"));
+    summary.int32(QStringLiteral("Numero"))
+        .number(QStringLiteral("Aliquota"))
+        .text(QStringLiteral("Natura"), 4)
+        .currency(QStringLiteral("Arrotondamento"))
+        .currency(QStringLiteral("Imponibile"))
+        .currency(QStringLiteral("Imposta"));
+    return {head, lines, summary};
+}
+
 } // namespace
 
 QList<TableDef> documentTables() {
-    return {headers(), lines(), numberCounters(), receiptsInFlight()};
+    return {headers(),     lines(), numberCounters(), receiptsInFlight(), invoiceFileCounters(),
+            invoiceFiles()};
 }
 
 QList<TableDef> documentTempTables() {
-    return {
+    QList<TableDef> tables{
         workLines(QStringLiteral("risto_docrighe"), false),
         workLines(QStringLiteral("tabfat02_ragg"), true),
         // Copies of one document for the booking account.
         headers(),
         lines(),
     };
+    return tables + courtesyCopy();
 }
 
 void registerDocumentSchema() {

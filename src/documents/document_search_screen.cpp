@@ -3,11 +3,17 @@
 #include "documents/document_reference_screen.h"
 #include "documents/document_report.h"
 #include "documents/document_store.h"
+#include "documents/einvoice/einvoice.h"
+#include "documents/einvoice/einvoice_report.h"
 #include "frame/dialogs.h"
 #include "frame/input_rules.h"
 #include "frame/lookups.h"
+#include "frame/process_launcher.h"
+#include "frame/report/print_report.h"
 #include "frame/run_context.h"
 #include "shared_windows/document_editor_request.h"
+
+#include <QDir>
 
 namespace velmora {
 
@@ -16,6 +22,7 @@ namespace {
 const QString kWarning = QStringLiteral("Attenzione!");
 const QString kDeleteTitle = QStringLiteral("Elimina documento");
 const QString kPassword = QStringLiteral("CANVERO");
+const QString kInvoiceTitle = QStringLiteral("Fattura elettronica");
 
 QDate readDate(const QString& text) {
     return QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
@@ -264,6 +271,16 @@ void DocumentSearchScreen::remove() {
         return;
     }
     const QString named = type + QStringLiteral(" num. ") + QString::number(number);
+    // An invoice whose file was written may already be with the customer.
+    if (const auto file = einvoice::writtenFile(*run_.db, documents::reference(year, type, number));
+        file && !run_.dialogs->ask(QStringLiteral("Per il documento ") + named +
+                                       QStringLiteral(" è stato scritto il file della fattura "
+                                                      "elettronica ") +
+                                       file->fileName +
+                                       QStringLiteral(". Eliminare lo stesso il documento?"),
+                                   kDeleteTitle, false)) {
+        return;
+    }
     const auto answer =
         run_.dialogs->prompt(QStringLiteral("Per eliminare il documento ") + named +
                                  QStringLiteral(" digita la password che è ") + kPassword,
@@ -279,6 +296,52 @@ void DocumentSearchScreen::remove() {
     run_.dialogs->tell(QStringLiteral("Eliminato documento ") + named, kDeleteTitle,
                        MessageIcon::Information);
     refill({});
+}
+
+void DocumentSearchScreen::writeElectronicInvoice() {
+    const DocumentListRow* row = selected();
+    if (row == nullptr) {
+        return;
+    }
+    const QString rifdoc = documents::reference(row->year, row->type, *row->number);
+    const QString named = row->type + QStringLiteral(" num. ") + QString::number(*row->number);
+    if (const auto file = einvoice::writtenFile(*run_.db, rifdoc);
+        file &&
+        !run_.dialogs->ask(QStringLiteral("Il file della fattura elettronica del "
+                                          "documento ") +
+                               named + QStringLiteral(" è già stato scritto (") + file->fileName +
+                               QStringLiteral("). Scriverlo di nuovo con lo stesso nome?"),
+                           kInvoiceTitle, false)) {
+        return;
+    }
+    const auto outcome =
+        einvoice::writeFile(*run_.db, *run_.dialogs,
+                            einvoice::schemaAt(layouts::file(run_, einvoice::kSchemaFile)), rifdoc);
+    if (!outcome.error.isEmpty()) {
+        run_.dialogs->tell(outcome.error, kWarning, MessageIcon::Warning);
+        return;
+    }
+    run_.dialogs->tell(QStringLiteral("Fattura elettronica del documento ") + named +
+                           QStringLiteral(" scritta in ") + QDir::toNativeSeparators(outcome.path),
+                       kInvoiceTitle, MessageIcon::Information);
+    refill(rifdoc);
+}
+
+void DocumentSearchScreen::openInvoiceFolder() {
+    const QString folder = einvoice::folderOf(*run_.db, *run_.dialogs);
+    if (!QDir().mkpath(folder) || opener_ == nullptr || !opener_->open(folder)) {
+        run_.dialogs->tell(QStringLiteral("Impossibile aprire la cartella ") +
+                               QDir::toNativeSeparators(folder),
+                           kWarning, MessageIcon::Warning);
+    }
+}
+
+void DocumentSearchScreen::printCourtesyCopy() {
+    const DocumentListRow* row = selected();
+    if (row == nullptr) {
+        return;
+    }
+    einvoice::printCourtesyCopy(run_, documents::reference(row->year, row->type, *row->number));
 }
 
 } // namespace velmora

@@ -9,6 +9,7 @@
 
 namespace velmora {
 
+class FileOpener;
 struct RunContext;
 
 // "Elenco Fatture e Ricevute fiscali emesse": the documents of one type in a
@@ -73,6 +74,15 @@ public:
     void print();          // the selected document with its type's layout
     void editReferences(); // the references of the selected document
     void remove();         // deletes the selected document, after its password
+    // "Fattura elettronica": writes the selected invoice's file (again, with
+    // the same progressive and name, when it was written before).
+    void writeElectronicInvoice();
+    // "Apri cartella": the folder of the electronic invoices' files.
+    void openInvoiceFolder();
+    // "Copia di cortesia": the selected invoice as its electronic file tells it, printed.
+    void printCourtesyCopy();
+    // What opens the folder; none: the folder is only named.
+    void setFileOpener(FileOpener* opener) { opener_ = opener; }
 
 private:
     bool dateLeft(QString& field);
@@ -85,6 +95,7 @@ private:
     bool refused(std::optional<document_search::Deletion> reason);
 
     RunContext& run_;
+    FileOpener* opener_ = nullptr;
     int periodIndex_ = kFreePeriod;
     QString customerName_;
     QString namedCustomer_; // the customer whose name customerName_ is

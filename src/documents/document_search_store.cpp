@@ -1,6 +1,7 @@
 #include "documents/document_search_store.h"
 
 #include "documents/document_store.h"
+#include "documents/einvoice/einvoice_store.h"
 #include "documents/fiscal_store.h"
 #include "frame/database.h"
 #include "frame/document_types_store.h"
@@ -74,6 +75,14 @@ QList<DocumentListRow> list(Database& db, const DocumentFilter& filter, int offs
         r.rifdoc = q.value(10).toString();
         out.append(std::move(r));
     }
+    QStringList references;
+    for (const DocumentListRow& r : out) {
+        references.append(r.rifdoc.trimmed());
+    }
+    const QSet<QString> written = einvoice::writtenReferences(db, references);
+    for (DocumentListRow& r : out) {
+        r.einvoiceWritten = written.contains(r.rifdoc.trimmed());
+    }
     return out;
 }
 
@@ -143,6 +152,8 @@ Deletion deleteDocument(Database& db, const QString& year, const QString& type, 
     const QString rifdoc = documents::reference(year, type, number);
     db.execute(QStringLiteral("DELETE FROM tabfat02 WHERE rifdoc = ?"), {rifdoc});
     db.execute(QStringLiteral("DELETE FROM tabfat01 WHERE rifdoc = ?"), {rifdoc});
+    // A number given again is another invoice: it gets a file of its own.
+    db.execute(QStringLiteral("DELETE FROM fatturapa_file WHERE rifdoc = ?"), {rifdoc});
     // The bill goes back to open rather than naming a document that is gone.
     db.execute(QStringLiteral("UPDATE risto_contitesta SET rifdoc = '' WHERE rifdoc = ?"),
                {rifdoc});

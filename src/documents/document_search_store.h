@@ -36,6 +36,7 @@ struct DocumentListRow {
     QString reference; // VSRifer
     QString receipt;   // VSORD, the fiscal receipt's number
     QString rifdoc;
+    bool einvoiceWritten = false; // the invoice's electronic file was written
 };
 
 // The sums of the listed documents, exact.

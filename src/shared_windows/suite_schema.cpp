@@ -106,6 +106,8 @@ QList<TableDef> suiteTables() {
             .text(QStringLiteral("Telefono"), 30)
             .text(QStringLiteral("Email"), 60)
             .yesNo(QStringLiteral("disattivato"))
+            .text(QStringLiteral("CodiceDestinatario"), 7)
+            .text(QStringLiteral("PEC"), 100)
             .key(QStringLiteral("rifconto"))
             .index(QStringLiteral("piacon_ragsoc"), {QStringLiteral("RagSoc")})
             .index(QStringLiteral("piacon_mastro"),
@@ -188,6 +190,9 @@ QList<UpgradeField> suiteUpgradeFields() {
     return {
         {QStringLiteral("Articoli"), {QStringLiteral("CHKVENDITAAPESO"), ColumnType::YesNo}},
         {QStringLiteral("Articoli"), {QStringLiteral("GM2"), ColumnType::Text, 10}},
+        // Where the customer's electronic invoices are delivered.
+        {QStringLiteral("piacon"), {QStringLiteral("CodiceDestinatario"), ColumnType::Text, 7}},
+        {QStringLiteral("piacon"), {QStringLiteral("PEC"), ColumnType::Text, 100}},
     };
 }
 

@@ -111,7 +111,7 @@ TEST_F(EveryWindow, EveryCommandOfTheMenusAndTheToolbarOpensAWindow) {
             commands << button.command;
         }
     }
-    EXPECT_EQ(commands.size(), 26);
+    EXPECT_EQ(commands.size(), 28);
     auto* area = window.findChild<QMdiArea*>();
     ModalCloser closer;
     for (const Command& command : commands) {

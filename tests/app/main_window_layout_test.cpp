@@ -135,7 +135,8 @@ TEST(MainWindowWidget, MenusShowTheirItemsInOrder) {
                                           "Soggiorno, Esenzioni Imposta di Soggiorno, "
                                           "Rendiconto Imposta di Soggiorno"),
                            QStringLiteral("&Parametri: Parametri Stampa Ricevute, Tipi di "
-                                          "pagamento")}));
+                                          "pagamento, Anagrafica Clienti, Dati Fattura "
+                                          "Elettronica")}));
 }
 
 TEST(MainWindowWidget, ChangingTheDateRebuildsTheTitleEvenWhenCancelled) {

@@ -25,8 +25,8 @@ protected:
         d.defaultVat = QStringLiteral("10");
         d.totals = documents::documentTotals(
             lines, 0, Decimal(), Decimal(),
-            {{QStringLiteral("10"), {Decimal(10), QStringLiteral("IVA 10%")}},
-             {QStringLiteral("22"), {Decimal(22), QStringLiteral("IVA 22%")}}});
+            {{QStringLiteral("10"), {Decimal(10), QStringLiteral("IVA 10%"), {}}},
+             {QStringLiteral("22"), {Decimal(22), QStringLiteral("IVA 22%"), {}}}});
         return d;
     }
     static QList<documents::WorkLine> lines() {

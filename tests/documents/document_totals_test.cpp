@@ -20,12 +20,12 @@ WorkLine line(const char* code, const char* total, const char* vat) {
 }
 
 const QHash<QString, VatRate> kRates = {
-    {QStringLiteral("04"), {money("4"), QStringLiteral("IVA 4%")}},
-    {QStringLiteral("10"), {money("10"), QStringLiteral("IVA 10%")}},
-    {QStringLiteral("22"), {money("22"), QStringLiteral("IVA 22%")}},
-    {QStringLiteral("05"), {money("5"), QStringLiteral("IVA 5%")}},
-    {QStringLiteral("E"), {money("0"), QStringLiteral("ESENTE")}},
-    {QStringLiteral("N"), {money("0"), QStringLiteral("NON IMPONIBILE")}},
+    {QStringLiteral("04"), {money("4"), QStringLiteral("IVA 4%"), {}}},
+    {QStringLiteral("10"), {money("10"), QStringLiteral("IVA 10%"), {}}},
+    {QStringLiteral("22"), {money("22"), QStringLiteral("IVA 22%"), {}}},
+    {QStringLiteral("05"), {money("5"), QStringLiteral("IVA 5%"), {}}},
+    {QStringLiteral("E"), {money("0"), QStringLiteral("ESENTE"), {}}},
+    {QStringLiteral("N"), {money("0"), QStringLiteral("NON IMPONIBILE"), {}}},
     {QStringLiteral("N1"), {money("0"), QStringLiteral("ESCLUSO ART.15"), QStringLiteral("N1")}},
 };
 

@@ -139,7 +139,7 @@ TEST(ReportPreviewWidget, EveryShippedLayoutPrintsOnItsOwnPaper) {
         {"risto-listart1.rpt", 210, 297}, {"stat-piatti.rpt", 210, 297},
         {"frontalini.rpt", 100, 60},      {"ricevuta.rpt", 148, 210},
         {"fattura.rpt", 210, 297},        {"alb-istat.rpt", 210, 297},
-        {"alb-tassa.rpt", 210, 297},
+        {"alb-tassa.rpt", 210, 297},      {"fattura_elettronica.rpt", 210, 297},
     };
     test::FixtureDatabase main(test::FixtureDatabase::Kind::Main, {QStringLiteral("main.sql")});
     QTemporaryDir out;

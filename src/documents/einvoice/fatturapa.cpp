@@ -140,7 +140,9 @@ void writeBody(Writer& w, const Invoice& inv) {
         w.element("NumeroLinea", QString::number(++number));
         w.element("Descrizione", l.description.trimmed());
         w.element("Quantita", fixed(l.quantity, 2));
-        w.element("PrezzoUnitario", fixed(l.unitPrice, 2));
+        // Two decimals when they say it all, four (what the amounts hold) otherwise.
+        w.element("PrezzoUnitario",
+                  fixed(l.unitPrice, l.unitPrice.roundedHalfAway(2) == l.unitPrice ? 2 : 4));
         w.element("PrezzoTotale", fixed(l.total, 2));
         w.element("AliquotaIVA", fixed(l.rate, 2));
         w.optional("Natura", l.natura);
@@ -150,6 +152,9 @@ void writeBody(Writer& w, const Invoice& inv) {
         w.open("DatiRiepilogo");
         w.element("AliquotaIVA", fixed(s.rate, 2));
         w.optional("Natura", s.natura);
+        if (!s.rounding.isZero()) {
+            w.element("Arrotondamento", fixed(s.rounding, 2));
+        }
         w.element("ImponibileImporto", fixed(s.taxable, 2));
         w.element("Imposta", fixed(s.tax, 2));
         if (s.natura.isEmpty()) {

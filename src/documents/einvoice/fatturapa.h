@@ -57,6 +57,9 @@ struct Summary {
     QString natura;
     Decimal taxable;
     Decimal tax;
+    // What the lines' totals miss of `taxable` (cents lost extracting the VAT
+    // line by line): lines + rounding = taxable.
+    Decimal rounding = {};
 };
 
 // A document an invoice gathers (a deferred invoice lists its service notes).

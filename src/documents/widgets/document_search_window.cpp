@@ -40,11 +40,12 @@ enum Column {
     Reference,
     Receipt,
     Rifdoc,
+    EInvoice,
     ColumnCount
 };
 
 // Width of each column in digits; the company and the reference take what is left.
-constexpr int kWidths[ColumnCount] = {4, 5, 8, 10, 6, 9, 20, 10, 16, 8, 15};
+constexpr int kWidths[ColumnCount] = {4, 5, 8, 10, 6, 9, 20, 10, 16, 8, 15, 5};
 
 QStringList columnCaptions() {
     return {QStringLiteral("Tipo"),
@@ -57,13 +58,16 @@ QStringList columnCaptions() {
             QStringLiteral("Totale"),
             QStringLiteral("Riferimento"),
             QStringLiteral("Scontrino"),
-            QStringLiteral("Rif. documento")};
+            QStringLiteral("Rif. documento"),
+            QStringLiteral("FE")};
 }
 
 RowsTableModel::Row shown(const DocumentListRow& row) {
     return {{row.type, row.year, row.number ? QString::number(*row.number) : QString(),
              row.date.toString(QStringLiteral("dd/MM/yyyy")), row.payment, row.customer,
-             row.company, input::formatAmount(row.total), row.reference, row.receipt, row.rifdoc}};
+             row.company, input::formatAmount(row.total), row.reference, row.receipt, row.rifdoc,
+             // The invoice's electronic file was written.
+             row.einvoiceWritten ? QStringLiteral("Sì") : QString()}};
 }
 
 } // namespace
@@ -223,9 +227,13 @@ QHBoxLayout* DocumentSearchWindow::buildCommands() {
     auto* print = commandButton(QStringLiteral("&Stampa"), this);
     auto* references = commandButton(QStringLiteral("&Riferimenti"), this);
     auto* remove = commandButton(QStringLiteral("E&limina"), this);
+    auto* einvoice = commandButton(QStringLiteral("&Fattura elettronica"), this);
+    auto* folder = commandButton(QStringLiteral("Apri &cartella"), this);
+    auto* courtesy = commandButton(QStringLiteral("Cop&ia di cortesia"), this);
     auto* close = commandButton(QStringLiteral("&Uscita"), this);
     auto* commands = new QHBoxLayout;
-    for (QPushButton* b : {open, newDocument, print, references, remove}) {
+    for (QPushButton* b :
+         {open, newDocument, print, references, remove, einvoice, folder, courtesy}) {
         commands->addWidget(b);
     }
     commands->addStretch();
@@ -236,6 +244,10 @@ QHBoxLayout* DocumentSearchWindow::buildCommands() {
     bindButton(print, QStringLiteral("Stampa"), &DocumentSearchScreen::print);
     bindButton(references, QStringLiteral("Riferimenti"), &DocumentSearchScreen::editReferences);
     bindButton(remove, QStringLiteral("Elimina"), &DocumentSearchScreen::remove);
+    bindButton(einvoice, QStringLiteral("FatturaElettronica"),
+               &DocumentSearchScreen::writeElectronicInvoice);
+    bindButton(folder, QStringLiteral("ApriCartella"), &DocumentSearchScreen::openInvoiceFolder);
+    bindButton(courtesy, QStringLiteral("CopiaCortesia"), &DocumentSearchScreen::printCourtesyCopy);
     connect(close, &QPushButton::clicked, this, [this] {
         // Inside the main window the frame around the list closes with it.
         if (parentWidget() != nullptr && parentWidget()->inherits("QMdiSubWindow")) {
@@ -297,10 +309,13 @@ void DocumentSearchWindow::showState() {
     }
 }
 
-void registerDocumentListScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run) {
-    window.registerOpener(commands::kDocuments, [&run](MainWindow& w) {
+void registerDocumentListScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run,
+                                 FileOpener& files) {
+    window.registerOpener(commands::kDocuments, [&run, &files](MainWindow& w) {
         safely(run, DocumentSearchScreen::title(), [&] {
-            auto* list = new DocumentSearchWindow(std::make_unique<DocumentSearchScreen>(run), run);
+            auto screen = std::make_unique<DocumentSearchScreen>(run);
+            screen->setFileOpener(&files);
+            auto* list = new DocumentSearchWindow(std::move(screen), run);
             w.showChild(list);
         });
     });

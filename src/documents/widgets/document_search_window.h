@@ -16,6 +16,7 @@ class QTableView;
 namespace velmora {
 
 class DocumentSearchScreen;
+class FileOpener;
 class FieldBinder;
 class MainWindow;
 class QtDialogs;
@@ -81,6 +82,8 @@ inline const Command kDocuments = QStringLiteral("documents.list");
 
 // "Documenti" of the main window opens the list; the references screen is
 // registered for the list to open.
-void registerDocumentListScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run);
+// `files` opens the folder of the electronic invoices.
+void registerDocumentListScreens(MainWindow& window, QtDialogs& dialogs, RunContext& run,
+                                 FileOpener& files);
 
 } // namespace velmora

@@ -129,6 +129,7 @@ inline const std::vector<GoldenCase>& goldenCases() {
         {"frontalini.rpt", "main.sql", {"ARTICOLI", "codart", "0000012"}, {}},
         {"ricevuta.rpt", "main.sql", {"TABFAT01", "Rifdoc", "2026R100000003"}, {}},
         {"fattura.rpt", "main.sql", {"TABFAT01", "Rifdoc", "2026F100000001"}, {}},
+        {"fattura_elettronica.rpt", "einvoice.sql", {}, {}},
     };
     return cases;
 }
