@@ -2,6 +2,8 @@
 #include "app/suite.h"
 #include "app/windows.h"
 #include "frame/access.h"
+#include "frame/change_watcher.h"
+#include "frame/database.h"
 #include "frame/process_launcher.h"
 #include "frame/qt_translations.h"
 #include "frame/revision.h"
@@ -72,6 +74,17 @@ int main(int argc, char** argv) {
     const auto database = startup.takeDatabase();
     run.db = database.get();
     run.launcher = &launcher;
+    // A server away for a moment is waited for with a message the operator
+    // can give up on; what the windows hold stays.
+    velmora::Database::setReconnectWait([&dialogs](const std::function<bool()>& attempt) {
+        return dialogs.waitUntil(QStringLiteral("Il server del database non risponde: nuovo "
+                                                "tentativo in corso..."),
+                                 QStringLiteral("Connessione al database"), attempt, 30000,
+                                 1000) == velmora::WaitEnd::Done;
+    });
+    // The lists of the day follow the other workstations' changes.
+    velmora::ChangeWatcher changes(run.DatabasePath);
+    run.changes = &changes;
 
     velmora::MainWindowModel model(run, launcher, startup.mainTitle(), velmora::mainWindowLayout());
     velmora::MainWindow window(model);

@@ -274,7 +274,7 @@ void Database::connect(OpenMode mode) {
 QSqlDatabase Database::connection() {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     if (!db.isOpen() && transactionDepth_ == 0) {
-        connect(readOnly_ ? OpenMode::ReadOnly : OpenMode::ExistingOnly);
+        connectAgain();
         db = QSqlDatabase::database(connectionName_, false);
     }
     return db;
@@ -298,6 +298,12 @@ namespace {
 // transaction only once its rows have all been read, and a failure of that
 // commit (a full disk, a busy file) reaches nobody: the caller has its new
 // number already.
+bool isRowWrite(const QString& sql) {
+    static const QRegularExpression write(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return write.match(sql).hasMatch();
+}
+
 bool writesAndReturns(const QString& sql) {
     static const QRegularExpression write(
         QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b.*\\bRETURNING\\b"),
@@ -312,6 +318,17 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& params) {
         throw DbError(DbError::kGeneric, QStringLiteral("Database"),
                       QStringLiteral("Scrittura con RETURNING fuori da una transazione [") + sql +
                           QLatin1Char(']'));
+    }
+    if (dialect_.isPostgres() && !readOnly_ && isRowWrite(sql)) {
+        if (transactionDepth_ == 0) {
+            // A write of its own is announced in its own transaction, and a
+            // lost connection leaves it surely not done.
+            Transaction tx(*this);
+            QSqlQuery query = run(sql, params);
+            tx.commit();
+            return query;
+        }
+        noteWrite(sql);
     }
     for (int attempt = 0;; ++attempt) {
         QSqlDatabase db = connection();
@@ -333,15 +350,32 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& params) {
             return query;
         }
         const QSqlError error = query.lastError();
-        // A dropped server connection is reopened once, outside transactions.
-        if (transactionDepth_ == 0 && dialect_.isPostgres() && isConnectionLost(error)) {
-            // The next statement opens a new session. A read runs again at
-            // once; a write is reported, since it may have been applied.
+        if (dialect_.isPostgres() && (isConnectionLost(error) || !db.isOpen())) {
+            // The next action opens a new session. A read outside a
+            // transaction runs again at once; anything else is told: a
+            // transaction cut off was not committed, a commit cut off may or
+            // may not have been, and neither is repeated here.
             db.close();
-            if (attempt == 0 &&
+            if (transactionDepth_ == 0 && attempt == 0 &&
                 sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) {
                 continue;
             }
+            if (transactionDepth_ > 0) {
+                rollbackOnly_ = true;
+            }
+            const bool committing = sql == QLatin1String("COMMIT");
+            throw DbError(DbError::kConnectionLost, QStringLiteral("Database"),
+                          committing
+                              ? QStringLiteral("La connessione al server del database si è "
+                                               "interrotta mentre l'operazione veniva registrata: "
+                                               "non è noto se sia stata registrata. Controllare "
+                                               "prima di ripeterla.") +
+                                    kKeptNote
+                              : QStringLiteral("La connessione al server del database si è "
+                                               "interrotta: l'operazione non è stata registrata. "
+                                               "Riprovare.") +
+                                    kKeptNote,
+                          error.nativeErrorCode());
         }
         if (transactionDepth_ > 0) {
             rollbackOnly_ = true;
@@ -608,15 +642,39 @@ void Database::begin() {
         return;
     }
     rollbackOnly_ = false;
+    written_.clear();
+    if (dialect_.isPostgres() && !sessionAlive()) {
+        // The session was lost after the last action: a new one first.
+        try {
+            connectAgain();
+        } catch (...) {
+            transactionDepth_ = 0;
+            throw;
+        }
+    }
+    // SQLite writers take the write lock at once; a read-only file has none to take.
+    const QString sql =
+        dialect_.isPostgres()
+            ? (readOnly_ ? QStringLiteral("BEGIN READ ONLY") : QStringLiteral("BEGIN"))
+            : (readOnly_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     try {
-        // SQLite writers take the write lock at once; a read-only file has none to take.
-        run(dialect_.isPostgres()
-                ? (readOnly_ ? QStringLiteral("BEGIN READ ONLY") : QStringLiteral("BEGIN"))
-                : (readOnly_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")),
-            {});
-    } catch (...) {
+        run(sql, {});
+    } catch (const DbError& error) {
         transactionDepth_ = 0;
-        throw;
+        rollbackOnly_ = false;
+        if (!error.isConnectionLost()) {
+            throw;
+        }
+        // Nothing was done yet: the transaction begins on a new session.
+        connectAgain();
+        transactionDepth_ = 1;
+        try {
+            run(sql, {});
+        } catch (...) {
+            transactionDepth_ = 0;
+            rollbackOnly_ = false;
+            throw;
+        }
     }
 }
 
@@ -624,12 +682,20 @@ void Database::commit() {
     if (transactionDepth_ == 0) {
         return;
     }
+    // Other workstations hear of the change when, and only if, it is committed.
+    if (transactionDepth_ == 1 && !rollbackOnly_ && !written_.isEmpty()) {
+        run(QStringLiteral("SELECT pg_notify(?, ?)"), {kChangeChannel, written_.join(u',')});
+        written_.clear();
+    }
     if (--transactionDepth_ > 0) {
         return;
     }
     if (rollbackOnly_) {
         rollbackOnly_ = false;
-        run(QStringLiteral("ROLLBACK"), {});
+        written_.clear();
+        if (sessionAlive()) {
+            run(QStringLiteral("ROLLBACK"), {});
+        }
         throw DbError(DbError::kGeneric, QStringLiteral("Database"),
                       QStringLiteral("Transazione annullata dopo un errore"));
     }
@@ -658,7 +724,11 @@ void Database::rollback() {
         return;
     }
     rollbackOnly_ = false;
-    run(QStringLiteral("ROLLBACK"), {});
+    written_.clear();
+    // A session the server ended has nothing left to roll back.
+    if (sessionAlive()) {
+        run(QStringLiteral("ROLLBACK"), {});
+    }
 }
 
 } // namespace velmora

@@ -2,12 +2,14 @@
 
 #include "frame/sql_dialect.h"
 
+#include <QObject>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -21,6 +23,8 @@ public:
     static constexpr int kUnrecognizedDatabase = 3343;
     static constexpr int kTypeMismatch = 13;
     static constexpr int kGeneric = 3146;
+    // The server's connection was lost or cannot be made again.
+    static constexpr int kConnectionLost = 3151;
 
     DbError(int number, QString source, QString description, QString nativeCode = {});
 
@@ -33,6 +37,7 @@ public:
     bool isConstraintViolation() const;
     // A write was tried on a database opened read-only.
     bool isReadOnlyViolation() const;
+    bool isConnectionLost() const { return number_ == kConnectionLost; }
 
 private:
     int number_;
@@ -121,6 +126,32 @@ public:
     bool inTransaction() const { return transactionDepth_ > 0; }
 
     static bool isIdentifier(const QString& name);
+
+    // The channel on which every committed change is announced (PostgreSQL):
+    // its payload names the tables written, separated by commas.
+    static const QString kChangeChannel;
+    // Told with every refusal of a lost server: the windows keep their data.
+    static const QString kKeptNote;
+    // Calls `notice` with each announcement's payload while `receiver` lives
+    // (PostgreSQL; the program's event loop delivers them). A session made
+    // again needs listening again (the receiver is kept from the first call).
+    // False on SQLite, whose changes are seen through dataVersion().
+    bool listen(QObject* receiver, std::function<void(const QString& payload)> notice);
+    // SQLite's count of the changes other connections committed to the file;
+    // 0 on PostgreSQL.
+    qint64 dataVersion();
+    // The server process of this connection's session ("" on SQLite): a new
+    // one after the session was made again.
+    QString sessionId();
+
+    // How a lost server is waited for before an action gives up: `attempt`
+    // tries to connect once and says whether it did. The default tries a few
+    // times a second apart; the program shows a message meanwhile.
+    using ReconnectWait = std::function<bool(const std::function<bool()>& attempt)>;
+    static void setReconnectWait(ReconnectWait wait);
+    // A connection that only watches (the change watcher's) gives up at once
+    // instead of waiting: it tries again on its own.
+    void setWaitsForServer(bool waits) { waitsForServer_ = waits; }
     // A column's name as a statement spells it: a plain identifier as it is,
     // a name of words with single blanks (kept from the shared database)
     // quoted in lower case, as the schema creates it. Throws for anything else.
@@ -134,8 +165,15 @@ private:
     QSqlQuery run(const QString& sql, const QVariantList& params);
     static QString whereClause(const QVariantMap& key, QVariantList& params);
 
+    void connectAgain();
+    bool sessionAlive() const;
+    void noteWrite(const QString& sql);
+
     QString location_;
     QString connectionName_;
+    QStringList written_; // the tables written in the open transaction
+    bool noticesConnected_ = false;
+    bool waitsForServer_ = true;
     SqlDialect dialect_;
     int transactionDepth_ = 0;
     bool rollbackOnly_ = false;

@@ -9,6 +9,7 @@
 
 namespace velmora {
 
+class ChangeWatcher;
 class Database;
 class ProcessLauncher;
 class ReportViewer;
@@ -45,6 +46,7 @@ struct RunContext {
     Dialogs* dialogs = nullptr;           // the operator
     ReportViewer* reportViewer = nullptr; // the preview window; none when headless
     ProcessLauncher* launcher = nullptr;  // starts outside programs; none: nothing is started
+    ChangeWatcher* changes = nullptr; // other workstations' changes; none: lists wait for "Estrai"
 
     QDate workingDate() const {
         return QDate::fromString(WorkingDate, QStringLiteral("dd/MM/yyyy"));

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
@@ -319,14 +320,74 @@ TEST(DatabaseServer, ALostConnectionIsOpenedAgain) {
     const QString second = db.selectValue(QStringLiteral("SELECT pg_backend_pid()"));
     EXPECT_NE(second, backend);
 
-    // A write on a lost session is reported (it might have been applied), and
-    // the one after it works on a new session.
+    // A write after the session was lost begins on a new one: nothing of it
+    // had reached the server.
     db.execute(QStringLiteral("CREATE TABLE note (testo TEXT)"));
     admin->selectValue(QStringLiteral("SELECT pg_terminate_backend(?::integer)"), {second});
-    EXPECT_THROW(db.execute(QStringLiteral("INSERT INTO note VALUES ('a')")), DbError);
-    db.execute(QStringLiteral("INSERT INTO note VALUES ('b')"));
-    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT string_agg(testo, ',') FROM note")),
-              QStringLiteral("b"));
+    db.execute(QStringLiteral("INSERT INTO note VALUES ('a')"));
+
+    // A transaction cut off is told as not done, and never repeated: the
+    // next action works on a new session, and the row cut off is not there.
+    {
+        Transaction tx(db);
+        db.execute(QStringLiteral("INSERT INTO note VALUES ('b')"));
+        admin->selectValue(QStringLiteral("SELECT pg_terminate_backend(pid) FROM "
+                                          "pg_stat_activity WHERE datname = ?"),
+                           {QUrl(tdb.location()).path().mid(1)});
+        try {
+            tx.commit();
+            ADD_FAILURE() << "a commit on a lost session went through";
+        } catch (const DbError& error) {
+            EXPECT_TRUE(error.isConnectionLost()) << error.description().toStdString();
+            EXPECT_TRUE(error.description().contains(QStringLiteral("non è stata registrata")));
+            EXPECT_TRUE(error.description().contains(QStringLiteral("conservato")));
+        }
+    }
+    db.execute(QStringLiteral("INSERT INTO note VALUES ('c')"));
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT string_agg(testo, ',' ORDER BY testo) FROM "
+                                            "note")),
+              QStringLiteral("a,c"));
+}
+
+// The server away: an action waits a little, then tells the operator; the
+// first action once it is back works again.
+TEST(DatabaseServer, AServerAwayIsWaitedForThenTold) {
+    test::TestDatabase tdb;
+    if (!test::TestDatabase::onPostgres()) {
+        GTEST_SKIP() << "a file database has no server";
+    }
+    Database& db = tdb.db();
+    int waits = 0;
+    Database::setReconnectWait([&waits](const std::function<bool()>& attempt) {
+        ++waits;
+        return attempt() || attempt();
+    });
+    const QString name = QUrl(tdb.location()).path().mid(1);
+    auto admin = Database::open(qEnvironmentVariable("VELMORA_TEST_PG"));
+    const auto away = [&](bool gone) {
+        admin->execute(QStringLiteral("ALTER DATABASE ") + name +
+                       (gone ? QStringLiteral(" ALLOW_CONNECTIONS false")
+                             : QStringLiteral(" ALLOW_CONNECTIONS true")));
+        if (gone) {
+            admin->selectValue(QStringLiteral("SELECT pg_terminate_backend(pid) FROM "
+                                              "pg_stat_activity WHERE datname = ?"),
+                               {name});
+        }
+    };
+    away(true);
+    try {
+        db.selectValue(QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "a statement ran on a server that refuses connections";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.isConnectionLost());
+        EXPECT_TRUE(
+            error.description().startsWith(QStringLiteral("Il server del database non risponde")))
+            << error.description().toStdString();
+    }
+    EXPECT_EQ(waits, 1);
+    away(false);
+    EXPECT_EQ(db.selectValue(QStringLiteral("SELECT 2")), QStringLiteral("2"));
+    Database::setReconnectWait([](const std::function<bool()>& attempt) { return attempt(); });
 }
 
 } // namespace

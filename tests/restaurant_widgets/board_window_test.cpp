@@ -1,14 +1,18 @@
+#include "frame/change_watcher.h"
 #include "frame/process_launcher.h"
 #include "frame/widgets/field_rules.h"
 #include "restaurant/bill_screen.h"
+#include "restaurant/bill_store.h"
 #include "restaurant/board_screen.h"
 #include "restaurant/open_bill_screen.h"
 #include "restaurant/widgets/board_window.h"
 #include "support/keyboard.h"
 #include "support/schema_database.h"
+#include "support/workstation.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -141,6 +145,54 @@ TEST(BoardWindow, LeavingTheFiltersShowsWhatTheScreenMadeOfThem) {
     test::press(Qt::Key_F5);
     ASSERT_EQ(window.grid()->model()->rowCount(), 1);
     EXPECT_EQ(window.grid()->model()->index(0, 1).data().toString(), QStringLiteral("007"));
+}
+
+// The cashier's board follows the waiters: a line another workstation adds
+// to a bill shows in the bill's amount within two seconds, without "Estrai",
+// and the board keeps the row the cashier stands on.
+TEST(BoardWindow, ALineAddedAtAnotherWorkstationShowsByItself) {
+    test::SchemaDatabase data;
+    const int first = bill(data.db(), "20:00", "003", "");
+    const int second = bill(data.db(), "20:30", "012", "");
+    ChangeWatcher changes(data.tdb.location());
+    data.run.changes = &changes;
+    NoLauncher launcher;
+    BoardWindow window(std::make_unique<BoardScreen>(data.run, launcher), data.run);
+    window.show();
+    QTableView* grid = window.grid();
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    const auto rowOf = [grid](const char* table) {
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            if (grid->model()->index(row, 1).data().toString() == QLatin1String(table)) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    grid->setCurrentIndex(grid->model()->index(rowOf("012"), 0));
+    ASSERT_EQ(data.run.PickedText, QString::number(second));
+    const auto amountOf = [grid, &rowOf] {
+        return grid->model()->index(rowOf("003"), 12).data().toString();
+    };
+    const QString before = amountOf();
+
+    test::Workstation waiter(data.tdb.location(), data.run);
+    BillLine coffee;
+    coffee.idtesta = first;
+    coffee.codart = QStringLiteral("CAFFE");
+    coffee.desart = QStringLiteral("CAFFE");
+    coffee.quantita = Decimal(2);
+    coffee.prezzoun = *Decimal::parse(QStringLiteral("1.50"));
+    coffee.totale = *Decimal::parse(QStringLiteral("3.00"));
+    ASSERT_EQ(bills::saveLine(waiter.db(), coffee).outcome, bills::LineWrite::Saved);
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return amountOf() != before; }, 2000))
+        << "still " << before.toStdString();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(grid->currentIndex().row(), rowOf("012"));
+    EXPECT_EQ(data.run.PickedText, QString::number(second));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "documents/widgets/document_reference_dialog.h"
 #include "frame/input_rules.h"
 #include "frame/run_context.h"
+#include "frame/widgets/change_following.h"
 #include "frame/widgets/field_binding.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/filter_row.h"
@@ -119,6 +120,13 @@ DocumentSearchWindow::DocumentSearchWindow(std::unique_ptr<DocumentSearchScreen>
     // The filters start as the screen sets them, before the first extraction reads them.
     binder_->show();
     command(QStringLiteral("Estrai"), [this] { screen_->extract(); });
+    followChanges(
+        this, run_,
+        {QStringLiteral("tabfat01"), QStringLiteral("tabfat02"), QStringLiteral("fatturapa_file")},
+        grid_, [this] {
+            screen_->extract();
+            showList();
+        });
     type_->setFocus();
 }
 
@@ -298,6 +306,10 @@ void DocumentSearchWindow::command(const QString& procName, const std::function<
 
 void DocumentSearchWindow::showState() {
     binder_->show();
+    showList();
+}
+
+void DocumentSearchWindow::showList() {
     {
         const QSignalBlocker quiet(grid_->selectionModel());
         model_->reset();

@@ -67,6 +67,8 @@ private:
     // Runs a command of the screen, then shows its state again.
     void command(const QString& procName, const std::function<void()>& action);
     void showState();
+    // The rows and the selection, leaving the filters as they are typed.
+    void showList();
 
     std::unique_ptr<DocumentSearchScreen> screen_;
     RunContext& run_;

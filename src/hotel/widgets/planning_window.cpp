@@ -1,6 +1,7 @@
 #include "hotel/widgets/planning_window.h"
 
 #include "frame/run_context.h"
+#include "frame/widgets/change_following.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/frame_screens.h"
 #include "frame/widgets/main_window.h"
@@ -275,6 +276,15 @@ PlanningWindow::PlanningWindow(std::unique_ptr<PlanningScreen> screen, RunContex
     key(QKeySequence(Qt::Key_F5), [refresh] { refresh->click(); });
 
     command(PlanningScreen::title(), [this] { screen_->open(); });
+    // Stays booked, moved or closed at other workstations show by themselves.
+    followChanges(this, run_,
+                  {QStringLiteral("alb_prenotazioni"), QStringLiteral("alb_prenotazionisoggetti"),
+                   QStringLiteral("tabfat01"), QStringLiteral("alloggiati_invii"),
+                   QStringLiteral("albergo_clienti")},
+                  grid_, [this] {
+                      screen_->refresh();
+                      showGrid();
+                  });
     grid_->setFocus();
 }
 
@@ -316,10 +326,14 @@ void PlanningWindow::command(const QString& procName, const std::function<void()
 }
 
 void PlanningWindow::showWeek() {
+    date_->setText(screen_->dateText);
+    showGrid();
+}
+
+void PlanningWindow::showGrid() {
     const PlanningScreen& s = *screen_;
     caption_->setText(s.caption());
     policeNote_->setText(s.policeNote());
-    date_->setText(s.dateText);
     const QSignalBlocker quiet(grid_->selectionModel());
     model_->setGrid(s.grid());
     if (s.selectedRow() >= 0) {

@@ -57,6 +57,8 @@ private:
     // Runs a command of the screen, then shows the week again.
     void command(const QString& procName, const std::function<void()>& action);
     void showWeek();
+    // The week's grid and its captions, leaving the date as it is typed.
+    void showGrid();
     QWidget* legend();
 
     std::unique_ptr<PlanningScreen> screen_;

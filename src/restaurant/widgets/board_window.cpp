@@ -2,6 +2,7 @@
 
 #include "frame/input_rules.h"
 #include "frame/run_context.h"
+#include "frame/widgets/change_following.h"
 #include "frame/widgets/field_binding.h"
 #include "frame/widgets/field_rules.h"
 #include "frame/widgets/filter_row.h"
@@ -123,6 +124,14 @@ BoardWindow::BoardWindow(std::unique_ptr<BoardScreen> screen, RunContext& run, Q
     binder_->show();
     showTestFilter();
     command(QStringLiteral("Estrai"), [this] { screen_->extract(); });
+    // Bills opened, changed or closed at other workstations show by themselves.
+    followChanges(this, run_,
+                  {QStringLiteral("risto_contitesta"), QStringLiteral("risto_contiriga"),
+                   QStringLiteral("tabfat01"), QStringLiteral("alb_prenotazioniadd")},
+                  grid_, [this] {
+                      screen_->extract();
+                      showList();
+                  });
     hall_->setFocus();
 }
 
@@ -295,6 +304,10 @@ void BoardWindow::command(const QString& procName, const std::function<void()>& 
 
 void BoardWindow::showRows() {
     binder_->show();
+    showList();
+}
+
+void BoardWindow::showList() {
     const BoardScreen& s = *screen_;
     const QSignalBlocker quiet(grid_->selectionModel());
     model_->setRows(static_cast<int>(s.rows().size()),

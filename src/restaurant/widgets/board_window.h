@@ -47,6 +47,8 @@ private:
     // Runs a command of the screen, then shows its rows again.
     void command(const QString& procName, const std::function<void()>& action);
     void showRows();
+    // The rows and the selection, leaving the filters as they are typed.
+    void showList();
     void showTestFilter();
 
     std::unique_ptr<BoardScreen> screen_;
