@@ -362,19 +362,7 @@ TEST(DatabaseServer, AServerAwayIsWaitedForThenTold) {
         ++waits;
         return attempt() || attempt();
     });
-    const QString name = QUrl(tdb.location()).path().mid(1);
-    auto admin = Database::open(qEnvironmentVariable("VELMORA_TEST_PG"));
-    const auto away = [&](bool gone) {
-        admin->execute(QStringLiteral("ALTER DATABASE ") + name +
-                       (gone ? QStringLiteral(" ALLOW_CONNECTIONS false")
-                             : QStringLiteral(" ALLOW_CONNECTIONS true")));
-        if (gone) {
-            admin->selectValue(QStringLiteral("SELECT pg_terminate_backend(pid) FROM "
-                                              "pg_stat_activity WHERE datname = ?"),
-                               {name});
-        }
-    };
-    away(true);
+    test::serverAway(tdb.location(), true);
     try {
         db.selectValue(QStringLiteral("SELECT 1"));
         ADD_FAILURE() << "a statement ran on a server that refuses connections";
@@ -385,7 +373,7 @@ TEST(DatabaseServer, AServerAwayIsWaitedForThenTold) {
             << error.description().toStdString();
     }
     EXPECT_EQ(waits, 1);
-    away(false);
+    test::serverAway(tdb.location(), false);
     EXPECT_EQ(db.selectValue(QStringLiteral("SELECT 2")), QStringLiteral("2"));
     Database::setReconnectWait([](const std::function<bool()>& attempt) { return attempt(); });
 }

@@ -563,6 +563,37 @@ TEST_F(BookingBillTest, ADocumentFoundByTheBillCommandSetsTheState) {
     EXPECT_TRUE(viewer.shown.isEmpty());
 }
 
+// The server away while a booking is typed: saving is refused with the
+// reason, nothing is written and nothing typed is lost; once it is back the
+// same screen saves.
+TEST_F(BookingScreenTest, AServerAwayLosesNothingTyped) {
+    if (!test::TestDatabase::onPostgres()) {
+        GTEST_SKIP() << "a file database has no server";
+    }
+    Database::setReconnectWait([](const std::function<bool()>& attempt) { return attempt(); });
+    BookingScreen s(data.run);
+    s.openNew();
+    fill(s, QStringLiteral("101"), QStringLiteral("10/03/2027"), QStringLiteral("3"), 2, bandB_);
+    const QString price = s.price;
+    test::serverAway(data.tdb.location(), true);
+    try {
+        s.save();
+        ADD_FAILURE() << "saved with the server away";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.isConnectionLost());
+        EXPECT_TRUE(error.description().contains(QStringLiteral("conservato")));
+    }
+    test::serverAway(data.tdb.location(), false);
+    EXPECT_EQ(s.arrival, QStringLiteral("10/03/2027"));
+    EXPECT_EQ(s.nights, QStringLiteral("3"));
+    EXPECT_EQ(s.room, QStringLiteral("101"));
+    EXPECT_EQ(s.guestId, QString::number(bandB_));
+    EXPECT_EQ(s.price, price);
+    EXPECT_EQ(data.count(QStringLiteral("Alb_Prenotazioni")), 0);
+    ASSERT_TRUE(s.save());
+    EXPECT_EQ(data.count(QStringLiteral("Alb_Prenotazioni")), 1);
+}
+
 // A booking another workstation deleted while the planning or a list still
 // showed it: told, nothing opens or changes.
 TEST_F(BookingScreenTest, ABookingDeletedElsewhereIsToldAndNotOpened) {

@@ -58,6 +58,20 @@ void TestDatabase::reopen() {
     db_ = Database::open(location_);
 }
 
+void serverAway(const QString& location, bool away) {
+    const QString name = QUrl(location).path().mid(1);
+    auto admin = Database::open(qEnvironmentVariable("VELMORA_TEST_PG"));
+    admin->execute(QStringLiteral("ALTER DATABASE ") + name +
+                   (away ? QStringLiteral(" ALLOW_CONNECTIONS false")
+                         : QStringLiteral(" ALLOW_CONNECTIONS true")));
+    if (away) {
+        admin->selectValue(
+            QStringLiteral(
+                "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ?"),
+            {name});
+    }
+}
+
 void waitUntilHeldUp(const QString& location) {
     if (!TestDatabase::onPostgres()) {
         QThread::msleep(300);

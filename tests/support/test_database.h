@@ -37,6 +37,10 @@ private:
 // after a moment for it to get there). Gives up after 20 seconds.
 void waitUntilHeldUp(const QString& location);
 
+// The test's PostgreSQL database refuses new connections and its sessions are
+// ended, as when its server is away (false: it takes them again).
+void serverAway(const QString& location, bool away);
+
 // Points VELMORA_HOME at a temporary folder for the life of the object.
 class TestHome {
 public:
