@@ -1,12 +1,11 @@
 #include "hotel/month_report_screen.h"
 
 #include "frame/dialogs.h"
-#include "frame/paths.h"
+#include "frame/export_file.h"
 #include "frame/process_launcher.h"
 #include "frame/report/print_report.h"
 #include "frame/run_context.h"
 
-#include <QDir>
 #include <QRegularExpression>
 
 namespace velmora {
@@ -61,20 +60,8 @@ void MonthReportScreen::exportFile() {
     if (!extract()) {
         return;
     }
-    const QString dir = paths::exportDir();
-    if (!QDir().mkpath(dir)) {
-        run_.dialogs->tell(QStringLiteral("Impossibile creare la cartella ") + dir, kWarning);
-        return;
-    }
-    const QString file = paths::join(dir, exportName());
-    const QString failure = writeExport(file);
-    if (!failure.isEmpty()) {
-        run_.dialogs->tell(failure, kWarning, MessageIcon::Warning);
-        return;
-    }
-    run_.dialogs->tell(QStringLiteral("Fatto! - Creato file ") + file, QStringLiteral("Fatto!"),
-                       MessageIcon::Information);
-    opener_.open(file);
+    velmora::exportFile(*run_.dialogs, opener_, exportName(),
+                        [this](const QString& path) { return writeExport(path); });
 }
 
 } // namespace velmora

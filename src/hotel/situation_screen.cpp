@@ -2,9 +2,9 @@
 
 #include "frame/database.h"
 #include "frame/dialogs.h"
+#include "frame/export_file.h"
 #include "frame/input_rules.h"
 #include "frame/lookups.h"
-#include "frame/paths.h"
 #include "frame/process_launcher.h"
 #include "frame/report/print_report.h"
 #include "frame/run_context.h"
@@ -16,7 +16,6 @@
 #include "hotel/situation_export.h"
 #include "hotel/summary_store.h"
 
-#include <QDir>
 #include <limits>
 
 namespace velmora {
@@ -323,20 +322,8 @@ void SituationScreen::exportWorkbook() {
     chosen->from = *from;
     chosen->to = *to;
     const SituationExport rows = situation::exportRows(*run_.db, *chosen);
-    const QString dir = paths::exportDir();
-    if (!QDir().mkpath(dir)) {
-        run_.dialogs->tell(QStringLiteral("Impossibile creare la cartella ") + dir, kWarning);
-        return;
-    }
-    const QString file = paths::join(dir, exportFileName(QDateTime::currentDateTime()));
-    const QString failure = writeSituationWorkbook(file, rows);
-    if (!failure.isEmpty()) {
-        run_.dialogs->tell(failure, kWarning, MessageIcon::Warning);
-        return;
-    }
-    run_.dialogs->tell(QStringLiteral("Fatto! - Creato file ") + file, QStringLiteral("Fatto!"),
-                       MessageIcon::Information);
-    opener_.open(file);
+    exportFile(*run_.dialogs, opener_, exportFileName(QDateTime::currentDateTime()),
+               [&rows](const QString& path) { return writeSituationWorkbook(path, rows); });
 }
 
 bool SituationScreen::importAvailable() const {

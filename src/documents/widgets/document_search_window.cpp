@@ -256,14 +256,7 @@ QHBoxLayout* DocumentSearchWindow::buildCommands() {
                &DocumentSearchScreen::writeElectronicInvoice);
     bindButton(folder, QStringLiteral("ApriCartella"), &DocumentSearchScreen::openInvoiceFolder);
     bindButton(courtesy, QStringLiteral("CopiaCortesia"), &DocumentSearchScreen::printCourtesyCopy);
-    connect(close, &QPushButton::clicked, this, [this] {
-        // Inside the main window the frame around the list closes with it.
-        if (parentWidget() != nullptr && parentWidget()->inherits("QMdiSubWindow")) {
-            parentWidget()->close();
-        } else {
-            QWidget::close();
-        }
-    });
+    connect(close, &QPushButton::clicked, this, [this] { closeWindow(this); });
     addKey(QKeySequence(Qt::Key_F2), newDocument);
     addKey(QKeySequence(Qt::Key_F3), open);
     connect(grid_, &QTableView::doubleClicked, open, &QPushButton::click);

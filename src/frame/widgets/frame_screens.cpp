@@ -76,4 +76,13 @@ void registerDayPicker(QtDialogs& dialogs, RunContext& run) {
     });
 }
 
+void closeWindow(QWidget* window) {
+    QWidget* frame = window->parentWidget();
+    if (frame != nullptr && frame->inherits("QMdiSubWindow")) {
+        frame->close();
+    } else {
+        window->close();
+    }
+}
+
 } // namespace velmora

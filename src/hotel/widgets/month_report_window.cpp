@@ -68,13 +68,7 @@ MonthReportWindow::MonthReportWindow(std::unique_ptr<MonthReportScreen> screen, 
             [this] { command(QStringLiteral("Stampa"), [this] { screen_->print(); }); });
     connect(exportFile, &QPushButton::clicked, this,
             [this] { command(QStringLiteral("Esporta"), [this] { screen_->exportFile(); }); });
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (parentWidget() != nullptr && parentWidget()->inherits("QMdiSubWindow")) {
-            parentWidget()->close();
-        } else {
-            QWidget::close();
-        }
-    });
+    connect(close, &QPushButton::clicked, this, [this] { closeWindow(this); });
     safely(run_, QStringLiteral("Estrai"), [this] { screen_->extract(); });
     showRows();
 }

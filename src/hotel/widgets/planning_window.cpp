@@ -258,14 +258,7 @@ PlanningWindow::PlanningWindow(std::unique_ptr<PlanningScreen> screen, RunContex
             [this](const QModelIndex& current) {
                 screen_->select(current.row(), current.column() - 1);
             });
-    connect(close, &QPushButton::clicked, this, [this] {
-        // Inside the main window the frame around the planning closes with it.
-        if (parentWidget() != nullptr && parentWidget()->inherits("QMdiSubWindow")) {
-            parentWidget()->close();
-        } else {
-            QWidget::close();
-        }
-    });
+    connect(close, &QPushButton::clicked, this, [this] { closeWindow(this); });
     auto key = [this](const QKeySequence& sequence, std::function<void()> action) {
         auto* shortcut = new QShortcut(sequence, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);

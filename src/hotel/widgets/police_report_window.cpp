@@ -88,13 +88,7 @@ PoliceReportWindow::PoliceReportWindow(std::unique_ptr<PoliceReportScreen> scree
     connect(problems_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         command(QStringLiteral("ApriOspite"), [this, index] { screen_->openProblem(index.row()); });
     });
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (parentWidget() != nullptr && parentWidget()->inherits("QMdiSubWindow")) {
-            parentWidget()->close();
-        } else {
-            QWidget::close();
-        }
-    });
+    connect(close, &QPushButton::clicked, this, [this] { closeWindow(this); });
     safely(run_, QStringLiteral("Estrai"), [this] { screen_->extract(); });
     showLists();
 }

@@ -85,13 +85,7 @@ SituationWindow::SituationWindow(std::unique_ptr<SituationScreen> screen, RunCon
     connect(import_, &QPushButton::clicked, this, [this] {
         command(QStringLiteral("Importa"), [this] { screen_->importFromPrevious(); });
     });
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (parentWidget() != nullptr && parentWidget()->inherits("QMdiSubWindow")) {
-            parentWidget()->close();
-        } else {
-            QWidget::close();
-        }
-    });
+    connect(close, &QPushButton::clicked, this, [this] { closeWindow(this); });
     showList();
 }
 

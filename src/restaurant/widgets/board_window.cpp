@@ -258,14 +258,7 @@ QHBoxLayout* BoardWindow::buildCommands() {
     bindButton(map, QStringLiteral("Mappa"), &BoardScreen::openMap);
     bindButton(terminal, QStringLiteral("Terminale"), &BoardScreen::startTerminal);
     bindButton(transfer, QStringLiteral("Trasferimento"), &BoardScreen::transfer);
-    connect(close, &QPushButton::clicked, this, [this] {
-        // Inside the main window the frame around the board closes with it.
-        if (parentWidget() != nullptr && parentWidget()->inherits("QMdiSubWindow")) {
-            parentWidget()->close();
-        } else {
-            QWidget::close();
-        }
-    });
+    connect(close, &QPushButton::clicked, this, [this] { closeWindow(this); });
     addKey(QKeySequence(Qt::Key_F2), [newAndServe] { newAndServe->click(); });
     addKey(QKeySequence(Qt::Key_F3), [manage] { manage->click(); });
     connect(grid_, &QTableView::doubleClicked, manage, &QPushButton::click);
