@@ -109,9 +109,7 @@ TEST_F(BookingGuestsTest, AGuestsTypeFollowsTheHeadOfTheBooking) {
 // A further guest's tourist tax exemption: chosen among the reasons, stored
 // by its code, shown again by its entry.
 TEST_F(BookingGuestsTest, AGuestsExemptionIsStoredByItsCode) {
-    data.db().insertRecord(QStringLiteral("Tassa_Soggiorno_Esenzioni"),
-                           {{QStringLiteral("Codice"), QStringLiteral("ACCOMP")},
-                            {QStringLiteral("Descrizione"), QStringLiteral("Accompagnatore")}});
+    data.taxExemption(QStringLiteral("ACCOMP"), QStringLiteral("Accompagnatore"));
     RecordEditor e = editor();
     e.add();
     EXPECT_EQ(e.value(QStringLiteral("Esenzione")), QString());

@@ -507,15 +507,8 @@ TEST_F(BookingBillTest, PriceWordThenPreBillClosesTheBooking) {
 // guest's exemption takes its share off, and the pre-bill adds it to the total.
 TEST_F(BookingBillTest, TheTouristTaxIsShownAndCollectedOnThePreBill) {
     Database& db = data.db();
-    const SqlDialect& d = db.dialect();
-    db.insertRecord(QStringLiteral("Tassa_Soggiorno_Tariffe"),
-                    {{QStringLiteral("DataInizio"), d.date(QDate(2027, 1, 1))},
-                     {QStringLiteral("DataFine"), d.date(QDate(2027, 12, 31))},
-                     {QStringLiteral("Importo"), Decimal(2).toVariant()}},
-                    QStringLiteral("id"));
-    db.insertRecord(QStringLiteral("Tassa_Soggiorno_Esenzioni"),
-                    {{QStringLiteral("Codice"), QStringLiteral("AUT")},
-                     {QStringLiteral("Descrizione"), QStringLiteral("Autista di pullman")}});
+    data.taxRate(QDate(2027, 1, 1), QDate(2027, 12, 31), Decimal(2));
+    data.taxExemption(QStringLiteral("AUT"), QStringLiteral("Autista di pullman"));
     const int id = data.booking(QStringLiteral("101"), "10/03/2027", "12/03/2027", "60");
     const int partner = data.bandedGuest(QStringLiteral("ROSSI ANNA"));
     db.execute(QStringLiteral("UPDATE alb_prenotazioni SET idospite = ? WHERE id = ?"),

@@ -36,6 +36,20 @@ public:
     void pricedRoom(const QString& code) {
         pricedRoom(code, [](int, int) { return 0; });
     }
+    // The tourist tax: an amount per person and night from one day to
+    // another, and a reason a guest may be exempt.
+    void taxRate(const QDate& from, const QDate& to, const Decimal& perNight) {
+        db().insertRecord(QStringLiteral("Tassa_Soggiorno_Tariffe"),
+                          {{QStringLiteral("DataInizio"), db().dialect().date(from)},
+                           {QStringLiteral("DataFine"), db().dialect().date(to)},
+                           {QStringLiteral("Importo"), perNight.toVariant()}},
+                          QStringLiteral("id"));
+    }
+    void taxExemption(const QString& code, const QString& description) {
+        db().insertRecord(
+            QStringLiteral("Tassa_Soggiorno_Esenzioni"),
+            {{QStringLiteral("Codice"), code}, {QStringLiteral("Descrizione"), description}});
+    }
     int bandedGuest(const QString& name, int band = 0, const QString& account = {}) {
         return db()
             .insertRecord(QStringLiteral("Albergo_Clienti"),

@@ -39,15 +39,8 @@ protected:
         data.run.InstallDir = QStringLiteral(VELMORA_SOURCE_DIR "/layouts/");
         data.run.reportViewer = &viewer;
         Database& db = data.db();
-        const SqlDialect& d = db.dialect();
-        db.insertRecord(QStringLiteral("Tassa_Soggiorno_Tariffe"),
-                        {{QStringLiteral("DataInizio"), d.date(QDate(2026, 1, 1))},
-                         {QStringLiteral("DataFine"), d.date(QDate(2027, 12, 31))},
-                         {QStringLiteral("Importo"), Decimal(2).toVariant()}},
-                        QStringLiteral("id"));
-        db.insertRecord(QStringLiteral("Tassa_Soggiorno_Esenzioni"),
-                        {{QStringLiteral("Codice"), QStringLiteral("AUT")},
-                         {QStringLiteral("Descrizione"), QStringLiteral("Autista di pullman")}});
+        data.taxRate(QDate(2026, 1, 1), QDate(2027, 12, 31), Decimal(2));
+        data.taxExemption(QStringLiteral("AUT"), QStringLiteral("Autista di pullman"));
         SettingsStore settings(db, data.dialogs);
         settings.WriteSetting(QStringLiteral("TASSA_ETA_ESENTE"), QStringLiteral("14"));
         first = stay("101", "31/10/2026", "31/10/2026", {adult("VERDI ADA")});
