@@ -189,6 +189,8 @@ QString expectedKind(const QString& message) {
         {"Il numero ", "numero preso da un'altra postazione"},
         {"domanda sullo scontrino inviato", "scontrino senza risposta, verificato"},
         {"Lo scontrino ", "scontrino registrato alla verifica"},
+        {"Il registratore ha emesso lo scontrino",
+         "scontrino in sospeso registrato all'invio dopo"},
     };
     for (const auto& e : expected) {
         if (message.startsWith(QString::fromUtf8(e.start))) {
@@ -388,6 +390,13 @@ private:
         if (!timed(QStringLiteral("conto aperto"),
                    [&] { return screen.open(QString::number(*bill)); })) {
             evening_.give(evening_.toCashDesk, *bill);
+            return;
+        }
+        // Closed by an attempt whose end was not seen (the connection was
+        // lost, or the register's answer was stored later): nothing to do.
+        if (screen.stateLabel().size() > 5) {
+            ++measures_.refusals[QStringLiteral("chiusura conto")]
+                                [QStringLiteral("conto già chiuso al nuovo tentativo")];
             return;
         }
         invoice_ = draw(8) == 0;
