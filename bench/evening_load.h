@@ -36,7 +36,6 @@ struct Measures {
     qint64 backAtMs = -1;
 
     void merge(const Measures& other);
-    int errorCount() const;
 };
 
 // What the workstations share besides the database: the bills the waiters

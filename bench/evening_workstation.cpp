@@ -42,16 +42,6 @@ void Measures::merge(const Measures& other) {
     }
 }
 
-int Measures::errorCount() const {
-    int n = 0;
-    for (const auto& [op, kinds] : errors) {
-        for (const auto& [kind, count] : kinds) {
-            n += kind == kConnectionLost ? 0 : count;
-        }
-    }
-    return n;
-}
-
 std::optional<int> Evening::take(std::deque<int>& queue) {
     std::lock_guard lock(handOver);
     if (queue.empty()) {
