@@ -411,6 +411,7 @@ BenchDatabase::BenchDatabase(const QString& server) : server_(server) {
     }
     db_ = Database::open(location, Database::OpenMode::CreateIfMissing);
     schema::createMain(*db_);
+    location_ = location;
 }
 
 BenchDatabase::~BenchDatabase() {

@@ -45,9 +45,12 @@ public:
     // "SQLite" or "PostgreSQL", for the benchmarks' labels.
     static QString engineName();
     Database& db() { return *db_; }
+    // The file, or the server's address of the database made.
+    const QString& location() const { return location_; }
 
 private:
     QTemporaryDir dir_;
+    QString location_;
     QString server_;
     QString name_;
     std::unique_ptr<Database> db_;
