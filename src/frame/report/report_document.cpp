@@ -81,7 +81,10 @@ int RenderedReport::paint(QPagedPaintDevice& device) const {
 int RenderedReport::writePdf(const QString& path) const {
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
-    QFile::remove(path);
+    // A name taken for this print (an empty file) stays taken while it is written.
+    if (info.size() > 0) {
+        QFile::remove(path);
+    }
     int pages = 0;
     {
         QPdfWriter writer(path);

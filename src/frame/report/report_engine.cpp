@@ -10,6 +10,7 @@
 #include "frame/sql_dialect.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -726,11 +727,21 @@ RenderedReport render(const ReportRequest& request) {
 }
 
 QString defaultPdfFile(const ReportRequest& request) {
-    return paths::join(
-        paths::join(paths::sharedDir(), QStringLiteral("stampe")),
-        QFileInfo(request.reportFile).completeBaseName() + QLatin1Char('_') +
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
-            QStringLiteral(".pdf"));
+    const QString dir = paths::join(paths::sharedDir(), QStringLiteral("stampe"));
+    QDir().mkpath(dir);
+    const QString stem = QFileInfo(request.reportFile).completeBaseName() + QLatin1Char('_') +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // Two prints of one layout in the same second (two workstations, or one
+    // quick after the other) never share a file: a name is taken by making it.
+    for (int n = 1;; ++n) {
+        const QString path =
+            paths::join(dir, stem + (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) +
+                                 QStringLiteral(".pdf"));
+        QFile claim(path);
+        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly) || n >= 1000) {
+            return path; // a folder that takes no file: the writing tells
+        }
+    }
 }
 
 ReportOutcome run(const ReportRequest& request, Dialogs& dialogs, ReportViewer* viewer) {

@@ -1,9 +1,11 @@
 // velmora-admin print, run as the administrator runs it: the kitchen ticket of
 // one bill becomes a PDF whose text can be read back (pdfinfo and pdftotext,
 // from poppler-utils).
+#include "frame/report/report_engine.h"
 #include "report_fixture.h"
 #include "support/test_database.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -38,6 +40,23 @@ QString poppler(const char* tool) {
     const QString path = QStandardPaths::findExecutable(QLatin1String(tool));
     EXPECT_FALSE(path.isEmpty()) << tool << " manca: scripts/install-deps installa poppler-utils";
     return path;
+}
+
+// Headless prints of one layout in the same second each keep their file.
+TEST(ReportPdf, PrintsOfOneSecondEachHaveTheirFile) {
+    test::TestHome home;
+    ReportRequest request;
+    request.reportFile = QStringLiteral("risto_comanda.rpt");
+    QStringList names;
+    for (int i = 0; i < 3; ++i) {
+        names << report::defaultPdfFile(request);
+    }
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 3) << names.join(QLatin1Char(' ')).toStdString();
+    for (const QString& name : names) {
+        EXPECT_TRUE(QFileInfo::exists(name)) << name.toStdString();
+        EXPECT_TRUE(name.startsWith(home.path())) << name.toStdString();
+    }
 }
 
 TEST(ReportPdf, AdminPrintsAReadableKitchenTicket) {
