@@ -127,7 +127,8 @@ QHash<QString, VatRate> vatRates(Database& db, const QStringList& codes) {
         params.append(code);
     }
     for (const QSqlRecord& row : db.selectRows(
-             QStringLiteral("SELECT codice, aliquota, descrizione, natura FROM codiva WHERE codice IN (") +
+             QStringLiteral(
+                 "SELECT codice, aliquota, descrizione, natura FROM codiva WHERE codice IN (") +
                  SqlDialect::placeholders(codes.size()) + QLatin1Char(')'),
              params)) {
         out.insert(text(row, 0).trimmed(), {amount(row, 1), text(row, 2), text(row, 3).trimmed()});

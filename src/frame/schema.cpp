@@ -120,7 +120,8 @@ QList<UpgradeField> frameUpgradeFields() {
         {QStringLiteral("Multicodici"), {QStringLiteral("TAVTIPO"), ColumnType::Text, 1}},
         {QStringLiteral("Multicodici"), {QStringLiteral("TAVMISURA"), ColumnType::Text, 40}},
         {QStringLiteral("Multicodici"), {QStringLiteral("RISTOLIVELLO"), ColumnType::Int16}},
-        // Why a rate-0 code carries no VAT (the electronic invoice's Natura: N1 excluded, N4 exempt...).
+        // Why a rate-0 code carries no VAT (the electronic invoice's Natura: N1 excluded, N4
+        // exempt...).
         {QStringLiteral("Codiva"), {QStringLiteral("Natura"), ColumnType::Text, 4}},
     };
 }

@@ -522,11 +522,11 @@ QHBoxLayout* DocumentEditorWindow::buildTotals() {
     vat->setFocusPolicy(Qt::NoFocus);
     bottom->addWidget(vat, 1);
     bottom->addSpacing(16);
-    bottom->addLayout(amounts(
-        {}, {{"Tot_Imponibile:", [](const Totals& t) { return t.taxable; }},
-             {"Tot_Imposta:", [](const Totals& t) { return t.vat; }},
-             {"Tot_Imponibile+Imposta:", [](const Totals& t) { return t.taxable + t.vat; }},
-             {"Escluso IVA:", [](const Totals& t) { return t.outsideVat; }}}));
+    bottom->addLayout(
+        amounts({}, {{"Tot_Imponibile:", [](const Totals& t) { return t.taxable; }},
+                     {"Tot_Imposta:", [](const Totals& t) { return t.vat; }},
+                     {"Tot_Imponibile+Imposta:", [](const Totals& t) { return t.taxable + t.vat; }},
+                     {"Escluso IVA:", [](const Totals& t) { return t.outsideVat; }}}));
     return bottom;
 }
 

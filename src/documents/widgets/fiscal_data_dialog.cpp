@@ -66,21 +66,10 @@ FiscalDataDialog::FiscalDataDialog(FiscalDataScreen& screen, QWidget* parent) : 
     row->addWidget(cancel);
     layout->addLayout(row);
 
-    connect(browse, &QPushButton::clicked, this, [&screen, binder] {
-        binder->read();
-        screen.chooseFolder();
-        binder->show();
-    });
-    connect(confirm, &QPushButton::clicked, this, [this, &screen, binder] {
-        binder->read();
-        if (screen.confirm()) {
-            accept();
-            return;
-        }
-        // What was typed stays, the field to correct in focus.
-        binder->show();
-        binder->focus(screen.focus());
-    });
+    binder->command(browse, [&screen] { screen.chooseFolder(); });
+    binder->confirmation<FiscalDataScreen::Field>(
+        this, confirm, [&screen] { return screen.confirm(); },
+        [&screen] { return screen.focus(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     binder->show();
     adjustSize();

@@ -70,26 +70,11 @@ ReceiptParametersDialog::ReceiptParametersDialog(ReceiptParametersScreen& screen
     row->addWidget(cancel);
     layout->addLayout(row);
 
-    connect(browse, &QPushButton::clicked, this, [&screen, binder] {
-        binder->read();
-        screen.browse();
-        binder->show();
-    });
-    connect(browseFile, &QPushButton::clicked, this, [&screen, binder] {
-        binder->read();
-        screen.browseDriverFile();
-        binder->show();
-    });
-    connect(confirm, &QPushButton::clicked, this, [this, &screen, binder] {
-        binder->read();
-        if (screen.confirm()) {
-            accept();
-            return;
-        }
-        // What was typed stays, the field to correct in focus.
-        binder->show();
-        binder->focus(screen.focus());
-    });
+    binder->command(browse, [&screen] { screen.browse(); });
+    binder->command(browseFile, [&screen] { screen.browseDriverFile(); });
+    binder->confirmation<ReceiptParametersScreen::Field>(
+        this, confirm, [&screen] { return screen.confirm(); },
+        [&screen] { return screen.focus(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     binder->show();
     adjustSize();

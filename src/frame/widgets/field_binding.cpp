@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +246,28 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return false;
+}
+
+void FieldBinder::command(QAbstractButton* button, std::function<void()> action) {
+    connect(button, &QAbstractButton::clicked, this, [this, action = std::move(action)] {
+        read();
+        action();
+        show();
+    });
+}
+
+void FieldBinder::confirmationOf(QDialog* dialog, QAbstractButton* button,
+                                 std::function<bool()> confirm, std::function<int()> focus) {
+    connect(button, &QAbstractButton::clicked, dialog,
+            [this, dialog, confirm = std::move(confirm), focus = std::move(focus)] {
+                read();
+                if (confirm()) {
+                    dialog->accept();
+                    return;
+                }
+                show();
+                focusId(focus());
+            });
 }
 
 } // namespace velmora

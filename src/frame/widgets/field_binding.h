@@ -8,6 +8,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QDialog;
 class QEvent;
 class QLabel;
 class QLineEdit;
@@ -115,12 +116,26 @@ public:
         return focusId(static_cast<int>(field));
     }
 
+    // A command button that works on the fields: read before, shown after.
+    void command(QAbstractButton* button, std::function<void()> action);
+    // A dialog's confirmation: the fields read, then `confirm`; when it holds
+    // the dialog is accepted, else what was typed stays and the field that
+    // `focus` names (the one to correct) takes the focus.
+    template <typename Field>
+    void confirmation(QDialog* dialog, QAbstractButton* button, std::function<bool()> confirm,
+                      std::function<Field()> focus) {
+        confirmationOf(dialog, button, std::move(confirm),
+                       [focus = std::move(focus)] { return static_cast<int>(focus()); });
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Binding& add(Binding::Kind kind, QWidget* widget);
     bool focusId(int id) const;
+    void confirmationOf(QDialog* dialog, QAbstractButton* button, std::function<bool()> confirm,
+                        std::function<int()> focus);
     static void readOne(const Binding& b);
     void watchChanges(Binding& b);
 
