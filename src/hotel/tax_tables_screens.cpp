@@ -79,6 +79,14 @@ EditorDefinition taxRatesScreen(RunContext& run) {
     d.grid = {{kFrom, QStringLiteral("Dal")},
               {kTo, QStringLiteral("Al")},
               {kAmount, QStringLiteral("Importo")}};
+    // Checked in the writing transaction with the rates held: another
+    // workstation's rate saved meanwhile counts too.
+    d.duplicateMessage = QStringLiteral("Il periodo ha giorni in comune con un'altra tariffa: "
+                                        "ogni notte ha una sola tariffa.");
+    d.duplicateTitle = kWarning;
+    d.rules.afterSave = [](RecordEditor& editor, const QVariant& key, bool) {
+        hotel::tax::refuseOverlappingRate(*editor.run().db, key.toInt());
+    };
     d.rules.beforeSave = [](RecordEditor& editor) {
         RunContext& context = editor.run();
         const QDate first = QDate::fromString(editor.value(kFrom), QStringLiteral("dd/MM/yyyy"));
@@ -92,15 +100,6 @@ EditorDefinition taxRatesScreen(RunContext& run) {
         if (last < first) {
             context.dialogs->tell(QStringLiteral("L'ultimo giorno precede il primo"), kWarning);
             editor.requestFocus(kTo);
-            return false;
-        }
-        const bool adding = editor.state() == RecordEditor::State::Adding;
-        const int self = !adding && editor.currentKey().isValid() ? editor.currentKey().toInt() : 0;
-        if (hotel::tax::overlappingRates(*context.db, first, last, self) > 0) {
-            context.dialogs->tell(QStringLiteral("Il periodo ha giorni in comune con un'altra "
-                                                 "tariffa: ogni notte ha una sola tariffa."),
-                                  kWarning);
-            editor.requestFocus(kFrom);
             return false;
         }
         return true;

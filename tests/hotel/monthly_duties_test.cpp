@@ -6,6 +6,7 @@
 #include "hotel/tax_return_screen.h"
 #include "hotel/tax_tables_screens.h"
 #include "support/workbook_cells.h"
+#include "support/workstation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -252,6 +253,28 @@ TEST_F(MonthlyDutiesTest, ARateSharingADayWithAnotherIsRefused) {
     data.dialogs.takeTexts();
     EXPECT_EQ(settings.read(QStringLiteral("TASSA_ETA_ESENTE")), QStringLiteral("12"));
     EXPECT_EQ(settings.read(QStringLiteral("TASSA_NOTTI_MAX")), QStringLiteral("7"));
+}
+
+// Two workstations typing rates for the same season: the second to save finds
+// the first's in its own writing transaction and is refused.
+TEST_F(MonthlyDutiesTest, TwoWorkstationsNeverStoreTwoRatesForOneNight) {
+    test::Workstation other(data.tdb.location(), data.run);
+    RecordEditor here(data.run, taxRatesScreen(data.run));
+    RecordEditor there(other.run, taxRatesScreen(other.run));
+    here.load();
+    there.load();
+    for (RecordEditor* editor : {&here, &there}) {
+        editor->add();
+        editor->setValue(QStringLiteral("DataInizio"), QStringLiteral("01/01/2028"));
+        editor->setValue(QStringLiteral("DataFine"), QStringLiteral("31/03/2028"));
+        editor->setValue(QStringLiteral("Importo"), QStringLiteral("1,50"));
+    }
+    ASSERT_TRUE(there.save());
+    EXPECT_FALSE(here.save());
+    EXPECT_EQ(data.dialogs.takeTexts(),
+              QStringList{QStringLiteral("Il periodo ha giorni in comune con un'altra tariffa: "
+                                         "ogni notte ha una sola tariffa.")});
+    EXPECT_EQ(data.count(QStringLiteral("Tassa_Soggiorno_Tariffe")), 2);
 }
 
 } // namespace

@@ -124,13 +124,19 @@ RecordSource exemptionsSource() {
     return source;
 }
 
-int overlappingRates(Database& db, const QDate& from, const QDate& to, int exceptId) {
-    const SqlDialect& d = db.dialect();
-    return db
-        .selectValue(QStringLiteral("SELECT count(*) FROM tassa_soggiorno_tariffe WHERE id <> ? "
-                                    "AND datainizio <= ? AND datafine >= ?"),
-                     {exceptId, d.date(to), d.date(from)})
-        .toInt();
+void refuseOverlappingRate(Database& db, int id) {
+    db.lockUntilTransactionEnds(QStringLiteral("tassa_soggiorno_tariffe"));
+    const int shared =
+        db.selectValue(QStringLiteral("SELECT count(*) FROM tassa_soggiorno_tariffe t JOIN "
+                                      "tassa_soggiorno_tariffe o ON o.id <> t.id AND "
+                                      "o.datainizio <= t.datafine AND o.datafine >= t.datainizio "
+                                      "WHERE t.id = ?"),
+                       {id})
+            .toInt();
+    if (shared > 0) {
+        throw DbError(DbError::kGeneric, QStringLiteral("Database"),
+                      QStringLiteral("tariffe con giorni in comune"), QStringLiteral("23P01"));
+    }
 }
 
 QString vatCode(SettingsStore& settings) {

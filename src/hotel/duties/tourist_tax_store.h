@@ -54,8 +54,10 @@ tourist_tax::StayTax stayTax(Database& db, SettingsStore& settings, int bookingI
 // The rates' and the reasons' tables as their editors list them.
 RecordSource ratesSource();
 RecordSource exemptionsSource();
-// The rates other than `exceptId` that share a day with from..to.
-int overlappingRates(Database& db, const QDate& from, const QDate& to, int exceptId);
+// Inside the transaction that wrote the rate `id`, with the rates held: a
+// rate sharing a day with another is refused (DbError, a constraint
+// violation), so two workstations never store two rates for one night.
+void refuseOverlappingRate(Database& db, int id);
 
 // The VAT code of the tax's line: "TASSA_CODIVA", by default "N1", a code
 // excluded from VAT.
